@@ -1,0 +1,78 @@
+#pragma once
+// The fast influence kernel. It mirrors the lattice the influences are read
+// from and keeps, per opinion, prefix counts along both diagonal directions of
+// a padded copy of it. Each Manhattan ring is four diagonal segments, so an
+// opinion's count on a ring takes eight lookups; all opinions travel together
+// in 8-bit lanes of one 64-bit word. Weights are then added with
+// ExactAccumulator, so results equal the literal ring scan bit for bit.
+//
+// A cell whose neighbourhood has not changed since it was last computed gets
+// its stored result back.
+
+#include <array>
+#include <cstdint>
+
+#include "model/exact_sum.h"
+#include "model/lattice.h"
+
+namespace vestrel {
+
+// Everything besides the lattice that an influence depends on.
+struct InfluenceParams {
+  int opinionCount = 2;
+  int rings = 1;       // rings that act: 1..rings
+  int exponent = 0;    // weight 1 / D^exponent
+  bool edge = false;   // bounded lattice
+  bool removeSelf = false;
+  bool summation = true;  // accumulative; false: divide by sqrt(contributors)
+
+  bool operator==(const InfluenceParams&) const = default;
+};
+
+class InfluenceKernel {
+ public:
+  // Makes the mirror equal to `source`, on a bounded lattice when `edge`.
+  void Track(const LatticeGrid& source, bool edge);
+  // Tells the mirror that source cell (x, y) now holds `opinion`.
+  void Set(int x, int y, Opinion opinion);
+  // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
+  // (x, y), exactly as the ring scan would from a zeroed influence table.
+  void Compute(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
+
+ private:
+  static constexpr int kPad = kMaxRadius;
+  static constexpr int kSpan = kSide + 2 * kPad + 2;  // reachable positions plus a zero border each side
+  static constexpr int kLogSize = 64;                  // recent changes remembered for the cache
+
+  struct CachedResult {
+    std::uint32_t epoch = 0;
+    std::uint64_t computedAt = 0;  // changes_ when computed
+    std::array<double, kMaxOpinions + 1> influence{};
+    std::array<std::int32_t, kMaxOpinions + 1> tally{};
+  };
+
+  void Rebuild();
+  void Patch(int px, int py, std::uint64_t oldLane, std::uint64_t newLane);
+  bool NeighbourhoodUnchanged(int x, int y, int rings, std::uint64_t since) const;
+  void Calculate(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
+  void UseWeightsFor(int exponent);
+
+  bool built_ = false;
+  bool edge_ = false;
+  LatticeGrid mirror_{};
+  // down_[px][py]: lane sums over (px - t, py - t), t >= 0; up_: over (px - t, py + t).
+  std::array<std::array<std::uint64_t, kSpan>, kSpan> down_{};
+  std::array<std::array<std::uint64_t, kSpan>, kSpan> up_{};
+
+  std::uint64_t changes_ = 0;  // changes seen since construction
+  std::array<std::uint16_t, kLogSize> changeLog_{};  // cell index of change n at n % kLogSize
+  std::uint32_t epoch_ = 1;    // bumped to drop every cached result
+  InfluenceParams cachedFor_{};
+  std::array<CachedResult, kCellCount + 1> cache_{};
+
+  int weightsExponent_ = -1;
+  double selfWeight_ = 0.0;
+  std::array<SplitDouble, kMaxRadius + 1> ringWeight_{};
+};
+
+}  // namespace vestrel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/run_view.h"
+#include "model/settings.h"
+#include "model/state.h"
+
+namespace vestrel {
+
+// A fresh random start: reseeds from the clock, sets OpinionCount, Radius and
+// DistanceLimit from the settings, fills the lattice by the preset's shares
+// (one random real per cell, x outer, y inner), counts it into Tally, shows
+// the tallies in the top counter row and clears ChangeHistory.
+void DefaultValues(ModelState& state, const Settings& settings, RunView& view);
+
+// The opinion a uniform draw r in [0, 1) picks: the first k whose running sum
+// of shares is at least r.
+Opinion PickOpinion(const OpinionPreset& preset, double r);
+
+}  // namespace vestrel

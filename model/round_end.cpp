@@ -1,0 +1,44 @@
+#include "model/round_end.h"
+
+#include "model/log_lines.h"
+
+namespace vestrel {
+
+void EndRound(ModelState& state, const Settings& settings, const RunState& run, RunView& view) {
+  if (!settings.RandomSeq) {
+    // The map turns to the new round in the shuffled visiting order.
+    for (int i = 1; i <= kCellCount; ++i) {
+      const int s = run.VisitOrder[i];
+      view.DrawCell(CellXOf(s), CellYOf(s));
+    }
+  }
+  const int n = state.OpinionCount;
+  for (int k = 1; k <= n; ++k) {
+    state.Population[2][k] = state.Population[1][k];
+    state.Population[1][k] = 0;
+  }
+  CountPopulation(state.Lattice, state.Population[1]);
+  view.DrawProcess(run.Round);
+
+  for (int k = 1; k <= n; ++k) state.Tally[k] = 0;
+  CountPopulation(state.Lattice, state.Tally);
+  for (int k = 1; k <= n; ++k) view.ShowTally(k, state.Tally[k]);
+}
+
+void CheckStop(ModelState& state, RunState& run, RunView& view) {
+  if (run.Round >= run.MaxRounds) run.StopReasons |= kStopLimit;
+
+  view.AppendLog(RoundLine(run.Round, run.Changes));
+
+  auto& history = state.ChangeHistory;
+  for (int i = kMaxOpinions; i >= 2; --i) history[i] = history[i - 1];
+  history[1] = run.Changes;
+  if (history[1] + history[2] == 0) run.StopReasons |= kStopStable;
+
+  for (int k = 1; k <= kPopulationSlots; ++k)
+    if (state.Population[1][k] == kCellCount) run.StopReasons |= kStopConsensus;
+
+  if (run.StopReasons != 0) run.StopRequested = true;
+}
+
+}  // namespace vestrel

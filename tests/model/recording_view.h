@@ -1,0 +1,35 @@
+#pragma once
+// A RunView that records every call, for asserting on what a run reported.
+
+#include <string>
+#include <vector>
+
+#include "model/run_view.h"
+
+namespace vestrel {
+
+class RecordingView : public RunView {
+ public:
+  void ClearCounters() override { calls.push_back("ClearCounters"); }
+  void ShowInitialTally(int k, std::int32_t n) override { initialTally[k] = n; }
+  void ShowTally(int k, std::int32_t n) override { tally[k] = n; ++tallyCalls; }
+  void ShowRound(std::int32_t r) override { round = r; }
+  void ShowIteration(std::int32_t i) override { iteration = i; ++iterationCalls; }
+  void AppendLog(std::string_view line) override { log.emplace_back(line); }
+  void StrategyMap() override { calls.push_back("StrategyMap"); }
+  void DrawMap() override { calls.push_back("DrawMap"); }
+  void DrawCell(int x, int y) override { drawnCells.push_back({x, y}); }
+  void ProcessFrame() override { calls.push_back("ProcessFrame"); }
+  void DrawProcess(std::int32_t r) override { chartRounds.push_back(r); }
+
+  std::vector<std::string> calls;  // the whole-display operations, in order
+  std::vector<std::string> log;
+  std::int32_t initialTally[6]{}, tally[6]{};
+  int tallyCalls = 0;
+  std::int32_t round = 0, iteration = 0;
+  long iterationCalls = 0;
+  std::vector<std::pair<int, int>> drawnCells;
+  std::vector<std::int32_t> chartRounds;
+};
+
+}  // namespace vestrel
