@@ -13,7 +13,7 @@ Opinion PickOpinion(const OpinionPreset& preset, double r) {
   return preset.opinionCount;  // unreachable: the shares add up to exactly 1.0
 }
 
-void DefaultValues(ModelState& state, const Settings& settings, RunView& view) {
+void DefaultValues(ModelState& state, const Settings& settings, RunView& view, const LatticeGrid* start) {
   state.Rng.ReseedFromClock();
   const OpinionPreset& preset = kOpinionPresets.at(settings.Opinions);
   state.OpinionCount = preset.opinionCount;
@@ -27,6 +27,7 @@ void DefaultValues(ModelState& state, const Settings& settings, RunView& view) {
 
   for (int x = 1; x <= kSide; ++x)
     for (int y = 1; y <= kSide; ++y) state.Lattice[x][y] = PickOpinion(preset, state.Rng.Real());
+  if (start != nullptr) state.Lattice = *start;
 
   for (int k = 1; k <= state.OpinionCount; ++k) state.Tally[k] = 0;
   for (int x = 1; x <= kSide; ++x)

@@ -28,7 +28,7 @@ void RunDriver::ReadRunSettings() {
 
 void RunDriver::InitRun() {
   view_.ClearCounters();
-  DefaultValues(state_, settings_, view_);
+  DefaultValues(state_, settings_, view_, start_);
   view_.StrategyMap();
   view_.DrawMap();
   view_.ProcessFrame();

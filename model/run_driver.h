@@ -17,6 +17,10 @@ class RunDriver {
   // The whole run, from reading the settings to "Normal End of Job".
   void Run();
 
+  // Makes InitRun start from `start` instead of a random lattice; it must
+  // outlive the run.
+  void StartFrom(const LatticeGrid& start) { start_ = &start; }
+
   // Reseeds from the clock and sets MaxRounds.
   void ReadRunSettings();
   // Clears the counters, builds a new random lattice, draws it, logs "0 : "
@@ -37,6 +41,7 @@ class RunDriver {
   const Settings& settings_;
   RunView& view_;
   RunState run_;
+  const LatticeGrid* start_ = nullptr;
 };
 
 // The round limit a Rounds item stands for, unless RoundLimit overrides it.

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+#   scripts/test.sh             the normal build, in build/
+#   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+install_missing
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-asan
+  build "$dir" -DVESTREL_SANITIZE=ON -DVESTREL_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+  dir=build
+  build "$dir" -DVESTREL_WERROR=ON
+fi
+say "Running the tests in $dir"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$ROOT/$dir" --output-on-failure -j "$JOBS"
