@@ -1,0 +1,98 @@
+// vestrel-batch: the opinion model without a window, for studies of many runs.
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "batch/atomic_file.h"
+#include "batch/batch_error.h"
+#include "batch/batch_run.h"
+#include "batch/lattice_file.h"
+#include "batch/options.h"
+#include "batch/reports.h"
+#include "model/random.h"
+
+namespace vestrel {
+namespace {
+
+// The file a path names, so that "a.csv" and "./a.csv" compare equal. A path
+// that cannot be resolved is kept as it is; PendingFile says what is wrong.
+std::filesystem::path Resolved(const std::string& path) {
+  std::error_code error;
+  auto resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  return error ? std::filesystem::path(path) : resolved;
+}
+
+// The output files, each created up front so that a path that cannot be
+// written stops the program before any run.
+struct Outputs {
+  std::unique_ptr<PendingFile> finalLattice, summary, rounds;
+
+  explicit Outputs(const BatchOptions& options) {
+    std::vector<std::filesystem::path> seen;
+    for (const auto& [file, path] : {std::pair{&finalLattice, options.finalFile},
+                                     {&summary, options.summaryFile},
+                                     {&rounds, options.csvFile}}) {
+      if (path.empty()) continue;
+      // Two outputs renamed onto one file would silently lose the first.
+      const auto resolved = Resolved(path);
+      if (std::find(seen.begin(), seen.end(), resolved) != seen.end())
+        throw BatchError(path + ": named as two outputs");
+      seen.push_back(resolved);
+      *file = std::make_unique<PendingFile>(path);
+    }
+  }
+
+  std::vector<PendingFile*> All() const {
+    std::vector<PendingFile*> all;
+    for (PendingFile* file : {finalLattice.get(), summary.get(), rounds.get()})
+      if (file != nullptr) all.push_back(file);
+    return all;
+  }
+};
+
+int RunBatch(int argc, char** argv) {
+  const std::optional<BatchOptions> options = ParseOptions(argc, argv, std::cout);
+  if (!options) return 0;
+  const Settings& settings = options->settings;
+  const int opinionCount = kOpinionPresets.at(settings.Opinions).opinionCount;
+
+  std::optional<LatticeGrid> start;
+  if (!options->initFile.empty()) start = ReadLatticeFile(options->initFile, opinionCount);
+  Outputs outputs(*options);
+
+  const std::uint64_t base = options->seed ? *options->seed : Random::Clocked().Next();
+  if (!options->seed && options->runs == 1) std::cerr << "vestrel-batch: seed " << base << '\n';
+
+  if (outputs.summary) outputs.summary->Write(SummaryHeader());
+  if (outputs.rounds) outputs.rounds->Write(RoundsHeader());
+  for (int run = 1; run <= options->runs; ++run) {
+    const bool single = options->runs == 1;
+    const RunRecord record = PlayRun(settings, RunSeed(base, run), start ? &*start : nullptr, single ? &std::cout : nullptr);
+    if (!single) std::cout << RunLine(run, record, opinionCount) << '\n';
+    if (outputs.summary) outputs.summary->Write(SummaryRow(run, record, settings));
+    if (outputs.rounds) outputs.rounds->Write(RoundsRows(run, record));
+    if (outputs.finalLattice && run == options->runs) outputs.finalLattice->Write(FormatLattice(record.finalLattice));
+  }
+
+  // Every output is complete before any replaces its old file.
+  for (PendingFile* file : outputs.All()) file->Finish();
+  if (!std::cout.flush()) throw BatchError("standard output: cannot write");
+  for (PendingFile* file : outputs.All()) file->Commit();
+  return 0;
+}
+
+}  // namespace
+}  // namespace vestrel
+
+int main(int argc, char** argv) {
+  try {
+    return vestrel::RunBatch(argc, argv);
+  } catch (const vestrel::BatchError& e) {
+    std::cerr << "vestrel-batch: " << e.what() << '\n';
+    return 2;
+  }
+}

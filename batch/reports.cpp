@@ -1,0 +1,68 @@
+#include "batch/reports.h"
+
+#include "batch/setting_names.h"
+#include "model/run_driver.h"
+#include "model/run_state.h"
+
+namespace vestrel {
+namespace {
+
+std::string Populations(const RoundRecord& round, int opinions, char separator) {
+  std::string text;
+  for (int k = 1; k <= opinions; ++k) text += separator + std::to_string(round.population[k]);
+  return text;
+}
+
+std::string NumberedColumns(const std::string& name) {
+  std::string text;
+  for (int k = 1; k <= kReportedOpinions; ++k) text += "," + name + std::to_string(k);
+  return text;
+}
+
+std::string SettingsColumns(const Settings& s) {
+  return PresetName(s.Opinions) + "," + DistanceName(s.DistancePar) + "," + (s.Edge ? "bounded" : "torus") + "," +
+         (s.WideScope ? "wide" : "narrow") + "," + (s.RemoveSelf ? "removed" : "included") + "," +
+         (s.SummationM ? "accumulative" : "fraction") + "," + (s.RandomSeq ? "async" : "sync") + "," +
+         std::to_string(MaxRoundsOf(s));
+}
+
+}  // namespace
+
+std::string StopText(unsigned stopReasons) {
+  std::string text;
+  for (const auto& [bit, name] : {std::pair{kStopLimit, "limit"}, {kStopStable, "stable"}, {kStopConsensus, "consensus"}})
+    if ((stopReasons & bit) != 0) text.append(text.empty() ? "" : "+").append(name);
+  return text;
+}
+
+std::string SummaryHeader() {
+  return "run,seed,rounds,stop" + NumberedColumns("init") + NumberedColumns("final") +
+         ",preset,distance,edge,scope,self,model,update,round_limit\n";
+}
+
+std::string SummaryRow(int run, const RunRecord& record, const Settings& settings) {
+  return std::to_string(run) + "," + std::to_string(record.seed) + "," + std::to_string(record.rounds) + "," +
+         StopText(record.stopReasons) + Populations(record.series.front(), kReportedOpinions, ',') +
+         Populations(record.series.back(), kReportedOpinions, ',') + "," + SettingsColumns(settings) + "\n";
+}
+
+std::string RoundsHeader() { return "run,seed,round,changes" + NumberedColumns("pop") + "\n"; }
+
+std::string RoundsRows(int run, const RunRecord& record) {
+  const std::string prefix = std::to_string(run) + "," + std::to_string(record.seed) + ",";
+  std::string text;
+  for (std::size_t round = 0; round < record.series.size(); ++round) {
+    const RoundRecord& r = record.series[round];
+    text += prefix + std::to_string(round) + "," + std::to_string(r.changes) +
+            Populations(r, kReportedOpinions, ',') + "\n";
+  }
+  return text;
+}
+
+std::string RunLine(int run, const RunRecord& record, int opinionCount) {
+  return "run " + std::to_string(run) + " seed " + std::to_string(record.seed) + " rounds " +
+         std::to_string(record.rounds) + " stop " + StopText(record.stopReasons) + " final" +
+         Populations(record.series.back(), opinionCount, ' ');
+}
+
+}  // namespace vestrel

@@ -1,0 +1,27 @@
+#pragma once
+// What the runner reports about its runs: the summary table (one row per
+// run), the rounds table (one row per run and round), both CSV, and the
+// line a run of several prints on standard output.
+
+#include <string>
+
+#include "batch/batch_run.h"
+#include "model/settings.h"
+
+namespace vestrel {
+
+// "limit", "stable", "consensus", joined by '+' when several fired at once.
+std::string StopText(unsigned stopReasons);
+
+// Each header and row ends with '\n'.
+std::string SummaryHeader();
+std::string SummaryRow(int run, const RunRecord& record, const Settings& settings);
+
+std::string RoundsHeader();
+std::string RoundsRows(int run, const RunRecord& record);
+
+// "run 2 seed 123 rounds 41 stop stable final 1490 1010": the final
+// population of the preset's opinions only.
+std::string RunLine(int run, const RunRecord& record, int opinionCount);
+
+}  // namespace vestrel
