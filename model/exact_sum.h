@@ -35,62 +35,82 @@ struct SplitDouble {
   static constexpr std::uint64_t kMaxMantissa = (1ull << 53) - 1;
 };
 
-// The running sum of one opinion's influence.
-class ExactAccumulator {
- public:
-  ExactAccumulator() = default;
-  explicit ExactAccumulator(double start) : sum_(SplitDouble::Of(start)) {}
+// How many ulps of a sum each addition of `weight` moves it by, while the sum
+// stays in a binade whose ulp is 2^sumExponent; kNoStep when the move depends
+// on the sum itself (a halfway rounding, or a weight coarser than the sum).
+inline constexpr std::uint64_t kNoStep = ~std::uint64_t{0};
+constexpr std::uint64_t StepOf(SplitDouble weight, int sumExponent) {
+  const int shift = sumExponent - weight.exponent;
+  if (shift >= 54) return 0;  // w < ulp(s) / 2: the sum no longer moves
+  if (shift < 0) return kNoStep;
+  if (shift == 0) return weight.mantissa;
+  const std::uint64_t rest = weight.mantissa & ((1ull << shift) - 1);
+  const std::uint64_t half = 1ull << (shift - 1);
+  if (rest == half) return kNoStep;
+  return (weight.mantissa >> shift) + (rest > half ? 1 : 0);
+}
 
-  // Same result as `count` times `sum += weight.Value()`; weight positive and normal.
-  void AddRepeated(SplitDouble weight, int count) {
-    while (count > 0) {
-      if (sum_.mantissa == 0) {  // 0 + w is w exactly
-        sum_ = weight;
-        --count;
-        continue;
-      }
-      const int shift = sum_.exponent - weight.exponent;
-      if (shift >= 54) return;  // w < ulp(s) / 2: the sum no longer moves
-      std::uint64_t step;
-      if (shift <= 0) {
-        if (shift < 0) {  // w is coarser than the sum: only the literal addition is safe
-          AddOnce(weight);
-          --count;
-          continue;
-        }
-        step = weight.mantissa;
-      } else {
-        const std::uint64_t rest = weight.mantissa & ((1ull << shift) - 1);
-        const std::uint64_t half = 1ull << (shift - 1);
-        if (rest == half) {  // the rounding of each step depends on the sum's parity
-          AddOnce(weight);
-          --count;
-          continue;
-        }
-        step = (weight.mantissa >> shift) + (rest > half ? 1 : 0);
-        if (step == 0) return;
-      }
-      const std::uint64_t room = SplitDouble::kMaxMantissa - sum_.mantissa;
-      const auto wanted = static_cast<std::uint64_t>(count);
-      if (wanted * step <= room) {
-        sum_.mantissa += wanted * step;
-        return;
-      }
-      // Take the steps that stay in this binade, then cross it literally.
-      const std::uint64_t fit = room / step;
-      sum_.mantissa += fit * step;
-      count -= static_cast<int>(fit);
-      AddOnce(weight);
+// Same result as `count` times `sum = sum + weight` in double arithmetic, for
+// a positive normal weight, a sum that is zero or positive normal, and a
+// count below 2^10.
+inline void AddRepeated(SplitDouble& sum, SplitDouble weight, int count) {
+  auto addOnce = [&] { sum = SplitDouble::Of(sum.Value() + weight.Value()); };
+  while (count > 0) {
+    if (sum.mantissa == 0) {  // 0 + w is w exactly
+      sum = weight;
       --count;
+      continue;
     }
+    const std::uint64_t step = StepOf(weight, sum.exponent);
+    if (step == 0) return;
+    if (step == kNoStep) {
+      addOnce();
+      --count;
+      continue;
+    }
+    const std::uint64_t room = SplitDouble::kMaxMantissa - sum.mantissa;
+    const auto wanted = static_cast<std::uint64_t>(count);
+    if (wanted * step <= room) {
+      sum.mantissa += wanted * step;
+      return;
+    }
+    // Take the steps that stay in this binade, then cross it literally.
+    const std::uint64_t fit = step > room ? 0 : room / step;
+    sum.mantissa += fit * step;
+    count -= static_cast<int>(fit);
+    addOnce();
+    --count;
+  }
+}
+
+// The steps of a fixed list of weights in every binade the model's sums live
+// in, so the hot loop adds `count * step` and checks that the sum stayed in
+// its binade, falling back to AddRepeated otherwise.
+template <int kWeights>
+class StepTable {
+ public:
+  // A step that always overflows the mantissa, sending the sum to AddRepeated.
+  static constexpr std::uint64_t kFallBack = std::uint64_t{1} << 53;
+
+  void Fill(const SplitDouble* weights) {
+    for (int row = 0; row < kExponents; ++row)
+      for (int i = 0; i < kWeights; ++i) {
+        const std::uint64_t step = StepOf(weights[i], kLowestExponent + row);
+        steps_[row][i] = step == kNoStep ? kFallBack : step;
+      }
+    for (auto& step : steps_[kExponents]) step = kFallBack;  // for zero and out-of-range sums
   }
 
-  double Value() const { return sum_.Value(); }
+  // The steps of every weight for a sum of this size.
+  const std::uint64_t* RowFor(SplitDouble sum) const {
+    const auto row = static_cast<unsigned>(sum.exponent - kLowestExponent);
+    return steps_[sum.mantissa != 0 && row < kExponents ? row : kExponents];
+  }
 
  private:
-  void AddOnce(SplitDouble weight) { sum_ = SplitDouble::Of(sum_.Value() + weight.Value()); }
-
-  SplitDouble sum_;
+  static constexpr int kLowestExponent = -80;  // sums from about 2^-28 ...
+  static constexpr int kExponents = 48;        // ... to about 2^20
+  std::uint64_t steps_[kExponents + 1][kWeights] = {};
 };
 
 }  // namespace vestrel

@@ -34,7 +34,7 @@ void ComputeInfluence(ModelState& state, const Settings& settings, int x, int y,
   if (state.Method == ModelState::InfluenceMethod::RingScan) return ComputeInfluenceRingScan(state, settings, x, y, influence);
   const int scanned = RingsToScan(state, settings);
   // A ring acts only up to DistanceLimit; rings are whole numbers of steps away.
-  const int acting = std::min(scanned, static_cast<int>(std::floor(state.DistanceLimit)));
+  const int acting = state.DistanceLimit >= scanned ? scanned : static_cast<int>(state.DistanceLimit);
   InfluenceParams params;
   params.opinionCount = state.OpinionCount;
   params.rings = acting;

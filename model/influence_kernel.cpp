@@ -51,8 +51,8 @@ void InfluenceKernel::Rebuild() {
   for (int px = 1; px < kSpan - 1; ++px)
     for (int py = 1; py < kSpan - 1; ++py) {
       const std::uint64_t here = lane(px, py);
-      down_[px][py] = down_[px - 1][py - 1] + here;
-      up_[px][py] = up_[px - 1][py + 1] + here;
+      Down(px, py) = Down(px - 1, py - 1) + here;
+      Up(px, py) = Up(px - 1, py + 1) + here;
     }
   built_ = true;
   ++epoch_;
@@ -62,27 +62,30 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
   const Opinion old = mirror_[x][y];
   if (old == opinion) return;
   mirror_[x][y] = opinion;
-  const std::uint64_t oldLane = LaneOf(old), newLane = LaneOf(opinion);
+  // Lanes never go negative, so the difference can be added modulo 2^64.
+  const std::uint64_t delta = LaneOf(opinion) - LaneOf(old);
   if (edge_) {
-    Patch(x + kPad, y + kPad, oldLane, newLane);
+    Patch(x + kPad, y + kPad, delta);
   } else {
     for (int wx = x - kSide; wx <= x + kSide; wx += kSide)
       for (int wy = y - kSide; wy <= y + kSide; wy += kSide) {
         const int px = wx + kPad, py = wy + kPad;
-        if (px >= 1 && px < kSpan - 1 && py >= 1 && py < kSpan - 1) Patch(px, py, oldLane, newLane);
+        if (px >= 1 && px < kSpan - 1 && py >= 1 && py < kSpan - 1) Patch(px, py, delta);
       }
   }
   changeLog_[changes_ % kLogSize] = static_cast<std::uint16_t>(CellIndexOf(x, y));
   ++changes_;
 }
 
-void InfluenceKernel::Patch(int px, int py, std::uint64_t oldLane, std::uint64_t newLane) {
+void InfluenceKernel::Patch(int px, int py, std::uint64_t delta) {
   // Every prefix that runs through (px, py) lies further along its diagonal.
-  for (int ax = px, ay = py; ax < kSpan - 1 && ay < kSpan - 1; ++ax, ++ay) down_[ax][ay] = down_[ax][ay] - oldLane + newLane;
-  for (int ax = px, ay = py; ax < kSpan - 1 && ay >= 1; ++ax, --ay) up_[ax][ay] = up_[ax][ay] - oldLane + newLane;
+  std::uint64_t* down = &Down(px, py);
+  for (int t = 0, n = std::min(kSpan - 1 - px, kSpan - 1 - py); t < n; ++t) down[t] += delta;
+  std::uint64_t* up = &Up(px, py);
+  for (int t = 0, n = std::min(kSpan - 1 - px, py); t < n; ++t) up[t] += delta;
 }
 
-bool InfluenceKernel::NeighbourhoodUnchanged(int x, int y, int rings, std::uint64_t since) const {
+bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t since) const {
   if (changes_ - since > kLogSize) return false;
   for (std::uint64_t n = since; n < changes_; ++n) {
     const int cell = changeLog_[n % kLogSize];
@@ -104,15 +107,27 @@ void InfluenceKernel::Compute(const InfluenceParams& params, int x, int y, doubl
   CachedResult& cached = cache_[CellIndexOf(x, y)];
   const int n = params.opinionCount;
   if (cached.epoch == epoch_ && NeighbourhoodUnchanged(x, y, params.rings, cached.computedAt)) {
-    std::copy_n(&cached.influence[1], n, influence + 1);
-    std::copy_n(&cached.tally[1], n, tally + 1);
+    cached.computedAt = changes_;  // still exact now, so later checks start from here
+    for (int k = 1; k <= n; ++k) {
+      influence[k] = cached.influence[k];
+      tally[k] = cached.tally[k];
+    }
     return;
   }
-  Calculate(params, x, y, influence, tally);
+  UseWeightsFor(params.exponent);
+  // A fixed number of lanes lets the lane loop unroll; lanes past the opinion count stay empty.
+  switch (n) {
+    case 0: case 1: case 2: Calculate<2>(params, x, y, influence, tally); break;
+    case 3: Calculate<3>(params, x, y, influence, tally); break;
+    case 4: Calculate<4>(params, x, y, influence, tally); break;
+    default: Calculate<kMaxOpinions>(params, x, y, influence, tally); break;
+  }
   cached.epoch = epoch_;
   cached.computedAt = changes_;
-  std::copy_n(influence + 1, n, &cached.influence[1]);
-  std::copy_n(tally + 1, n, &cached.tally[1]);
+  for (int k = 1; k <= n; ++k) {
+    cached.influence[k] = influence[k];
+    cached.tally[k] = tally[k];
+  }
 }
 
 void InfluenceKernel::UseWeightsFor(int exponent) {
@@ -120,35 +135,66 @@ void InfluenceKernel::UseWeightsFor(int exponent) {
   weightsExponent_ = exponent;
   selfWeight_ = SelfWeight(exponent);
   for (int d = 1; d <= kMaxRadius; ++d) ringWeight_[d] = SplitDouble::Of(NeighbourWeight(d, exponent));
+  ringWeight_[0] = ringWeight_[1];  // never added; keeps the table free of zero weights
+  ringSteps_.Fill(ringWeight_.data());
 }
 
+template <int kOpinions>
 void InfluenceKernel::Calculate(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally) {
-  UseWeightsFor(params.exponent);
-  const int n = params.opinionCount;
-  std::array<ExactAccumulator, kMaxOpinions + 1> sums{};
-  std::array<std::int32_t, kMaxOpinions + 1> counts{};
-  const Opinion own = mirror_[x][y];
-  if (!params.removeSelf && own >= 1 && own <= n) {
-    sums[own] = ExactAccumulator(selfWeight_);
-    counts[own] = 1;
-  }
+  // The agents of every opinion on each ring: four diagonal segments, each a
+  // difference of two prefixes.
+  std::uint64_t rings[kMaxRadius + 1];
   const int X = x + kPad, Y = y + kPad;
   for (int d = 1; d <= params.rings; ++d) {
-    // The ring at distance d: four diagonal segments, each a difference of two prefixes.
-    const std::uint64_t ring = (down_[X - 1][Y + d - 1] - down_[X - d - 1][Y - 1]) + (down_[X + d][Y] - down_[X][Y - d]) +
-                               (up_[X + d - 1][Y + 1] - up_[X - 1][Y + d + 1]) + (up_[X][Y - d] - up_[X - d][Y]);
-    if (ring == 0) continue;
-    for (int k = 1; k <= n; ++k) {
-      const int c = LaneCount(ring, k);
-      if (c == 0) continue;
-      counts[k] += c;
-      sums[k].AddRepeated(ringWeight_[d], c);
-    }
+    const auto& left = down_[X - Y - d + kSpan];   // side from (x - d, y) down-right
+    const auto& right = down_[X - Y + d + kSpan];  // side from (x + d, y) up-left
+    const auto& bottom = up_[X + Y + d];           // side from (x, y + d) up-right
+    const auto& top = up_[X + Y - d];              // side from (x, y - d) down-left
+    rings[d] = (left[X - 1] - left[X - d - 1]) + (right[X + d] - right[X]) + (bottom[X + d - 1] - bottom[X - 1]) +
+               (top[X] - top[X - d]);
   }
-  for (int k = 1; k <= n; ++k) {
-    tally[k] = counts[k];
-    influence[k] = sums[k].Value();
-    if (!params.summation && counts[k] > 0) influence[k] /= std::sqrt(static_cast<double>(counts[k]));
+
+  const Opinion own = mirror_[x][y];
+  const bool self = !params.removeSelf;
+#pragma GCC unroll 8
+  for (int k = 1; k <= kOpinions; ++k) {
+    // Ring 1 weighs 1.0 at every exponent; its few additions are done as they
+    // stand, which carries small sums through the binades they cross first.
+    double start = self && own == k ? selfWeight_ : 0.0;
+    int count = self && own == k ? 1 : 0;
+    const int inRingOne = LaneCount(rings[1], k);
+    for (int i = 0; i < inRingOne; ++i) start += ringWeight_[1].Value();
+    count += inRingOne;
+
+    // The outer rings in one go: if the sum ends in the binade it started in,
+    // it stayed there throughout and every step was exact. The total cannot
+    // wrap: at most 1200 agents, each step below 2^53 + 1.
+    SplitDouble sum = SplitDouble::Of(start);
+    const std::uint64_t* steps = ringSteps_.RowFor(sum);
+    std::uint64_t mantissa = sum.mantissa;
+    for (int d = 2; d <= params.rings; ++d) {
+      const int c = LaneCount(rings[d], k);
+      count += c;
+      mantissa += static_cast<std::uint64_t>(c) * steps[d];
+    }
+    if (mantissa <= SplitDouble::kMaxMantissa) {
+      sum.mantissa = mantissa;
+    } else {  // the sum crosses a binade, or a step depends on it: ring by ring
+      for (int d = 2; d <= params.rings; ++d) {
+        const int c = LaneCount(rings[d], k);
+        const std::uint64_t next = sum.mantissa + static_cast<std::uint64_t>(c) * steps[d];
+        if (next <= SplitDouble::kMaxMantissa) {
+          sum.mantissa = next;
+        } else {
+          AddRepeated(sum, ringWeight_[d], c);
+          steps = ringSteps_.RowFor(sum);
+        }
+      }
+    }
+    if (k > params.opinionCount) continue;
+    tally[k] = count;
+    influence[k] = sum.Value();
+    if (!params.summation && count > 0) influence[k] /= std::sqrt(static_cast<double>(count));
   }
 }
 

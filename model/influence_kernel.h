@@ -3,8 +3,9 @@
 // from and keeps, per opinion, prefix counts along both diagonal directions of
 // a padded copy of it. Each Manhattan ring is four diagonal segments, so an
 // opinion's count on a ring takes eight lookups; all opinions travel together
-// in 8-bit lanes of one 64-bit word. Weights are then added with
-// ExactAccumulator, so results equal the literal ring scan bit for bit.
+// in 8-bit lanes of one 64-bit word. Each ring's weight is then added as many
+// times as the ring holds agents with the exact shortcut of exact_sum.h, so
+// results equal the literal ring scan bit for bit.
 //
 // A cell whose neighbourhood has not changed since it was last computed gets
 // its stored result back.
@@ -52,17 +53,26 @@ class InfluenceKernel {
   };
 
   void Rebuild();
-  void Patch(int px, int py, std::uint64_t oldLane, std::uint64_t newLane);
-  bool NeighbourhoodUnchanged(int x, int y, int rings, std::uint64_t since) const;
+  void Patch(int px, int py, std::uint64_t delta);
+  bool NeighbourhoodUnchanged(int x, int y, int rings, std::uint64_t since) const {
+    return since == changes_ || NoChangeWithin(x, y, rings, since);
+  }
+  bool NoChangeWithin(int x, int y, int rings, std::uint64_t since) const;
+  template <int kOpinions>
   void Calculate(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
   void UseWeightsFor(int exponent);
 
   bool built_ = false;
   bool edge_ = false;
   LatticeGrid mirror_{};
-  // down_[px][py]: lane sums over (px - t, py - t), t >= 0; up_: over (px - t, py + t).
-  std::array<std::array<std::uint64_t, kSpan>, kSpan> down_{};
-  std::array<std::array<std::uint64_t, kSpan>, kSpan> up_{};
+  // Lane sums along diagonals, stored diagonal by diagonal so a patch walks
+  // memory in order. Down(px, py) sums (px - t, py - t) over t >= 0 and lives
+  // in row px - py + kSpan; Up(px, py) sums (px - t, py + t), in row px + py.
+  static constexpr int kDiagonals = 2 * kSpan;
+  std::array<std::array<std::uint64_t, kSpan>, kDiagonals> down_{};
+  std::array<std::array<std::uint64_t, kSpan>, kDiagonals> up_{};
+  std::uint64_t& Down(int px, int py) { return down_[px - py + kSpan][px]; }
+  std::uint64_t& Up(int px, int py) { return up_[px + py][px]; }
 
   std::uint64_t changes_ = 0;  // changes seen since construction
   std::array<std::uint16_t, kLogSize> changeLog_{};  // cell index of change n at n % kLogSize
@@ -72,7 +82,8 @@ class InfluenceKernel {
 
   int weightsExponent_ = -1;
   double selfWeight_ = 0.0;
-  std::array<SplitDouble, kMaxRadius + 1> ringWeight_{};
+  std::array<SplitDouble, kMaxRadius + 1> ringWeight_{};  // index d: 1 / d^exponent
+  StepTable<kMaxRadius + 1> ringSteps_;
 };
 
 }  // namespace vestrel

@@ -66,12 +66,16 @@ void RunDriver::BeginRound() {
 void RunDriver::ShuffleOrder() {
   auto& order = run_.VisitOrder;
   for (int i = 1; i <= kCellCount; ++i) order[i] = i;
+  // A local copy of the generator can live in registers: the order's stores
+  // could otherwise alias its state and force a reload at every draw.
+  Random rng = state_.Rng;
   for (int pass = 0; pass < 10; ++pass)
     for (int swap = 0; swap < kCellCount; ++swap) {
-      const int a = 1 + static_cast<int>(state_.Rng.Below(kCellCount));
-      const int b = 1 + static_cast<int>(state_.Rng.Below(kCellCount));
+      const int a = 1 + static_cast<int>(rng.Below(kCellCount));
+      const int b = 1 + static_cast<int>(rng.Below(kCellCount));
       std::swap(order[a], order[b]);
     }
+  state_.Rng = rng;
 }
 
 void RunDriver::LocateCell(int s) {

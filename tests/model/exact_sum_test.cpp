@@ -25,24 +25,38 @@ TEST(SplitDouble, RoundTripsPositiveNormals) {
   EXPECT_EQ(SplitDouble::Of(0.0).Value(), 0.0);
 }
 
-TEST(ExactAccumulator, MatchesRepeatedAdditionOfEveryDistanceWeight) {
-  // Every weight the model uses, from every start it can have, many counts.
+// The shortcut through a step table, as the influence kernel uses it.
+void AddThroughTable(SplitDouble& sum, const StepTable<1>& table, SplitDouble weight, int count) {
+  const std::uint64_t next = sum.mantissa + static_cast<std::uint64_t>(count) * table.RowFor(sum)[0];
+  if (next <= SplitDouble::kMaxMantissa)
+    sum.mantissa = next;
+  else
+    AddRepeated(sum, weight, count);
+}
+
+TEST(AddRepeated, MatchesRepeatedAdditionOfEveryDistanceWeight) {
+  // Every weight the model uses, from every start it can have, many counts,
+  // directly and through a step table.
   for (int exponent = 0; exponent <= 4; ++exponent)
     for (double start : {0.0, SelfWeight(exponent), 37.25, 0.1}) {
-      ExactAccumulator sum(start);
+      SplitDouble direct = SplitDouble::Of(start), tabled = direct;
       double literal = start;
       for (int d = 1; d <= 24; ++d) {
-        const double w = NeighbourWeight(d, exponent);
-        for (int count : {1, 3, 4 * d}) {
-          sum.AddRepeated(SplitDouble::Of(w), count);
-          literal = AddOneByOne(literal, w, count);
-          ExpectSameBits(literal, sum.Value());
+        const SplitDouble w = SplitDouble::Of(NeighbourWeight(d, exponent));
+        StepTable<1> table;
+        table.Fill(&w);
+        for (int count : {0, 1, 3, 4 * d}) {
+          AddRepeated(direct, w, count);
+          AddThroughTable(tabled, table, w, count);
+          literal = AddOneByOne(literal, w.Value(), count);
+          ExpectSameBits(literal, direct.Value());
+          ExpectSameBits(literal, tabled.Value());
         }
       }
     }
 }
 
-TEST(ExactAccumulator, MatchesRepeatedAdditionOnRandomMantissas) {
+TEST(AddRepeated, MatchesRepeatedAdditionOnRandomMantissas) {
   // Random weights exercise binade crossings and exact halfway roundings.
   Random rng = Random::Seeded(11);
   for (int trial = 0; trial < 20000; ++trial) {
@@ -50,15 +64,21 @@ TEST(ExactAccumulator, MatchesRepeatedAdditionOnRandomMantissas) {
     // A weight with few low bits set makes halfway cases common.
     double weight = std::ldexp(static_cast<double>((rng.Next() >> 40) | 1), -static_cast<int>(rng.Below(40)));
     const int count = 1 + static_cast<int>(rng.Below(200));
-    ExactAccumulator sum(start);
-    sum.AddRepeated(SplitDouble::Of(weight), count);
-    ExpectSameBits(AddOneByOne(start, weight, count), sum.Value());
+    const SplitDouble w = SplitDouble::Of(weight);
+    StepTable<1> table;
+    table.Fill(&w);
+    SplitDouble direct = SplitDouble::Of(start), tabled = direct;
+    AddRepeated(direct, w, count);
+    AddThroughTable(tabled, table, w, count);
+    const double literal = AddOneByOne(start, weight, count);
+    ExpectSameBits(literal, direct.Value());
+    ExpectSameBits(literal, tabled.Value());
   }
 }
 
-TEST(ExactAccumulator, StopsMovingOnceTheWeightIsBelowHalfAnUlp) {
-  ExactAccumulator sum(1.0);
-  sum.AddRepeated(SplitDouble::Of(0x1p-60), 100);
+TEST(AddRepeated, StopsMovingOnceTheWeightIsBelowHalfAnUlp) {
+  SplitDouble sum = SplitDouble::Of(1.0);
+  AddRepeated(sum, SplitDouble::Of(0x1p-60), 100);
   ExpectSameBits(1.0, sum.Value());
 }
 

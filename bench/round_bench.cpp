@@ -1,0 +1,74 @@
+// One round with the default settings, for the literal ring scan and for the
+// model's kernel, from a fresh random start and from a settled lattice.
+// Reported as time per round and per cell update (items_per_second).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "model/run_driver.h"
+#include "model/state.h"
+
+namespace vestrel {
+namespace {
+
+class NullView : public RunView {
+ public:
+  void ClearCounters() override {}
+  void ShowInitialTally(int, std::int32_t) override {}
+  void ShowTally(int, std::int32_t) override {}
+  void ShowRound(std::int32_t) override {}
+  void ShowIteration(std::int32_t) override {}
+  void AppendLog(std::string_view) override {}
+  void StrategyMap() override {}
+  void DrawMap() override {}
+  void DrawCell(int, int) override {}
+  void ProcessFrame() override {}
+  void DrawProcess(std::int32_t) override {}
+};
+
+using Method = ModelState::InfluenceMethod;
+
+// A seeded model that has played `warmupRounds` rounds of a default run.
+struct Prepared {
+  std::unique_ptr<ModelState> state = std::make_unique<ModelState>();
+  Settings settings;
+  NullView view;
+  std::unique_ptr<RunDriver> driver;
+
+  Prepared(Method method, int warmupRounds) {
+    state->Rng = Random::Seeded(2024);
+    state->Method = method;
+    settings.RoundLimit = 1000000;  // never stop on the limit while measuring
+    driver = std::make_unique<RunDriver>(*state, settings, view);
+    driver->ReadRunSettings();
+    driver->InitRun();
+    for (int r = 0; r < warmupRounds; ++r) driver->PlayRound();
+  }
+};
+
+void FreshRound(benchmark::State& bench, Method method) {
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    Prepared run(method, 0);
+    bench.ResumeTiming();
+    run.driver->PlayRound();
+  }
+  bench.SetItemsProcessed(bench.iterations() * kCellCount);
+}
+
+void SettledRound(benchmark::State& bench, Method method) {
+  Prepared run(method, 0);
+  // Play until two rounds in a row change nothing.
+  while (!(run.state->ChangeHistory[1] == 0 && run.driver->State().Round > 1)) run.driver->PlayRound();
+  for (auto _ : bench) run.driver->PlayRound();
+  bench.SetItemsProcessed(bench.iterations() * kCellCount);
+}
+
+BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FreshRound, Kernel, Method::Kernel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SettledRound, RingScan, Method::RingScan)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SettledRound, Kernel, Method::Kernel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vestrel
