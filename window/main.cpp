@@ -6,6 +6,7 @@
 
 #include "window/fonts.h"
 #include "window/form1.h"
+#include "window/x11_flush.h"
 
 int main(int argc, char* argv[]) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
         stderr);
     return 1;
   }
+  vestrel::PreferSocketFlushes();
   QApplication application(argc, argv);
   vestrel::SubstituteFonts();
   vestrel::TForm1 form;
