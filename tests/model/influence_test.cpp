@@ -3,30 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <string>
 
 #include "model/initial.h"
-#include "tests/model/recording_view.h"
+#include "tests/model/model_fixture.h"
+
 
 namespace vestrel {
 namespace {
-
-// Every combination of the settings an influence depends on.
-std::vector<Settings> AllInfluenceSettings() {
-  std::vector<Settings> all;
-  for (int par = 0; par <= 5; ++par)
-    for (int mask = 0; mask < 32; ++mask) {
-      Settings s;
-      s.DistancePar = par;
-      s.Edge = mask & 1;
-      s.WideScope = mask & 2;
-      s.RemoveSelf = mask & 4;
-      s.SummationM = mask & 8;
-      s.RandomSeq = mask & 16;
-      all.push_back(s);
-    }
-  return all;
-}
 
 std::string Describe(const Settings& s) {
   return "par=" + std::to_string(s.DistancePar) + " edge=" + std::to_string(s.Edge) + " wide=" + std::to_string(s.WideScope) +
@@ -39,25 +24,188 @@ TEST(InfluenceKernel, BitIdenticalToTheRingScanForEverySetting) {
   for (int preset = 0; preset < static_cast<int>(kOpinionPresets.size()); ++preset)
     for (Settings settings : AllInfluenceSettings()) {
       settings.Opinions = preset;
-      ModelState state;
+      auto owned = std::make_unique<ModelState>();
+      ModelState& state = *owned;
       state.Rng = Random::Seeded(1000 + preset);
       DefaultValues(state, settings, view);
       state.Snapshot = state.Lattice;
       SyncInfluence(state, settings);
       for (int s = 1; s <= kCellCount; s += 7) {
         const int x = CellXOf(s), y = CellYOf(s);
-        ModelState reference = state;
         InfluenceTable expected{}, actual{};
-        ComputeInfluenceRingScan(reference, settings, x, y, expected);
+        ComputeInfluenceRingScan(state, settings, x, y, expected);
+        const auto expectedTally = state.Tally;
+        state.Tally.fill(-1);
         ComputeInfluence(state, settings, x, y, actual);
         for (int k = 1; k <= state.OpinionCount; ++k) {
           ASSERT_EQ(std::bit_cast<std::uint64_t>(expected[k]), std::bit_cast<std::uint64_t>(actual[k]))
               << Describe(settings) << " preset " << preset << " cell " << x << "," << y << " opinion " << k;
-          ASSERT_EQ(reference.Tally[k], state.Tally[k]) << Describe(settings) << " cell " << x << "," << y;
+          ASSERT_EQ(expectedTally[k], state.Tally[k]) << Describe(settings) << " cell " << x << "," << y;
         }
-        ASSERT_EQ(reference.Radius, state.Radius);
       }
     }
+}
+
+}  // namespace
+}  // namespace vestrel
+
+namespace vestrel {
+namespace {
+
+using Method = ModelState::InfluenceMethod;
+
+// Hand-made lattices, computed by both the kernel and the ring scan.
+class InfluenceFixture : public testing::TestWithParam<Method> {
+ protected:
+  InfluenceTable Compute(const Settings& settings, const LatticeGrid& lattice, int x, int y) {
+    state_ = MakeState(settings, lattice);
+    state_->Method = GetParam();
+    InfluenceTable influence{};
+    ComputeInfluence(*state_, settings, x, y, influence);
+    return influence;
+  }
+  std::unique_ptr<ModelState> state_;
+};
+
+Settings NearestNeighbours() {
+  Settings s;
+  s.DistancePar = 0;
+  return s;
+}
+
+TEST_P(InfluenceFixture, NearestNeighboursOnTheTorusCountTheCellAndItsFourNeighbours) {
+  // Cell (2,2) is 1; (1,2) and (2,1) hold 2, (3,2) and (2,3) hold 3; the rest 4.
+  LatticeGrid lattice = LatticeOf({"4"});
+  lattice[2][2] = 1;
+  lattice[1][2] = lattice[2][1] = 2;
+  lattice[3][2] = lattice[2][3] = 3;
+  Settings settings = NearestNeighbours();
+  settings.Opinions = 5;  // four opinions
+  const InfluenceTable accumulative = Compute(settings, lattice, 2, 2);
+  EXPECT_EQ(accumulative[1], 1.0);
+  EXPECT_EQ(accumulative[2], 2.0);
+  EXPECT_EQ(accumulative[3], 2.0);
+  EXPECT_EQ(accumulative[4], 0.0);
+  EXPECT_EQ(state_->Tally[1] + state_->Tally[2] + state_->Tally[3] + state_->Tally[4], 5);
+  EXPECT_EQ(state_->Radius, 1);
+
+  settings.SummationM = false;  // n agents score n / sqrt(n) = sqrt(n)
+  const InfluenceTable fraction = Compute(settings, lattice, 2, 2);
+  EXPECT_EQ(fraction[1], 1.0);
+  EXPECT_EQ(fraction[2], 2.0 / std::sqrt(2.0));
+  EXPECT_EQ(fraction[4], 0.0);
+}
+
+TEST_P(InfluenceFixture, CornerSeesAcrossTheEdgeOnlyOnTheTorus) {
+  LatticeGrid lattice = LatticeOf({"1"});
+  lattice[2][1] = lattice[1][2] = 2;   // inside neighbours
+  lattice[50][1] = lattice[1][50] = 2;  // neighbours across the edges
+  for (bool edge : {true, false}) {
+    Settings settings = NearestNeighbours();
+    settings.Edge = edge;
+    const InfluenceTable influence = Compute(settings, lattice, 1, 1);
+    EXPECT_EQ(influence[1], 1.0) << "edge " << edge;
+    EXPECT_EQ(influence[2], edge ? 2.0 : 4.0) << "edge " << edge;
+  }
+}
+
+TEST_P(InfluenceFixture, WideScopeContributorsAtTheCornerAndOnTheTorus) {
+  struct Case {
+    bool edge;
+    int x, y;
+    int contributors;
+  };
+  for (const Case& c : {Case{true, 1, 1, 325}, Case{false, 1, 1, 1201}, Case{false, 25, 30, 1201}, Case{true, 25, 25, 1201}}) {
+    Settings settings;
+    settings.Edge = c.edge;
+    settings.DistancePar = 1;  // every agent weighs 1
+    const InfluenceTable influence = Compute(settings, LatticeOf({"1"}), c.x, c.y);
+    EXPECT_EQ(state_->Tally[1], c.contributors) << c.x << "," << c.y << " edge " << c.edge;
+    EXPECT_EQ(influence[1], c.contributors);
+  }
+}
+
+TEST_P(InfluenceFixture, ExponentZeroCountsAgentsSoEqualCountsTie) {
+  // Columns alternate 1 and 2: by symmetry every diamond holds 600 of each
+  // opinion besides the cell itself; without the self term they tie exactly.
+  Settings settings;
+  settings.DistancePar = 1;
+  settings.RemoveSelf = true;
+  const InfluenceTable influence = Compute(settings, LatticeOf({"12"}), 7, 9);
+  EXPECT_EQ(influence[1], influence[2]);
+  EXPECT_EQ(state_->Tally[1] + state_->Tally[2], 1200);
+}
+
+TEST_P(InfluenceFixture, DefaultSettingsGiveTheOwnOpinionTheSelfWeight) {
+  LatticeGrid lattice = LatticeOf({"2"});
+  lattice[10][10] = 1;
+  const InfluenceTable influence = Compute(Settings{}, lattice, 10, 10);
+  EXPECT_EQ(influence[1], 1.0 / (0.84 * 0.84 * 0.84 * 0.84));
+  EXPECT_NEAR(influence[1], 2.0086, 1e-4);
+  EXPECT_EQ(state_->Tally[1], 1);
+  EXPECT_EQ(state_->Tally[2], 1200);
+}
+
+TEST_P(InfluenceFixture, RemoveSelfLeavesOnlyTheNeighbours) {
+  LatticeGrid lattice = LatticeOf({"2"});
+  lattice[10][10] = 1;
+  lattice[11][10] = 1;
+  Settings settings;
+  settings.RemoveSelf = true;
+  const InfluenceTable influence = Compute(settings, lattice, 10, 10);
+  EXPECT_EQ(influence[1], 1.0);  // the neighbour at distance 1
+  EXPECT_EQ(state_->Tally[1], 1);
+  EXPECT_EQ(state_->Tally[2], 1199);
+}
+
+TEST_P(InfluenceFixture, NearestNeighbourRadiusStaysUntilTheNextDefaultValues) {
+  Settings settings = NearestNeighbours();
+  Compute(settings, LatticeOf({"12"}), 5, 5);
+  settings.DistancePar = 5;
+  InfluenceTable influence{};
+  ComputeInfluence(*state_, settings, 5, 5, influence);
+  EXPECT_EQ(state_->Radius, 1);
+  EXPECT_EQ(state_->Tally[1] + state_->Tally[2], 5);
+}
+
+TEST_P(InfluenceFixture, SynchronousUpdatingReadsTheSnapshot) {
+  Settings settings;
+  settings.RandomSeq = false;
+  Compute(settings, LatticeOf({"1"}), 3, 3);
+  state_->Lattice = LatticeOf({"2"});  // the live lattice moves on; the snapshot does not
+  InfluenceTable influence{};
+  ComputeInfluence(*state_, settings, 3, 3, influence);
+  EXPECT_EQ(state_->Tally[1], 1201);
+  EXPECT_EQ(influence[2], 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMethods, InfluenceFixture, testing::Values(Method::Kernel, Method::RingScan),
+                         [](const auto& info) { return info.param == Method::Kernel ? "Kernel" : "RingScan"; });
+
+TEST(InfluenceKernel, FollowsChangesAndReusesOnlyValidResults) {
+  // Change cells near and far from a few probe cells and check the kernel
+  // always agrees with the ring scan, on a bounded lattice and a torus.
+  for (bool edge : {false, true}) {
+    Settings settings;
+    settings.Edge = edge;
+    settings.WideScope = false;
+    auto state = MakeState(settings, LatticeOf({"12", "21", "11"}));
+    Random moves = Random::Seeded(77);
+    for (int step = 0; step < 400; ++step) {
+      const int x = 1 + static_cast<int>(moves.Below(kSide)), y = 1 + static_cast<int>(moves.Below(kSide));
+      const Opinion o = static_cast<Opinion>(1 + moves.Below(2));
+      state->Lattice[x][y] = o;
+      state->Kernel.Set(x, y, o);
+      // The same probes every step, so stored results are offered for reuse.
+      for (auto [px, py] : {std::pair{1, 1}, std::pair{25, 25}, std::pair{50, 50}, std::pair{10, 40}}) {
+        InfluenceTable expected{}, actual{};
+        ComputeInfluenceRingScan(*state, settings, px, py, expected);
+        ComputeInfluence(*state, settings, px, py, actual);
+        ASSERT_EQ(expected[1], actual[1]) << "step " << step << " edge " << edge << " probe " << px << "," << py;
+        ASSERT_EQ(expected[2], actual[2]) << "step " << step << " edge " << edge << " probe " << px << "," << py;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A RunView that records every call, for asserting on what a run reported.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@ namespace vestrel {
 class RecordingView : public RunView {
  public:
   void ClearCounters() override { calls.push_back("ClearCounters"); }
-  void ShowInitialTally(int k, std::int32_t n) override { initialTally[k] = n; }
+  void ShowInitialTally(int k, std::int32_t n) override {
+    initialTally[k] = n;
+    calls.push_back("ShowInitialTally");
+  }
   void ShowTally(int k, std::int32_t n) override { tally[k] = n; ++tallyCalls; }
   void ShowRound(std::int32_t r) override { round = r; }
   void ShowIteration(std::int32_t i) override { iteration = i; ++iterationCalls; }
@@ -20,9 +24,13 @@ class RecordingView : public RunView {
   void DrawMap() override { calls.push_back("DrawMap"); }
   void DrawCell(int x, int y) override { drawnCells.push_back({x, y}); }
   void ProcessFrame() override { calls.push_back("ProcessFrame"); }
-  void DrawProcess(std::int32_t r) override { chartRounds.push_back(r); }
+  void DrawProcess(std::int32_t r) override {
+    chartRounds.push_back(r);
+    if (onDrawProcess) onDrawProcess(r);
+  }
 
-  std::vector<std::string> calls;  // the whole-display operations, in order
+  std::function<void(std::int32_t)> onDrawProcess;  // a look at the model at each round end
+  std::vector<std::string> calls;  // counter-row fills and whole-display operations, in order
   std::vector<std::string> log;
   std::int32_t initialTally[6]{}, tally[6]{};
   int tallyCalls = 0;

@@ -1,0 +1,74 @@
+#include "model/random.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+namespace vestrel {
+namespace {
+
+// Expected values come from an independent model of SplitMix64 seeding and
+// xoshiro256**; they pin the stream so a seeded run is the same everywhere.
+TEST(Random, SeededStreamIsFixed) {
+  Random rng = Random::Seeded(42);
+  EXPECT_EQ(rng.Next(), 0x15780b2e0c2ec716ull);
+  EXPECT_EQ(rng.Next(), 0x6104d9866d113a7eull);
+  EXPECT_EQ(rng.Next(), 0xae17533239e499a1ull);
+
+  Random bounded = Random::Seeded(42);
+  for (std::uint32_t expected : {209u, 118u, 947u, 1065u, 1700u, 565u}) EXPECT_EQ(bounded.Below(2500), expected);
+
+  Random reals = Random::Seeded(7);
+  for (double expected : {0.7005764821796896, 0.2787512294737843, 0.8396274618764198}) EXPECT_DOUBLE_EQ(reals.Real(), expected);
+}
+
+TEST(Random, SeededGeneratorIgnoresClockReseeds) {
+  Random a = Random::Seeded(5), b = Random::Seeded(5);
+  a.ReseedFromClock();
+  EXPECT_EQ(a.Next(), b.Next());
+  EXPECT_TRUE(a.IsSeeded());
+}
+
+TEST(Random, ClockReseedsStartNewStreams) {
+  Random a = Random::Clocked();
+  Random b = a;
+  b.ReseedFromClock();
+  EXPECT_FALSE(b.IsSeeded());
+  EXPECT_NE(a.Next(), b.Next());
+}
+
+TEST(Random, BoundedDrawsAreInRangeAndUniform) {
+  // Chi-square over 10 cells with 100,000 draws: 9 degrees of freedom, and
+  // 27.9 is the 0.1 % critical value, for a fixed seed.
+  Random rng = Random::Seeded(99);
+  std::array<int, 10> cells{};
+  constexpr int kDraws = 100000;
+  for (int i = 0; i < kDraws; ++i) {
+    const std::uint32_t v = rng.Below(10);
+    ASSERT_LT(v, 10u);
+    ++cells[v];
+  }
+  double chiSquare = 0;
+  for (int c : cells) chiSquare += std::pow(c - kDraws / 10.0, 2) / (kDraws / 10.0);
+  EXPECT_LT(chiSquare, 27.9);
+
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(rng.Below(1), 0u);
+}
+
+TEST(Random, RealsAreInTheHalfOpenUnitInterval) {
+  Random rng = Random::Seeded(3);
+  double sum = 0;
+  constexpr int kDraws = 100000;
+  for (int i = 0; i < kDraws; ++i) {
+    const double r = rng.Real();
+    ASSERT_GE(r, 0.0);
+    ASSERT_LT(r, 1.0);
+    sum += r;
+  }
+  // Mean of U[0,1): standard error 0.29 / sqrt(n) ~ 0.0009; allow six of them.
+  EXPECT_NEAR(sum / kDraws, 0.5, 0.0055);
+}
+
+}  // namespace
+}  // namespace vestrel
