@@ -13,6 +13,9 @@ void LogBox::AppendLine(std::string_view line) {
   viewport()->repaint();
 }
 
-QStringList LogBox::Lines() const { return toPlainText().split(u'\n'); }
+QStringList LogBox::Lines() const {
+  if (document()->isEmpty()) return {};
+  return toPlainText().split(u'\n');
+}
 
 }  // namespace vestrel

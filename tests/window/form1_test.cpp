@@ -1,0 +1,221 @@
+// The main window: default controls and the Settings they give, a short run
+// shown in the counters, log, map and chart, the help text, repaints of the
+// map, and what Enter does.
+
+#include "window/form1.h"
+
+#include <QTest>
+
+#include "model/run_driver.h"
+#include "tests/model/recording_view.h"
+#include "view/opinion_colors.h"
+#include "window/fonts.h"
+#include "window/help_text.h"
+
+namespace vestrel {
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form_;
+
+  // A run of all 50 rounds: with ring 1 and no self influence two-to-two
+  // ties keep agents changing, and from this seed no opinion wins them all.
+  void ChooseFiftyRoundRun() {
+    form_->Model().Rng = Random::Seeded(11);
+    form_->RadioGroup1->SetItemIndex(0);
+    form_->RadioGroup5->SetItemIndex(0);
+    form_->CheckBox3->setChecked(true);
+  }
+
+  // Cells whose square shows opinion k in the map box's picture.
+  int CellsShowing(int opinion) const {
+    int count = 0;
+    for (int x = 1; x <= kSide; ++x)
+      for (int y = 1; y <= kSide; ++y)
+        count += form_->MapBox->Picture().pixelColor((x - 1) * 8 + 4, (y - 1) * 8 + 4) == OpinionColors[opinion];
+    return count;
+  }
+
+  QStringList CounterTexts() const {
+    QStringList texts;
+    for (CounterBox* box : {form_->Edit3, form_->Edit4, form_->Edit5, form_->Edit6, form_->Edit7, form_->Edit8,
+                            form_->Edit9, form_->Edit10, form_->Edit11, form_->Edit12})
+      texts << box->text();
+    return texts;
+  }
+
+ private slots:
+  void initTestCase() { SubstituteFonts(); }
+
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  void LayoutAndDefaults() {
+    QCOMPARE(form_->objectName(), QString("Form1"));
+    QCOMPARE(form_->windowTitle(), QString("Vestrel"));
+    QCOMPARE(form_->centralWidget()->size(), QSize(712, 655));
+    QCOMPARE(form_->MapBox->geometry(), QRect(16, 88, 400, 400));
+    QCOMPARE(form_->ProcessBox->geometry(), QRect(424, 136, 220, 350));
+    QCOMPARE(form_->CheckBox4->mapTo(form_->centralWidget(), QPoint()), QPoint(504, 560));
+    QCOMPARE(form_->BitBtn2->isDefault(), true);
+    QCOMPARE(form_->RadioGroup3->Items().at(1)->text(), QString("6:2:2 "));
+    QCOMPARE(form_->Edit1->text(), QString());
+    QCOMPARE(form_->Memo1->Lines(), QStringList());
+  }
+
+  void DefaultSettings() {
+    const Settings s = form_->CurrentSettings();
+    QCOMPARE(s.Rounds, 3);       // "500"
+    QCOMPARE(s.Opinions, 0);     // "6:4"
+    QCOMPARE(s.DistancePar, 5);  // " 4"
+    QCOMPARE(s.Edge, false);
+    QCOMPARE(s.WideScope, true);
+    QCOMPARE(s.RemoveSelf, false);
+    QCOMPARE(s.SummationM, true);
+    QCOMPARE(s.RandomSeq, true);
+    QCOMPARE(s.RoundLimit, 0);
+  }
+
+  void ControlsFeedSettings_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("choice");  // item index, or 0/1 for a check box
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Rounds 150") << "RadioGroup1" << 2 << "Rounds";
+    QTest::newRow("Opinions 4:4:1:1") << "RadioGroup3" << 5 << "Opinions";
+    QTest::newRow("Distance Par 2") << "RadioGroup5" << 3 << "DistancePar";
+    QTest::newRow("Edge") << "CheckBox1" << 1 << "Edge";
+    QTest::newRow("Wide Scope off") << "CheckBox2" << 0 << "WideScope";
+    QTest::newRow("Remove Self") << "CheckBox3" << 1 << "RemoveSelf";
+    QTest::newRow("Summation M. off") << "CheckBox4" << 0 << "SummationM";
+    QTest::newRow("Random Seq. off") << "CheckBox5" << 0 << "RandomSeq";
+  }
+  void ControlsFeedSettings() {
+    QFETCH(QString, control);
+    QFETCH(int, choice);
+    QFETCH(QString, field);
+    if (auto* group = form_->findChild<RadioGroup*>(control))
+      group->Items().at(choice)->click();
+    else
+      form_->findChild<QCheckBox*>(control)->setChecked(choice == 1);
+    const Settings s = form_->CurrentSettings();
+    const std::map<QString, int> read{{"Rounds", s.Rounds},         {"Opinions", s.Opinions},
+                                      {"DistancePar", s.DistancePar}, {"Edge", s.Edge},
+                                      {"WideScope", s.WideScope},     {"RemoveSelf", s.RemoveSelf},
+                                      {"SummationM", s.SummationM},   {"RandomSeq", s.RandomSeq}};
+    QCOMPARE(read.at(field), choice);
+  }
+
+  void StartUpShowsTheFirstPaintsLattice() {
+    QCOMPARE(form_->Edit3->text(), QString::number(CellsShowing(1)));
+    QCOMPARE(form_->Edit4->text(), QString::number(CellsShowing(2)));
+    QCOMPARE(CellsShowing(1) + CellsShowing(2), kCellCount);
+    QCOMPARE(CounterTexts().mid(5), QStringList(5, QString()));
+  }
+
+  void ShortRunFillsCountersLogMapAndChart() {
+    ChooseFiftyRoundRun();
+    const Settings settings = form_->CurrentSettings();
+    RecordingView expected;
+    ModelState reference;
+    reference.Rng = Random::Seeded(11);
+    RunDriver(reference, settings, expected).Run();
+
+    form_->BitBtn1Click();
+
+    QStringList lines;
+    for (const std::string& line : expected.log) lines << QString::fromStdString(line);
+    QCOMPARE(lines.size(), 52);
+    QCOMPARE(form_->Memo1->Lines(), lines);
+    QCOMPARE(lines.first(), QString("0 : "));
+    QCOMPARE(lines.last(), QString("Normal End of Job"));
+    QCOMPARE(form_->Edit1->text(), QString("50"));
+    QCOMPARE(form_->Edit2->text(), QString("2500"));
+    QCOMPARE(CounterTexts(), (QStringList{QString::number(expected.initialTally[1]),
+                                          QString::number(expected.initialTally[2]), "", "", "",
+                                          QString::number(expected.tally[1]), QString::number(expected.tally[2]),
+                                          "", "", ""}));
+    QCOMPARE(CellsShowing(1), reference.Population[1][1]);
+    QCOMPARE(CellsShowing(2), reference.Population[1][2]);
+    // Columns 1..50 of the chart hold the bands, the lowest ending on the axis.
+    for (int column = 1; column <= 50; ++column) {
+      const QColor bottom = form_->ProcessBox->Picture().pixelColor((column - 1) * 4 + 12, 329);
+      QVERIFY(bottom == OpinionColors[1] || bottom == OpinionColors[2]);
+    }
+  }
+
+  void MapRepaintAfterARunStartsAfresh() {
+    ChooseFiftyRoundRun();
+    form_->BitBtn1Click();
+    const QStringList bottomRow = CounterTexts().mid(5);
+    const int logLines = static_cast<int>(form_->Memo1->Lines().size());
+    form_->MapBox->update();  // as when the platform uncovers the box
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->Edit3->text(), QString::number(CellsShowing(1)));
+    QCOMPARE(CounterTexts().mid(5), bottomRow);
+    QCOMPARE(form_->Edit1->text(), QString("50"));
+    QCOMPARE(form_->Memo1->Lines().size(), logLines);
+    QCOMPARE(form_->ProcessBox->Picture().pixelColor(30, 300), QColor(Qt::white));  // empty chart
+  }
+
+  void TwoHelpClicksLeave48Lines() {
+    const QStringList counters = CounterTexts();
+    const QImage map = form_->MapBox->Picture();
+    form_->help1->trigger();
+    form_->help1->trigger();
+    const QStringList lines = form_->Memo1->Lines();
+    QCOMPARE(lines.size(), 48);
+    for (int i = 0; i < 48; ++i) QCOMPARE(lines[i], QString::fromUtf8(kHelpLines[i % 24]));
+    QCOMPARE(lines[6], QString::fromUtf8("　Distance Par を４に設定．"));
+    QCOMPARE(CounterTexts(), counters);
+    QCOMPARE(form_->MapBox->Picture(), map);
+  }
+
+  void EnterClicksEndUnlessStartOrTheLogHasFocus_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("check box Edge") << "CheckBox1" << true;
+    QTest::newRow("edit Edit3") << "Edit3" << true;
+    QTest::newRow("radio group Opinions") << "RadioGroup3" << true;
+    QTest::newRow("End") << "BitBtn2" << true;
+    QTest::newRow("log") << "Memo1" << false;
+    QTest::newRow("Start") << "BitBtn1" << false;
+  }
+  void EnterClicksEndUnlessStartOrTheLogHasFocus() {
+    QFETCH(QString, control);
+    QFETCH(bool, closes);
+    ChooseFiftyRoundRun();
+    QWidget* target = form_->findChild<QWidget*>(control);
+    if (auto* group = qobject_cast<QGroupBox*>(target)) target = static_cast<RadioGroup*>(group)->Items().first();
+    form_->activateWindow();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(form_->isVisible(), !closes);
+    if (control == "BitBtn1") QCOMPARE(form_->Memo1->Lines().size(), 52);  // a whole run
+    if (control == "Memo1") QCOMPARE(form_->Memo1->toPlainText(), QString("\n"));
+  }
+
+  void TabVisitsTheControlsInOrder() {
+    // A radio group is one stop, at its selected item.
+    QStringList stops;
+    QWidget* w = form_->BitBtn1;
+    do {
+      if (w->focusPolicy() & Qt::TabFocus)
+        stops << (qobject_cast<QRadioButton*>(w) ? w->parentWidget()->objectName() : w->objectName());
+      w = w->nextInFocusChain();
+    } while (w != form_->BitBtn1);
+    QCOMPARE(stops, (QStringList{"BitBtn1", "BitBtn2", "RadioGroup2", "CheckBox4", "Edit1", "Edit2", "Memo1",
+                                 "RadioGroup1", "RadioGroup3", "CheckBox1", "RadioGroup4", "RadioGroup5", "CheckBox2",
+                                 "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11",
+                                 "Edit12", "CheckBox3", "CheckBox5"}));
+  }
+};
+
+}  // namespace vestrel
+
+QTEST_MAIN(vestrel::Form1Test)
+#include "form1_test.moc"
