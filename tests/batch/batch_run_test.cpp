@@ -1,0 +1,144 @@
+#include "batch/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <set>
+#include <sstream>
+
+#include "model/log_lines.h"
+#include "model/run_state.h"
+
+namespace vestrel {
+namespace {
+
+constexpr int kLimit = 20;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The stop tests, stated from the recorded series: what fires after round r.
+unsigned StopsAfter(const RunRecord& record, int r, int limit) {
+  unsigned reasons = 0;
+  if (r >= limit) reasons |= kStopLimit;
+  if (record.series[r].changes + record.series[r - 1].changes == 0) reasons |= kStopStable;
+  for (int k = 1; k <= kReportedOpinions; ++k)
+    if (record.series[r].population[k] == kCellCount) reasons |= kStopConsensus;
+  return reasons;
+}
+
+LatticeGrid Uniform(Opinion opinion) {
+  LatticeGrid lattice{};
+  for (int x = 1; x <= kSide; ++x)
+    for (int y = 1; y <= kSide; ++y) lattice[x][y] = opinion;
+  return lattice;
+}
+
+TEST(RunSeed, FirstRunTakesTheBaseSeedAndEveryRunItsOwn) {
+  for (const std::uint64_t base : {0ull, 7ull, ~0ull}) {
+    EXPECT_EQ(RunSeed(base, 1), base);
+    std::set<std::uint64_t> seeds{base};
+    for (std::uint64_t run = 2; run <= 1000; ++run) seeds.insert(RunSeed(base, run));
+    EXPECT_EQ(seeds.size(), 1000u) << "base " << base;
+  }
+  EXPECT_NE(RunSeed(7, 2), RunSeed(8, 2));
+}
+
+struct SettingsCase {
+  const char* name;
+  void (*change)(Settings&);
+};
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+
+
+class PlayedRun : public testing::TestWithParam<SettingsCase> {
+ protected:
+  PlayedRun() {
+    settings.RoundLimit = kLimit;
+    GetParam().change(settings);
+  }
+  Settings settings;
+};
+
+TEST_P(PlayedRun, LogRecordAndStopAgree) {
+  std::ostringstream log;
+  const RunRecord record = PlayRun(settings, 12345, nullptr, &log);
+  ASSERT_GE(record.rounds, 1);
+  ASSERT_LE(record.rounds, kLimit);
+  ASSERT_EQ(record.series.size(), static_cast<std::size_t>(record.rounds) + 1);
+
+  const auto lines = Lines(log.str());
+  ASSERT_EQ(lines.size(), record.series.size() + 1);
+  EXPECT_EQ(lines.front(), "0 : ");
+  EXPECT_EQ(lines.back(), kEndOfJob);
+  for (int r = 1; r <= record.rounds; ++r) EXPECT_EQ(lines[r], RoundLine(r, record.series[r].changes));
+
+  for (const RoundRecord& round : record.series)
+    EXPECT_EQ(std::accumulate(round.population.begin(), round.population.end(), 0), kCellCount);
+  for (int r = 1; r < record.rounds; ++r) EXPECT_EQ(StopsAfter(record, r, kLimit), 0u) << "round " << r;
+  EXPECT_EQ(record.stopReasons, StopsAfter(record, record.rounds, kLimit));
+  EXPECT_EQ(record.seed, 12345u);
+}
+
+TEST_P(PlayedRun, SameSeedRepeatsTheRunAndAnotherSeedDoesNot) {
+  const RunRecord first = PlayRun(settings, 99, nullptr, nullptr);
+  const RunRecord again = PlayRun(settings, 99, nullptr, nullptr);
+  const RunRecord other = PlayRun(settings, 100, nullptr, nullptr);
+  EXPECT_EQ(first.finalLattice, again.finalLattice);
+  EXPECT_EQ(first.stopReasons, again.stopReasons);
+  ASSERT_EQ(first.series.size(), again.series.size());
+  for (std::size_t r = 0; r < first.series.size(); ++r) {
+    EXPECT_EQ(first.series[r].changes, again.series[r].changes);
+    EXPECT_EQ(first.series[r].population, again.series[r].population);
+  }
+  EXPECT_NE(first.series.front().population, other.series.front().population);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PlayedRun,
+    testing::Values(SettingsCase{"Defaults", [](Settings&) {}},
+                    SettingsCase{"Sync", [](Settings& s) { s.RandomSeq = false; }},
+                    SettingsCase{"NearestOnBoundedLattice",
+                                 [](Settings& s) {
+                                   s.DistancePar = 0;
+                                   s.Edge = true;
+                                 }},
+                    SettingsCase{"FractionNarrowWithoutSelf",
+                                 [](Settings& s) {
+                                   s.SummationM = false;
+                                   s.WideScope = false;
+                                   s.RemoveSelf = true;
+                                   s.DistancePar = 2;
+                                 }},
+                    SettingsCase{"FourOpinions", [](Settings& s) { s.Opinions = 5; }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PlayRun, UniformStartStopsAfterRoundOneBothStableAndInConsensus) {
+  const LatticeGrid start = Uniform(2);
+  Settings settings;
+  settings.RandomSeq = false;
+  const RunRecord record = PlayRun(settings, 1, &start, nullptr);
+  EXPECT_EQ(record.rounds, 1);
+  EXPECT_EQ(record.stopReasons, kStopStable | kStopConsensus);
+  EXPECT_EQ(record.finalLattice, start);
+}
+
+TEST(PlayRun, LoneDissenterIsWonOverInRoundOne) {
+  LatticeGrid start = Uniform(1);
+  start[17][33] = 2;
+  Settings settings;
+  settings.RandomSeq = false;
+  const RunRecord record = PlayRun(settings, 1, &start, nullptr);
+  EXPECT_EQ(record.series.front().population[2], 1);
+  EXPECT_EQ(record.rounds, 1);
+  EXPECT_EQ(record.series.back().changes, 1);
+  EXPECT_EQ(record.stopReasons, kStopConsensus);
+  EXPECT_EQ(record.finalLattice, Uniform(1));
+}
+
+}  // namespace
+}  // namespace vestrel

@@ -1,0 +1,141 @@
+#include "batch/lattice_file.h"
+
+#include <gtest/gtest.h>
+
+#include "batch/batch_error.h"
+#include "scratch_dir.h"
+
+namespace vestrel {
+namespace {
+
+// A lattice whose cell (x, y) holds 1 + (x + 2y) mod count: every column and
+// row differs, so a transposed or shifted reading shows.
+LatticeGrid Pattern(int count) {
+  LatticeGrid lattice{};
+  for (int x = 1; x <= kSide; ++x)
+    for (int y = 1; y <= kSide; ++y) lattice[x][y] = static_cast<Opinion>(1 + (x + 2 * y) % count);
+  return lattice;
+}
+
+// `text` with line `line` (1-based) replaced.
+std::string WithLine(std::string text, int line, const std::string& replacement) {
+  std::size_t begin = 0;
+  for (int i = 1; i < line; ++i) begin = text.find('\n', begin) + 1;
+  return text.replace(begin, text.find('\n', begin) - begin, replacement);
+}
+
+TEST(LatticeFile, LineYIsRowYAndCharacterXIsColumnX) {
+  std::string text = FormatLattice(Pattern(2));
+  text = WithLine(text, 3, std::string(kSide - 1, '1') + "2");  // only (50, 3) holds 2 on line 3
+  const LatticeGrid lattice = ParseLattice(text, 2, "f");
+  for (int x = 1; x < kSide; ++x) EXPECT_EQ(lattice[x][3], 1) << "x " << x;
+  EXPECT_EQ(lattice[kSide][3], 2);
+  EXPECT_EQ(text.substr(0, 3), "212");  // (1,1), (2,1), (3,1) of the pattern
+}
+
+struct GoodCase {
+  const char* name;
+  std::string (*spell)(const std::string& text);  // how the file spells the lattice
+};
+void PrintTo(const GoodCase& c, std::ostream* out) { *out << c.name; }
+
+
+class GoodLatticeFile : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodLatticeFile, ReadsTheLatticeItWasGiven) {
+  for (int count = 2; count <= 4; ++count) {
+    const LatticeGrid lattice = Pattern(count);
+    EXPECT_EQ(ParseLattice(GetParam().spell(FormatLattice(lattice)), count, "f"), lattice) << count << " opinions";
+  }
+}
+
+std::string Crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, GoodLatticeFile,
+    testing::Values(GoodCase{"FinalNewline", [](const std::string& t) { return t; }},
+                    GoodCase{"NoFinalNewline", [](const std::string& t) { return t.substr(0, t.size() - 1); }},
+                    GoodCase{"Crlf", [](const std::string& t) { return Crlf(t); }},
+                    GoodCase{"CrlfNoFinalNewline",
+                             [](const std::string& t) { return Crlf(t.substr(0, t.size() - 1)); }}),
+    [](const auto& info) { return info.param.name; });
+
+struct BadCase {
+  const char* name;
+  std::string text;
+  int opinionCount;
+  std::string message;  // the whole error
+};
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
+
+class BadLatticeFile : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadLatticeFile, NamesTheFileLineAndColumn) {
+  try {
+    ParseLattice(GetParam().text, GetParam().opinionCount, "start.txt");
+    FAIL() << "accepted";
+  } catch (const BatchError& e) {
+    EXPECT_EQ(e.what(), GetParam().message);
+  }
+}
+
+const std::string kGood = FormatLattice(Pattern(2));
+const std::string kRow(kSide, '1');
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadLatticeFile,
+    testing::Values(
+        BadCase{"DigitAboveThePreset", WithLine(kGood, 7, "1113" + kRow.substr(4)), 2,
+                "start.txt:7:4: digit 3 is not an opinion of the preset (1 to 2)"},
+        BadCase{"Zero", WithLine(kGood, 50, kRow.substr(1) + "0"), 4,
+                "start.txt:50:50: digit 0 is not an opinion of the preset (1 to 4)"},
+        BadCase{"Letter", WithLine(kGood, 2, "x" + kRow.substr(1)), 2, "start.txt:2:1: 'x' is not a digit"},
+        BadCase{"Blank", WithLine(kGood, 2, "1 " + kRow.substr(2)), 2, "start.txt:2:2: byte 0x20 is not a digit"},
+        BadCase{"Tab", WithLine(kGood, 9, kRow.substr(1) + "\t"), 2, "start.txt:9:50: byte 0x09 is not a digit"},
+        BadCase{"NonAscii", WithLine(kGood, 1, "\xC3\xA9" + kRow.substr(2)), 2,
+                "start.txt:1:1: byte 0xC3 is not a digit"},
+        BadCase{"LoneCarriageReturn", WithLine(kGood, 4, "1\r" + kRow.substr(2)), 2,
+                "start.txt:4:2: byte 0x0D is not a digit"},
+        BadCase{"ShortLine", WithLine(kGood, 5, kRow.substr(1)), 2, "start.txt:5:50: line has 49 digits, expected 50"},
+        BadCase{"EmptyLine", WithLine(kGood, 12, ""), 2, "start.txt:12:1: line has 0 digits, expected 50"},
+        BadCase{"LongLine", WithLine(kGood, 6, kRow + "1"), 2, "start.txt:6:51: line is longer than 50 digits"},
+        BadCase{"MissingLine", kGood.substr(kSide + 1), 2, "start.txt:50:1: file ends after 49 lines, expected 50"},
+        BadCase{"EmptyFile", "", 2, "start.txt:1:1: file ends after 0 lines, expected 50"},
+        BadCase{"ExtraLine", kGood + kRow + "\n", 2, "start.txt:51:1: more than 50 lines"},
+        BadCase{"ExtraBlankLine", kGood + "\n", 2, "start.txt:51:1: more than 50 lines"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LatticeFile, ReadsAFileFromDisk) {
+  ScratchDir dir;
+  dir.Write("start.txt", FormatLattice(Pattern(3)));
+  EXPECT_EQ(ReadLatticeFile(dir.Path("start.txt"), 3), Pattern(3));
+}
+
+TEST(LatticeFile, UnreadableFileIsNamed) {
+  ScratchDir dir;
+  for (const std::string& path : {dir.Path("missing.txt"), dir.Path("")}) {
+    try {
+      ReadLatticeFile(path, 2);
+      FAIL() << path << " accepted";
+    } catch (const BatchError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot read: ", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(LatticeFile, EndlessInputIsRejectedWithoutReadingItAll) {
+  try {
+    ReadLatticeFile("/dev/zero", 2);
+    FAIL() << "accepted";
+  } catch (const BatchError& e) {
+    EXPECT_EQ(std::string(e.what()), "/dev/zero:1:1: byte 0x00 is not a digit");
+  }
+}
+
+}  // namespace
+}  // namespace vestrel

@@ -1,0 +1,243 @@
+// The built vestrel-batch, run as a user would run it.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "batch/lattice_file.h"
+#include "run_program.h"
+#include "scratch_dir.h"
+
+namespace vestrel {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The rows of a CSV file below its header, each split into fields.
+std::vector<std::vector<std::string>> Rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  const auto lines = Lines(text);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::vector<std::string> fields;
+    std::istringstream in(lines[i]);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// Summary columns, by their place in the header.
+enum SummaryColumn { kRun, kSeed, kRounds, kStop, kInit1, kInit2, kFinal1 = 8, kFinal2 };
+// Rounds table columns.
+enum RoundsColumn { kRoundsRun, kRoundsSeed, kRound, kChanges, kPop1, kPop2 };
+
+std::string LatticeText(Opinion fill, int x = 0, int y = 0, Opinion other = 0) {
+  LatticeGrid lattice{};
+  for (auto& column : lattice) column.fill(fill);
+  if (x > 0) lattice[x][y] = other;
+  return FormatLattice(lattice);
+}
+
+TEST(Program, SeedSevenPrintsACompleteRunLog) {
+  ScratchDir dir;
+  const Outcome run = RunProgram({"--seed", "7", "--summary", dir.Path("s.csv"), "--csv", dir.Path("r.csv")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto log = Lines(run.out);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log.front(), "0 : ");
+  EXPECT_EQ(log.back(), "Normal End of Job");
+
+  const auto summary = Rows(dir.Read("s.csv"));
+  const auto rounds = Rows(dir.Read("r.csv"));
+  ASSERT_EQ(summary.size(), 1u);
+  const int n = std::stoi(summary[0][kRounds]);
+  ASSERT_EQ(log.size(), static_cast<std::size_t>(n) + 2);
+  ASSERT_EQ(rounds.size(), static_cast<std::size_t>(n) + 1);
+  for (int r = 1; r <= n; ++r) EXPECT_EQ(log[r], std::to_string(r) + " : " + rounds[r][kChanges] + "  ");
+
+  // It stopped at the limit or by one of the other tests, and not earlier.
+  const std::string& stop = summary[0][kStop];
+  EXPECT_EQ(stop.find("limit") != std::string::npos, n == 500) << stop;
+  EXPECT_NE(stop, "");
+  for (int r = 1; r < n; ++r)
+    EXPECT_FALSE(rounds[r][kChanges] == "0" && rounds[r - 1][kChanges] == "0") << "settled at round " << r;
+}
+
+TEST(Program, SameArgumentsGiveTheSameOutput) {
+  ScratchDir first, second;
+  std::vector<Outcome> runs;
+  for (const ScratchDir* dir : {&first, &second})
+    runs.push_back(RunProgram({"--seed", "7", "--runs", "3", "--rounds", "20", "--summary", dir->Path("s.csv"), "--csv",
+                               dir->Path("r.csv"), "--final", dir->Path("f.txt")}));
+  ASSERT_EQ(runs[0].status, 0) << runs[0].err;
+  EXPECT_EQ(runs[0].out, runs[1].out);
+  EXPECT_EQ(first.Files(), second.Files());
+  EXPECT_EQ(first.Files().size(), 3u);
+  EXPECT_EQ(RunProgram({"--seed", "7"}).out, RunProgram({"--seed", "7"}).out);
+}
+
+TEST(Program, EveryRunOfABatchRepeatsAloneFromItsSeed) {
+  ScratchDir dir;
+  const Outcome batch = RunProgram({"--seed", "11", "--runs", "3", "--rounds", "20", "--summary", dir.Path("all.csv")});
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  const auto rows = Rows(dir.Read("all.csv"));
+  const auto lines = Lines(batch.out);
+  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(rows[0][kSeed], "11");
+  for (const auto& row : rows) {
+    const std::regex line("run " + row[kRun] + " seed " + row[kSeed] + " rounds " + row[kRounds] + " stop " +
+                          row[kStop] + " final " + row[kFinal1] + " " + row[kFinal2]);
+    EXPECT_TRUE(std::regex_match(lines[std::stoi(row[kRun]) - 1], line)) << lines[std::stoi(row[kRun]) - 1];
+
+    const Outcome alone = RunProgram({"--seed", row[kSeed], "--rounds", "20", "--summary", dir.Path("one.csv")});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    auto repeated = Rows(dir.Read("one.csv")).at(0);
+    EXPECT_EQ(repeated[kRun], "1");
+    repeated[kRun] = row[kRun];
+    EXPECT_EQ(repeated, row);
+  }
+  EXPECT_NE(rows[1][kSeed], rows[2][kSeed]);
+}
+
+TEST(Program, ClockSeedIsReportedAndRepeatsTheRun) {
+  const Outcome clocked = RunProgram({"--rounds", "20"});
+  ASSERT_EQ(clocked.status, 0) << clocked.err;
+  std::smatch seed;
+  ASSERT_TRUE(std::regex_match(clocked.err, seed, std::regex("vestrel-batch: seed ([0-9]+)\n"))) << clocked.err;
+  EXPECT_EQ(RunProgram({"--rounds", "20", "--seed", seed[1]}).out, clocked.out);
+}
+
+TEST(Program, SyncFromAUniformLatticeStopsAfterRoundOne) {
+  ScratchDir dir;
+  dir.Write("uniform.txt", LatticeText(2));
+  const Outcome run = RunProgram({"--sync", "--init", dir.Path("uniform.txt"), "--final", dir.Path("out.txt"),
+                                  "--summary", dir.Path("s.csv"), "--seed", "3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "0 : \n1 : 0  \nNormal End of Job\n");
+  EXPECT_EQ(dir.Read("out.txt"), dir.Read("uniform.txt"));
+  EXPECT_EQ(Rows(dir.Read("s.csv")).at(0)[kStop], "stable+consensus");
+}
+
+TEST(Program, SyncWinsOverALoneDissenterFromACrlfFile) {
+  ScratchDir dir;
+  const std::string lone = std::regex_replace(LatticeText(1, 17, 33, 2), std::regex("\n"), "\r\n");
+  dir.Write("lone.txt", lone.substr(0, lone.size() - 2));  // and no final line end
+  const Outcome run = RunProgram({"--sync", "--init", dir.Path("lone.txt"), "--final", dir.Path("out.txt")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "0 : \n1 : 1  \nNormal End of Job\n");
+  EXPECT_EQ(dir.Read("out.txt"), LatticeText(1));
+}
+
+TEST(Program, FinalLatticeOfOneRunStartsAnother) {
+  ScratchDir dir;
+  dir.Write("a.csv", "old");
+  const Outcome a =
+      RunProgram({"--seed", "5", "--rounds", "2", "--final", dir.Path("a.txt"), "--summary", dir.Path("a.csv")});
+  ASSERT_EQ(a.status, 0) << a.err;
+  const Outcome b = RunProgram({"--seed", "9", "--rounds", "2", "--init", dir.Path("a.txt"), "--summary",
+                                dir.Path("b.csv"), "--csv", dir.Path("b-rounds.csv")});
+  ASSERT_EQ(b.status, 0) << b.err;
+  const auto aRow = Rows(dir.Read("a.csv")).at(0);
+  const auto bRow = Rows(dir.Read("b.csv")).at(0);
+  EXPECT_EQ(aRow[kStop], "limit");  // stopped short, so the lattice had not settled
+  EXPECT_EQ(bRow[kInit1], aRow[kFinal1]);
+  EXPECT_EQ(bRow[kInit2], aRow[kFinal2]);
+  const auto start = Rows(dir.Read("b-rounds.csv")).at(0);
+  EXPECT_EQ(start[kRound], "0");
+  EXPECT_EQ(start[kPop1], aRow[kFinal1]);
+}
+
+TEST(Program, FailingStandardOutputIsAnErrorAndKeepsTheFiles) {
+  ScratchDir dir;
+  dir.Write("s.csv", "old");
+  const Outcome run = RunProgram({"--seed", "1", "--summary", dir.Path("s.csv")}, "/dev/full");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "vestrel-batch: standard output: cannot write\n");
+  EXPECT_EQ(dir.Files(), (std::map<std::string, std::string>{{"s.csv", "old"}}));
+}
+
+struct BadInput {
+  const char* name;
+  std::vector<std::string> args;  // "@" stands for the scratch directory
+  std::string complaint;          // part of the error line; "@" as above
+};
+void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
+
+
+class BadInputs : public testing::TestWithParam<BadInput> {};
+
+std::string InDir(std::string text, const ScratchDir& dir) {
+  const auto at = text.find('@');
+  return at == std::string::npos ? text : text.replace(at, 1, dir.Path(""));
+}
+
+TEST_P(BadInputs, ExitWithOneLineAndLeaveEveryFileAsItWas) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.Path("sub"));
+  dir.Write("summary.csv", "old summary\n");
+  dir.Write("final.txt", "old lattice\n");
+  const std::string good = LatticeText(1);
+  dir.Write("digit.txt", good.substr(0, 6 * 51) + "1113" + good.substr(6 * 51 + 4));
+  dir.Write("five.txt", good.substr(0, 49) + "5" + good.substr(50));
+  dir.Write("letter.txt", good.substr(0, 51) + "x" + good.substr(52));
+  dir.Write("short.txt", good.substr(0, 4 * 51 + 49) + good.substr(4 * 51 + 50));
+  dir.Write("long.txt", good.substr(0, 5 * 51) + "1" + good.substr(5 * 51));
+  dir.Write("few.txt", good.substr(51));
+  dir.Write("many.txt", good + good.substr(0, 51));
+  const auto before = dir.Files();
+
+  std::vector<std::string> args{"--summary", dir.Path("summary.csv"), "--final", dir.Path("final.txt")};
+  if (GetParam().args.front() == "--summary") args.clear();  // the case names its own outputs
+  for (const auto& arg : GetParam().args) args.push_back(InDir(arg, dir));
+  const Outcome run = RunProgram(args);
+
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("vestrel-batch: ", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_TRUE(run.err.ends_with('\n'));
+  EXPECT_NE(run.err.find(InDir(GetParam().complaint, dir)), std::string::npos) << run.err;
+  EXPECT_EQ(dir.Files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInputs,
+    testing::Values(
+        BadInput{"UnknownFlag", {"--frobnicate"}, "--frobnicate"},
+        BadInput{"StrayArgument", {"--seed", "1", "stray"}, "stray"},
+        BadInput{"MissingValue", {"--rounds"}, "--rounds"},
+        BadInput{"MalformedRounds", {"--rounds", "ten"}, "--rounds: 'ten'"},
+        BadInput{"ZeroRounds", {"--rounds", "0"}, "--rounds: '0'"},
+        BadInput{"NegativeRounds", {"--rounds=-5"}, "--rounds: '-5'"},
+        BadInput{"RoundsBeyondRange", {"--rounds", "2147483648"}, "--rounds: '2147483648'"},
+        BadInput{"RepeatedRounds", {"--rounds", "5", "--rounds", "6"}, "--rounds"},
+        BadInput{"ZeroRuns", {"--runs", "0"}, "--runs: '0'"},
+        BadInput{"NegativeSeed", {"--seed", "-1"}, "--seed: '-1'"},
+        BadInput{"SeedOfTwoToThe64", {"--seed", "18446744073709551616"}, "--seed: '18446744073709551616'"},
+        BadInput{"HexadecimalSeed", {"--seed", "0x10"}, "--seed: '0x10'"},
+        BadInput{"UnknownPreset", {"--preset", "6:3"}, "--preset: '6:3'"},
+        BadInput{"UnknownDistance", {"--distance", "5"}, "--distance: '5'"},
+        BadInput{"MissingInit", {"--init", "@missing.txt"}, "@missing.txt: cannot read"},
+        BadInput{"InitIsADirectory", {"--init", "@sub"}, "@sub: cannot read"},
+        BadInput{"DigitOutOfRange", {"--init", "@digit.txt"}, "@digit.txt:7:4: digit 3"},
+        BadInput{"DigitAboveFourOpinions", {"--preset", "4:4:1:1", "--init", "@five.txt"}, "@five.txt:1:50: digit 5"},
+        BadInput{"NonDigit", {"--init", "@letter.txt"}, "@letter.txt:2:1: 'x'"},
+        BadInput{"ShortLine", {"--init", "@short.txt"}, "@short.txt:5:50:"},
+        BadInput{"LongLine", {"--init", "@long.txt"}, "@long.txt:6:51:"},
+        BadInput{"TooFewLines", {"--init", "@few.txt"}, "@few.txt:50:1:"},
+        BadInput{"TooManyLines", {"--init", "@many.txt"}, "@many.txt:51:1:"},
+        BadInput{"OutputDirectoryMissing", {"--summary", "@nowhere/s.csv"}, "@nowhere/s.csv: cannot write"},
+        BadInput{"OutputIsADirectory", {"--summary", "@sub", "--csv", "@new.csv"}, "@sub: cannot write"},
+        BadInput{"TwoOutputsOneFile", {"--summary", "@summary.csv", "--csv", "@./summary.csv"}, "two outputs"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vestrel

@@ -1,0 +1,95 @@
+#include "batch/reports.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "model/run_state.h"
+
+namespace vestrel {
+namespace {
+
+std::vector<std::string> Fields(const std::string& line) {
+  EXPECT_TRUE(line.ends_with('\n')) << line;
+  std::vector<std::string> fields;
+  std::istringstream in(line.substr(0, line.size() - 1));
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
+}
+
+// Field `name` of a row, found by the header.
+std::string Column(const std::string& header, const std::string& row, const std::string& name) {
+  const auto names = Fields(header);
+  const auto values = Fields(row);
+  EXPECT_EQ(names.size(), values.size());
+  const auto at = std::find(names.begin(), names.end(), name);
+  return at == names.end() || values.size() != names.size() ? "<no column " + name + ">" : values[at - names.begin()];
+}
+
+RunRecord ThreeOpinionRun() {
+  RunRecord record;
+  record.seed = 18446744073709551615u;
+  record.rounds = 2;
+  record.stopReasons = kStopStable | kStopConsensus;
+  record.series = {{0, {0, 1000, 900, 600, 0}}, {40, {0, 2400, 100, 0, 0}}, {100, {0, 2500, 0, 0, 0}}};
+  return record;
+}
+
+TEST(StopText, NamesEveryReasonThatFired) {
+  EXPECT_EQ(StopText(kStopLimit), "limit");
+  EXPECT_EQ(StopText(kStopStable), "stable");
+  EXPECT_EQ(StopText(kStopConsensus), "consensus");
+  EXPECT_EQ(StopText(kStopStable | kStopConsensus), "stable+consensus");
+  EXPECT_EQ(StopText(kStopLimit | kStopStable | kStopConsensus), "limit+stable+consensus");
+}
+
+TEST(Summary, RowCarriesTheRunAndEverySetting) {
+  Settings settings;
+  settings.Opinions = 1;
+  settings.DistancePar = 0;
+  settings.Edge = true;
+  settings.WideScope = false;
+  settings.RemoveSelf = true;
+  settings.SummationM = false;
+  settings.RandomSeq = false;
+  settings.RoundLimit = 20;
+  const std::string header = SummaryHeader();
+  const std::string row = SummaryRow(3, ThreeOpinionRun(), settings);
+  const std::map<std::string, std::string> expected{
+      {"run", "3"},          {"seed", "18446744073709551615"},
+      {"rounds", "2"},       {"stop", "stable+consensus"},
+      {"init1", "1000"},     {"init2", "900"},
+      {"init3", "600"},      {"init4", "0"},
+      {"final1", "2500"},    {"final2", "0"},
+      {"final3", "0"},       {"final4", "0"},
+      {"preset", "6:2:2"},   {"distance", "nb"},
+      {"edge", "bounded"},   {"scope", "narrow"},
+      {"self", "removed"},   {"model", "fraction"},
+      {"update", "sync"},    {"round_limit", "20"}};
+  EXPECT_EQ(Fields(header).size(), expected.size());
+  for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
+}
+
+TEST(Summary, DefaultSettingsAreTheWindowDefaults) {
+  const std::string row = SummaryRow(1, ThreeOpinionRun(), Settings{});
+  const std::string header = SummaryHeader();
+  const std::map<std::string, std::string> expected{{"preset", "6:4"}, {"distance", "4"},       {"edge", "torus"},
+                                                    {"scope", "wide"}, {"self", "included"},   {"model", "accumulative"},
+                                                    {"update", "async"}, {"round_limit", "500"}};
+  for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
+}
+
+TEST(Rounds, OneRowPerRoundFromTheStart) {
+  EXPECT_EQ(RoundsHeader(), "run,seed,round,changes,pop1,pop2,pop3,pop4\n");
+  EXPECT_EQ(RoundsRows(2, ThreeOpinionRun()),
+            "2,18446744073709551615,0,0,1000,900,600,0\n"
+            "2,18446744073709551615,1,40,2400,100,0,0\n"
+            "2,18446744073709551615,2,100,2500,0,0,0\n");
+}
+
+TEST(RunLine, ShowsThePresetsOpinionsOnly) {
+  EXPECT_EQ(RunLine(4, ThreeOpinionRun(), 3), "run 4 seed 18446744073709551615 rounds 2 stop stable+consensus final 2500 0 0");
+}
+
+}  // namespace
+}  // namespace vestrel
