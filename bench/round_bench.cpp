@@ -6,26 +6,12 @@
 
 #include <memory>
 
+#include "model/null_view.h"
 #include "model/run_driver.h"
 #include "model/state.h"
 
 namespace vestrel {
 namespace {
-
-class NullView : public RunView {
- public:
-  void ClearCounters() override {}
-  void ShowInitialTally(int, std::int32_t) override {}
-  void ShowTally(int, std::int32_t) override {}
-  void ShowRound(std::int32_t) override {}
-  void ShowIteration(std::int32_t) override {}
-  void AppendLog(std::string_view) override {}
-  void StrategyMap() override {}
-  void DrawMap() override {}
-  void DrawCell(int, int) override {}
-  void ProcessFrame() override {}
-  void DrawProcess(std::int32_t) override {}
-};
 
 using Method = ModelState::InfluenceMethod;
 
