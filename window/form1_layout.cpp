@@ -34,6 +34,13 @@ void Colour(QWidget* control, QColor text, QColor background = QColor()) {
   control->setPalette(palette);
 }
 
+// "Arial Black" in its one weight, the heaviest a stand-in font offers.
+QFont HeavyFont(int pixels) {
+  QFont font = PixelFont(kArialBlack, pixels);
+  font.setWeight(QFont::Black);
+  return font;
+}
+
 QLabel* Caption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
@@ -113,8 +120,8 @@ void TForm1::CreateControls(QWidget* client) {
 
   StaticText1 = Place(new QLabel("Vestrel Simulation 2018", client), "StaticText1", 61, 2, 323, 31);
   StaticText2 = Place(new QLabel("Demo 01", client), "StaticText2", 400, 8, 67, 22);
-  StaticText1->setFont(PixelFont(kArialBlack, 19));
-  StaticText2->setFont(PixelFont(kArialBlack, 13));
+  StaticText1->setFont(HeavyFont(19));
+  StaticText2->setFont(HeavyFont(13));
   Colour(StaticText1, kNavy, system.color(QPalette::ToolTipBase));
   Colour(StaticText2, system.color(QPalette::WindowText), system.color(QPalette::HighlightedText));
 
