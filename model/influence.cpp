@@ -27,7 +27,7 @@ const LatticeGrid& SourceLattice(const ModelState& state, const Settings& settin
 }
 
 void SyncInfluence(ModelState& state, const Settings& settings) {
-  state.Kernel.Track(SourceLattice(state, settings), settings.Edge);
+  state.Kernel.Track(SourceLattice(state, settings), settings.Edge, state.OpinionCount);
 }
 
 void ComputeInfluence(ModelState& state, const Settings& settings, int x, int y, InfluenceTable& influence) {

@@ -1,18 +1,19 @@
 #pragma once
 // The fast influence kernel. It mirrors the lattice the influences are read
-// from and keeps, per opinion, prefix counts along both diagonal directions of
-// a padded copy of it. Each Manhattan ring is four diagonal segments, so an
-// opinion's count on a ring takes eight lookups; all opinions travel together
-// in 8-bit lanes of one 64-bit word. Each ring's weight is then added as many
-// times as the ring holds agents with the exact shortcut of exact_sum.h, so
-// results equal the literal ring scan bit for bit.
+// from and keeps per-opinion prefix counts along its diagonals
+// (diagonal_counts.h), so the agents of every opinion on a Manhattan ring
+// take eight lookups. Each ring's weight is then added as many times as the
+// ring holds agents with the exact shortcut of exact_sum.h, so results equal
+// the literal ring scan bit for bit.
 //
 // A cell whose neighbourhood has not changed since it was last computed gets
 // its stored result back.
 
 #include <array>
 #include <cstdint>
+#include <variant>
 
+#include "model/diagonal_counts.h"
 #include "model/exact_sum.h"
 #include "model/lattice.h"
 
@@ -32,8 +33,9 @@ struct InfluenceParams {
 
 class InfluenceKernel {
  public:
-  // Makes the mirror equal to `source`, on a bounded lattice when `edge`.
-  void Track(const LatticeGrid& source, bool edge);
+  // Makes the mirror equal to `source`, whose opinions are 1..opinionCount,
+  // on a bounded lattice when `edge`.
+  void Track(const LatticeGrid& source, bool edge, int opinionCount);
   // Tells the mirror that source cell (x, y) now holds `opinion`.
   void Set(int x, int y, Opinion opinion);
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
@@ -41,9 +43,7 @@ class InfluenceKernel {
   void Compute(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
 
  private:
-  static constexpr int kPad = kMaxRadius;
-  static constexpr int kSpan = kSide + 2 * kPad + 2;  // reachable positions plus a zero border each side
-  static constexpr int kLogSize = 64;                  // recent changes remembered for the cache
+  static constexpr int kLogSize = 64;  // recent changes remembered for the cache
 
   struct CachedResult {
     std::uint32_t epoch = 0;
@@ -52,27 +52,22 @@ class InfluenceKernel {
     std::array<std::int32_t, kMaxOpinions + 1> tally{};
   };
 
-  void Rebuild();
-  void Patch(int px, int py, std::uint64_t delta);
+  void Rebuild(int opinionCount);
   bool NeighbourhoodUnchanged(int x, int y, int rings, std::uint64_t since) const {
     return since == changes_ || NoChangeWithin(x, y, rings, since);
   }
   bool NoChangeWithin(int x, int y, int rings, std::uint64_t since) const;
-  template <int kOpinions>
-  void Calculate(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
+  template <typename Word>
+  void Calculate(const DiagonalCounts<Word>& counts, const InfluenceParams& params, int x, int y, double* influence,
+                 std::int32_t* tally);
   void UseWeightsFor(int exponent);
 
   bool built_ = false;
   bool edge_ = false;
+  int opinionCount_ = 0;
   LatticeGrid mirror_{};
-  // Lane sums along diagonals, stored diagonal by diagonal so a patch walks
-  // memory in order. Down(px, py) sums (px - t, py - t) over t >= 0 and lives
-  // in row px - py + kSpan; Up(px, py) sums (px - t, py + t), in row px + py.
-  static constexpr int kDiagonals = 2 * kSpan;
-  std::array<std::array<std::uint64_t, kSpan>, kDiagonals> down_{};
-  std::array<std::array<std::uint64_t, kSpan>, kDiagonals> up_{};
-  std::uint64_t& Down(int px, int py) { return down_[px - py + kSpan][px]; }
-  std::uint64_t& Up(int px, int py) { return up_[px + py][px]; }
+  // The narrowest counts that hold every opinion of the lattice.
+  std::variant<DiagonalCounts<std::uint16_t>, DiagonalCounts<std::uint32_t>, DiagonalCounts<std::uint64_t>> counts_;
 
   std::uint64_t changes_ = 0;  // changes seen since construction
   std::array<std::uint16_t, kLogSize> changeLog_{};  // cell index of change n at n % kLogSize

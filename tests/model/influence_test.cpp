@@ -210,3 +210,23 @@ TEST(InfluenceKernel, FollowsChangesAndReusesOnlyValidResults) {
 
 }  // namespace
 }  // namespace vestrel
+
+namespace vestrel {
+namespace {
+
+TEST(InfluenceKernel, FiveOpinionsAgreeWithTheRingScan) {
+  // No preset has five opinions, but the tables have room for them.
+  Settings settings;
+  auto state = MakeState(settings, LatticeOf({"12345", "34512", "51234"}));
+  state->OpinionCount = 5;
+  SyncInfluence(*state, settings);
+  for (int s = 1; s <= kCellCount; s += 11) {
+    InfluenceTable expected{}, actual{};
+    ComputeInfluenceRingScan(*state, settings, CellXOf(s), CellYOf(s), expected);
+    ComputeInfluence(*state, settings, CellXOf(s), CellYOf(s), actual);
+    for (int k = 1; k <= 5; ++k) ASSERT_EQ(expected[k], actual[k]) << "cell " << s << " opinion " << k;
+  }
+}
+
+}  // namespace
+}  // namespace vestrel
