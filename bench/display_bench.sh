@@ -5,7 +5,7 @@
 # agent update. Builds into build/ if the benchmark is missing.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BENCH="${BUILD_DIR:-$ROOT/build}/window/vestrel-display-bench"
+BENCH="${BUILD_DIR:-$ROOT/build}/bench/vestrel-display-bench"
 if [ ! -x "$BENCH" ]; then
   cmake -S "$ROOT" -B "$(dirname "$(dirname "$BENCH")")" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$(dirname "$(dirname "$BENCH")")" --target vestrel-display-bench -j "$(nproc)"

@@ -9,27 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/null_view.h"
 #include "model/run_driver.h"
 #include "window/fonts.h"
 #include "window/form1.h"
 #include "window/x11_flush.h"
 
 namespace {
-
-class NoView : public vestrel::RunView {
- public:
-  void ClearCounters() override {}
-  void ShowInitialTally(int, std::int32_t) override {}
-  void ShowTally(int, std::int32_t) override {}
-  void ShowRound(std::int32_t) override {}
-  void ShowIteration(std::int32_t) override {}
-  void AppendLog(std::string_view) override {}
-  void StrategyMap() override {}
-  void DrawMap() override {}
-  void DrawCell(int, int) override {}
-  void ProcessFrame() override {}
-  void DrawProcess(std::int32_t) override {}
-};
 
 // Seconds taken by `rounds` rounds reported to `view`, from seed 1.
 double TimeRounds(vestrel::ModelState& state, const vestrel::Settings& settings, vestrel::RunView& view, int rounds) {
@@ -56,7 +42,7 @@ int main(int argc, char* argv[]) {
   QTest::qWait(500);  // let the first paints settle
 
   const vestrel::Settings settings = form.CurrentSettings();
-  NoView none;
+  vestrel::NullView none;
   const double model = TimeRounds(form.Model(), settings, none, rounds);
   const double shown = TimeRounds(form.Model(), settings, form, rounds);
   const double updates = static_cast<double>(rounds) * vestrel::kCellCount;
