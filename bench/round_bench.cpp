@@ -1,6 +1,6 @@
 // One round with the default settings, for the literal ring scan and for the
 // model's kernel, from a fresh random start and from a settled lattice.
-// Reported as time per round and per cell update (items_per_second).
+// Reported as time per round and as time per cell update (per_update).
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +33,11 @@ struct Prepared {
   }
 };
 
+void ReportPerUpdate(benchmark::State& bench) {
+  bench.counters["per_update"] = benchmark::Counter(static_cast<double>(bench.iterations()) * kCellCount,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void FreshRound(benchmark::State& bench, Method method) {
   for (auto _ : bench) {
     bench.PauseTiming();
@@ -40,7 +45,7 @@ void FreshRound(benchmark::State& bench, Method method) {
     bench.ResumeTiming();
     run.driver->PlayRound();
   }
-  bench.SetItemsProcessed(bench.iterations() * kCellCount);
+  ReportPerUpdate(bench);
 }
 
 void SettledRound(benchmark::State& bench, Method method) {
@@ -48,7 +53,7 @@ void SettledRound(benchmark::State& bench, Method method) {
   // Play until two rounds in a row change nothing.
   while (!(run.state->ChangeHistory[1] == 0 && run.driver->State().Round > 1)) run.driver->PlayRound();
   for (auto _ : bench) run.driver->PlayRound();
-  bench.SetItemsProcessed(bench.iterations() * kCellCount);
+  ReportPerUpdate(bench);
 }
 
 BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->Unit(benchmark::kMillisecond);
