@@ -5,14 +5,20 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "batch/atomic_file.h"
 #include "batch/batch_error.h"
 #include "batch/batch_run.h"
+#include "batch/grid_report.h"
 #include "batch/lattice_file.h"
 #include "batch/options.h"
+#include "batch/parallel_runs.h"
+#include "batch/picture_files.h"
+#include "batch/progress.h"
 #include "batch/reports.h"
+#include "batch/terminal.h"
 #include "model/random.h"
 
 namespace vestrel {
@@ -54,29 +60,64 @@ struct Outputs {
   }
 };
 
+// The smallest number of opinions among the grid's presets: a start lattice
+// must suit every run.
+int FewestOpinions(const std::vector<Settings>& grid) {
+  int fewest = kMaxOpinions;
+  for (const Settings& s : grid) fewest = std::min<int>(fewest, kOpinionPresets.at(s.Opinions).opinionCount);
+  return fewest;
+}
+
+int Jobs(int asked) {
+  if (asked > 0) return asked;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int RunBatch(int argc, char** argv) {
   const std::optional<BatchOptions> options = ParseOptions(argc, argv, std::cout);
   if (!options) return 0;
-  const Settings& settings = options->settings;
-  const int opinionCount = kOpinionPresets.at(settings.Opinions).opinionCount;
+  const std::vector<Settings>& grid = options->grid;
+  const int total = options->TotalRuns();
+  const RunRange range = ShardRange(total, options->shard);
+  const bool single = total == 1;  // prints the run's log, as the window does
 
   std::optional<LatticeGrid> start;
-  if (!options->initFile.empty()) start = ReadLatticeFile(options->initFile, opinionCount);
+  if (!options->initFile.empty()) start = ReadLatticeFile(options->initFile, FewestOpinions(grid));
   Outputs outputs(*options);
+  std::unique_ptr<PictureWriter> pictures;
+  if (!options->pngDir.empty()) pictures = std::make_unique<PictureWriter>(options->pngDir, total);
 
   const std::uint64_t base = options->seed ? *options->seed : Random::Clocked().Next();
-  if (!options->seed && options->runs == 1) std::cerr << "vestrel-batch: seed " << base << '\n';
+  if (!options->seed && single) std::cerr << "vestrel-batch: seed " << base << '\n';
 
   if (outputs.summary) outputs.summary->Write(SummaryHeader());
   if (outputs.rounds) outputs.rounds->Write(RoundsHeader());
-  for (int run = 1; run <= options->runs; ++run) {
-    const bool single = options->runs == 1;
-    const RunRecord record = PlayRun(settings, RunSeed(base, run), start ? &*start : nullptr, single ? &std::cout : nullptr);
-    if (!single) std::cout << RunLine(run, record, opinionCount) << '\n';
-    if (outputs.summary) outputs.summary->Write(SummaryRow(run, record, settings));
-    if (outputs.rounds) outputs.rounds->Write(RoundsRows(run, record));
-    if (outputs.finalLattice && run == options->runs) outputs.finalLattice->Write(FormatLattice(record.finalLattice));
-  }
+  GridReport report(grid);
+  Progress progress(std::cerr, !single && !options->quiet && StandardErrorIsTerminal(),
+                    std::max(0, range.last - range.first + 1));
+  const auto pointOf = [&](int run) { return (run - 1) / options->runs; };
+
+  PlayInOrder(
+      range, Jobs(options->jobs),
+      [&](int run) {
+        return PlayRun(grid[pointOf(run)], RunSeed(base, run), start ? &*start : nullptr, single ? &std::cout : nullptr);
+      },
+      [&](int run, RunRecord& record) {
+        const Settings& settings = grid[pointOf(run)];
+        const int opinionCount = kOpinionPresets.at(settings.Opinions).opinionCount;
+        if (!single) {
+          progress.Clear();
+          std::cout << RunLine(run, record, opinionCount) << '\n';
+        }
+        if (outputs.summary) outputs.summary->Write(SummaryRow(run, record, settings));
+        if (outputs.rounds) outputs.rounds->Write(RoundsRows(run, record, settings));
+        if (outputs.finalLattice && run == range.last) outputs.finalLattice->Write(FormatLattice(record.finalLattice));
+        if (pictures) pictures->Write(run, record, opinionCount);
+        report.Add(pointOf(run), record);
+      },
+      [&](int done) { progress.Update(done); });
+  progress.Clear();
+  if (!single) std::cout << '\n' << report.Table();
 
   // Every output is complete before any replaces its old file.
   for (PendingFile* file : outputs.All()) file->Finish();

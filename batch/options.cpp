@@ -1,6 +1,7 @@
 #include "batch/options.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include "batch/batch_error.h"
 #include "batch/setting_names.h"
+#include "batch/sweep.h"
 
 namespace vestrel {
 namespace {
@@ -18,6 +20,15 @@ constexpr int kDefaultRounds = 500;
 constexpr const char* kAbout = "vestrel-batch: runs the Vestrel opinion model without a window.";
 
 constexpr const char* kDetails = R"(
+Sweeps:
+  Every setting takes a comma-separated list, e.g. --preset 6:4,4:3:3
+  --distance 2,4, and the runner plays every combination (the grid), --runs N
+  runs per grid point. The grid runs through the lists like nested loops in
+  the order preset, distance, edge, scope, self, model, update, rounds (the
+  last innermost), each list in the order given; the runs of a grid point
+  follow each other. A shorthand (--narrow) and its value form (--scope) may
+  not both be given.
+
 Output:
   One run: standard output carries the run's log: "0 : ", one line per round
   ("12 : 37  " is round 12 with 37 changes), then "Normal End of Job".
@@ -25,7 +36,11 @@ Output:
   Several runs: one line per run on standard output, e.g.
     run 2 seed 8045512201845937129 rounds 41 stop stable final 1490 1010
   giving the run's seed, its rounds, why it stopped and the final population
-  of each opinion of the preset.
+  of each opinion of the preset; then a table with one row per grid point:
+  its settings, its runs, the mean and standard deviation of the rounds and of
+  each opinion's final share of the population, and how many runs stopped for
+  each reason. While runs go on, a progress line shows on standard error when
+  it is a terminal (not with --quiet).
 
 Stop reasons:
   limit (the round limit was reached), stable (two rounds in a row changed
@@ -33,9 +48,16 @@ Stop reasons:
   by '+' when they fire in the same round.
 
 Seeds:
-  Run 1 uses the base seed itself, every later run a seed derived from the
-  base seed and its number. --runs 1 --seed S repeats the run whose seed is S.
-  With --seed, the same arguments always give the same output.
+  Runs are numbered from 1 across the whole grid. Run 1 uses the base seed
+  itself, every later run a seed derived from the base seed and its number.
+  --runs 1 --seed S with a run's settings repeats the run whose seed is S.
+  With --seed, the same arguments always give the same output, whatever
+  --jobs is.
+
+Shards (--shard K/N):
+  The run list is cut into N contiguous slices in run order and only the
+  K-th is played, so the N shards' summaries put one after another (keeping
+  the first header) are the whole sweep's summary. Shards need --seed.
 
 Lattice files (--init, --final):
   50 lines of 50 digits; line y is row y from the top, character x of it is
@@ -45,9 +67,15 @@ Lattice files (--init, --final):
 CSV files:
   --summary  run,seed,rounds,stop,init1..init4,final1..final4,
              preset,distance,edge,scope,self,model,update,round_limit
-  --csv      run,seed,round,changes,pop1..pop4 (round 0 is the start, with
-             changes 0)
+  --csv      run,seed,round,changes,pop1..pop4,
+             preset,distance,edge,scope,self,model,update,round_limit
+             (round 0 is the start, with changes 0)
   Opinions the preset lacks have population 0.
+
+Pictures (--png DIR):
+  For each run, run-NNNN-map.png (400 x 400) and run-NNNN-chart.png
+  (220 x 350): the final map and the evolution chart as the window draws
+  them after the run's last round.
 
 Files are written under a temporary name beside their own and renamed into
 place only when complete.
@@ -60,6 +88,8 @@ Examples:
   vestrel-batch --preset 4:4:1:1 --distance 2 --sync --rounds 100 --seed 1
   vestrel-batch --runs 20 --seed 42 --summary runs.csv --csv rounds.csv
   vestrel-batch --seed 7 --init start.txt --final end.txt
+  vestrel-batch --preset 6:4,4:3:3 --distance 2,4 --runs 50 --seed 1 --summary s.csv
+  vestrel-batch --distance 2,4 --runs 50 --seed 1 --shard 2/3 --summary s2.csv
 )";
 
 // CLI11 reads integers with strtoull in base 0: "010" would be octal, and
@@ -85,21 +115,22 @@ CLI::Option* AddNumber(CLI::App& app, const std::string& flag, T least, std::fun
       ->type_name("N");
 }
 
-// A flag whose value is one of `names`; stores the index of the name given.
-CLI::Option* AddChoice(CLI::App& app, const std::string& flag, int& index, const std::vector<std::string>& names,
-                       const std::string& help) {
-  std::string choices;
-  for (const auto& name : names) choices += (choices.empty() ? "" : "|") + name;
-  return app
-      .add_option_function<std::string>(
-          flag,
-          [=, &index](const std::string& text) {
-            const auto found = std::find(names.begin(), names.end(), text);
-            if (found == names.end()) throw CLI::ValidationError(flag, "'" + text + "' is not one of " + choices);
-            index = static_cast<int>(found - names.begin());
-          },
-          help)
-      ->type_name(choices);
+// A setting as the command line names it: what one item of its list is
+// worth, and how that value goes into a Settings.
+struct SettingFlag {
+  std::string flag;
+  std::string typeName;
+  std::function<int(const std::string& item)> read;  // throws CLI::ValidationError
+  void (*set)(Settings&, int);
+  std::string help;
+};
+
+std::function<int(const std::string&)> ReadName(const std::string& flag, const std::vector<std::string>& names) {
+  return [=](const std::string& item) {
+    const auto found = std::find(names.begin(), names.end(), item);
+    if (found == names.end()) throw CLI::ValidationError(flag, "'" + item + "' is not one of " + CLI::detail::join(names, "|"));
+    return static_cast<int>(found - names.begin());
+  };
 }
 
 template <typename Name>
@@ -109,43 +140,112 @@ std::vector<std::string> Names(std::size_t count, Name name) {
   return names;
 }
 
+SettingFlag Choice(const std::string& flag, const std::vector<std::string>& names, void (*set)(Settings&, int),
+                   const std::string& help) {
+  return {flag, CLI::detail::join(names, "|") + "[,...]", ReadName(flag, names), set, help};
+}
+
+// The settings in the order the grid nests them, the first outermost.
+std::vector<SettingFlag> SettingFlags() {
+  return {
+      Choice("--preset", Names(kOpinionPresets.size(), PresetName), [](Settings& s, int v) { s.Opinions = v; },
+             "Initial shares of the opinions (default 6:4), e.g. --preset 4:3:3 or --preset 6:4,4:3:3"),
+      Choice("--distance", Names(kDistanceParCaptions.size(), DistanceName),
+             [](Settings& s, int v) { s.DistancePar = v; },
+             "Distance weight 1/d^p with p = 0..4, or nb: the four nearest neighbours only (default 4), "
+             "e.g. --distance 2 or --distance 2,4"),
+      Choice("--edge", {"on", "off"}, [](Settings& s, int v) { s.Edge = v == 0; },
+             "Bounded lattice (on) instead of a torus (off, the default); --edge alone is --edge on, "
+             "e.g. --edge or --edge on,off"),
+      Choice("--scope", {"wide", "narrow"}, [](Settings& s, int v) { s.WideScope = v == 0; },
+             "Neighbourhood of 24 rings (wide, the default) or 12 (narrow), e.g. --scope wide,narrow"),
+      Choice("--self", {"on", "off"}, [](Settings& s, int v) { s.RemoveSelf = v == 1; },
+             "Whether a cell's own opinion acts on it (default on), e.g. --self on,off"),
+      Choice("--model", {"accumulative", "fraction"}, [](Settings& s, int v) { s.SummationM = v == 0; },
+             "Accumulative model (default) or fraction-size model: influence divided by the square root of "
+             "the number of contributors, e.g. --model accumulative,fraction"),
+      Choice("--update", {"async", "sync"}, [](Settings& s, int v) { s.RandomSeq = v == 0; },
+             "Asynchronous updating in random order (default) or synchronous updating from the round's start, "
+             "e.g. --update async,sync"),
+      {"--rounds", "N[,...]", [](const std::string& item) { return DecimalValue("--rounds", item, 1); },
+       [](Settings& s, int v) { s.RoundLimit = v; }, "Round limit, any N >= 1 (default 500), e.g. --rounds 50,500"},
+  };
+}
+
+// The single-word flags, each one value of a setting above.
+struct Shorthand {
+  const char* flag;
+  const char* setting;
+  const char* value;
+  const char* help;
+};
+constexpr std::array<Shorthand, 4> kShorthands{{
+    {"--narrow", "--scope", "narrow", "Same as --scope narrow, e.g. --narrow"},
+    {"--remove-self", "--self", "off", "Same as --self off, e.g. --remove-self"},
+    {"--fraction", "--model", "fraction", "Same as --model fraction, e.g. --fraction"},
+    {"--sync", "--update", "sync", "Same as --update sync, e.g. --sync"},
+}};
+
+Axis ReadAxis(const SettingFlag& setting, const std::string& list) {
+  Axis axis;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string item = list.substr(start, comma - start);
+    if (item.empty()) throw CLI::ValidationError(setting.flag, "empty item in the list '" + list + "'");
+    axis.push_back([set = setting.set, value = setting.read(item)](Settings& s) { set(s, value); });
+    if (comma == list.size()) return axis;
+    start = comma + 1;
+  }
+}
+
 }  // namespace
 
 std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std::ostream& out) {
   BatchOptions options;
-  Settings& s = options.settings;
-  s.RoundLimit = kDefaultRounds;
+  Settings base;
+  base.RoundLimit = kDefaultRounds;
 
   CLI::App app(kAbout, "vestrel-batch");
   app.footer(kDetails);
   app.set_version_flag("--version", "vestrel-batch " VESTREL_VERSION, "Print the version and exit");
 
-  AddChoice(app, "--preset", s.Opinions, Names(kOpinionPresets.size(), PresetName),
-            "Initial shares of the opinions (default 6:4), e.g. --preset 4:3:3");
-  AddNumber<int>(
-      app, "--rounds", 1, [&s](int n) { s.RoundLimit = n; },
-      "Round limit, any N >= 1 (default 500), e.g. --rounds 50");
-  AddChoice(app, "--distance", s.DistancePar, Names(kDistanceParCaptions.size(), DistanceName),
-            "Distance weight 1/d^p with p = 0..4, or nb: the four nearest neighbours only (default 4), "
-            "e.g. --distance 2");
-  app.add_flag("--edge", s.Edge, "Bounded lattice instead of a torus, e.g. --edge");
-  app.add_flag_callback(
-      "--narrow", [&s] { s.WideScope = false; },
-      "Neighbourhood of 12 rings instead of 24 (Wide Scope off), e.g. --narrow");
-  app.add_flag("--remove-self", s.RemoveSelf, "A cell's own opinion does not act on it, e.g. --remove-self");
-  app.add_flag_callback(
-      "--fraction", [&s] { s.SummationM = false; },
-      "Fraction-size model: influence divided by the square root of the number of contributors "
-      "(default accumulative), e.g. --fraction");
-  app.add_flag_callback(
-      "--sync", [&s] { s.RandomSeq = false; },
-      "Synchronous updating from the round's start (default asynchronous in random order), e.g. --sync");
+  const std::vector<SettingFlag> settings = SettingFlags();
+  std::vector<Axis> axes(settings.size());  // empty: the setting keeps its default
+  std::map<std::string, CLI::Option*> valueForms;
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    const SettingFlag& setting = settings[i];
+    CLI::Option* option = app.add_option_function<std::string>(
+        setting.flag, [&axes, &setting, i](const std::string& list) { axes[i] = ReadAxis(setting, list); },
+        setting.help);
+    option->type_name(setting.typeName);
+    if (setting.flag == "--edge") option->expected(0, 1)->default_str("on");
+    valueForms[setting.flag] = option;
+  }
+  for (const Shorthand& shorthand : kShorthands) {
+    const std::size_t i = std::find_if(settings.begin(), settings.end(),
+                                       [&](const SettingFlag& s) { return s.flag == shorthand.setting; }) -
+                          settings.begin();
+    app.add_flag_callback(
+           shorthand.flag, [&axes, &settings, i, &shorthand] { axes[i] = ReadAxis(settings[i], shorthand.value); },
+           shorthand.help)
+        ->excludes(valueForms.at(shorthand.setting));
+  }
+
   AddNumber<std::uint64_t>(
       app, "--seed", 0, [&options](std::uint64_t n) { options.seed = n; },
       "Base seed, 0 to 2^64-1 (default from the clock), e.g. --seed 7");
   AddNumber<int>(
       app, "--runs", 1, [&options](int n) { options.runs = n; },
-      "Number of independent runs (default 1), e.g. --runs 20");
+      "Number of independent runs per grid point (default 1), e.g. --runs 20");
+  AddNumber<int>(
+      app, "--jobs", 1, [&options](int n) { options.jobs = n; },
+      "Runs played at once, on as many threads (default: one per hardware thread), e.g. --jobs 2");
+  app.add_option_function<std::string>(
+         "--shard", [&options](const std::string& text) { options.shard = ParseShard(text); },
+         "Play only the K-th of N contiguous slices of the run list, e.g. --shard 2/3")
+      ->type_name("K/N");
+  app.add_flag("--quiet", options.quiet, "No progress line on standard error, e.g. --quiet");
   app.add_option("--init", options.initFile, "Start every run from this lattice file, e.g. --init start.txt")
       ->type_name("FILE");
   app.add_option("--final", options.finalFile,
@@ -157,6 +257,10 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   app.add_option("--csv", options.csvFile,
                  "Write one CSV row per run and round to this file, e.g. --csv rounds.csv")
       ->type_name("FILE");
+  app.add_option("--png", options.pngDir,
+                 "Write each run's final map and evolution chart as PNG pictures into this directory, "
+                 "made when missing, e.g. --png pictures")
+      ->type_name("DIR");
 
   try {
     app.parse(argc, argv);
@@ -167,6 +271,18 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   } catch (const CLI::ParseError& e) {
     throw BatchError(std::string(e.what()) + " (see --help)");
   }
+
+  // Checked before the grid is built, which would not fit in memory long before.
+  long long total = options.runs;
+  for (const Axis& axis : axes) {
+    total *= std::max<std::size_t>(axis.size(), 1);
+    if (total > std::numeric_limits<int>::max())
+      throw BatchError("the sweep has more than " + std::to_string(std::numeric_limits<int>::max()) + " runs");
+  }
+  std::erase_if(axes, [](const Axis& axis) { return axis.empty(); });
+  options.grid = ExpandGrid(base, axes);
+  if (options.shard.count > 1 && !options.seed)
+    throw BatchError("--shard needs --seed, so that every shard derives its runs' seeds from the same base seed");
   return options;
 }
 

@@ -5,19 +5,29 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "batch/shard.h"
 #include "model/settings.h"
 
 namespace vestrel {
 
 struct BatchOptions {
-  Settings settings;  // RoundLimit holds --rounds
-  int runs = 1;
+  // The sweep's points in run order; one point when no setting has a list.
+  // RoundLimit holds --rounds.
+  std::vector<Settings> grid;
+  int runs = 1;                       // per grid point
   std::optional<std::uint64_t> seed;  // none: taken from the clock
-  std::string initFile;               // each file empty when its flag is not given
+  int jobs = 0;                       // 0: one per hardware thread
+  Shard shard;
+  bool quiet = false;
+  std::string initFile;  // each file empty when its flag is not given
   std::string finalFile;
   std::string summaryFile;
   std::string csvFile;
+  std::string pngDir;
+
+  int TotalRuns() const { return static_cast<int>(grid.size()) * runs; }
 };
 
 // Reads the command line. Returns nothing when --help or --version was asked

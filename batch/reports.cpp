@@ -19,14 +19,29 @@ std::string NumberedColumns(const std::string& name) {
   return text;
 }
 
-std::string SettingsColumns(const Settings& s) {
-  return PresetName(s.Opinions) + "," + DistanceName(s.DistancePar) + "," + (s.Edge ? "bounded" : "torus") + "," +
-         (s.WideScope ? "wide" : "narrow") + "," + (s.RemoveSelf ? "removed" : "included") + "," +
-         (s.SummationM ? "accumulative" : "fraction") + "," + (s.RandomSeq ? "async" : "sync") + "," +
-         std::to_string(MaxRoundsOf(s));
+// The fields joined, each after a comma.
+std::string Fields(const std::vector<std::string>& fields) {
+  std::string text;
+  for (const auto& field : fields) text += "," + field;
+  return text;
 }
 
 }  // namespace
+
+std::vector<std::string> SettingsColumnNames() {
+  return {"preset", "distance", "edge", "scope", "self", "model", "update", "round_limit"};
+}
+
+std::vector<std::string> SettingsColumnValues(const Settings& s) {
+  return {PresetName(s.Opinions),
+          DistanceName(s.DistancePar),
+          s.Edge ? "bounded" : "torus",
+          s.WideScope ? "wide" : "narrow",
+          s.RemoveSelf ? "removed" : "included",
+          s.SummationM ? "accumulative" : "fraction",
+          s.RandomSeq ? "async" : "sync",
+          std::to_string(MaxRoundsOf(s))};
+}
 
 std::string StopText(unsigned stopReasons) {
   std::string text;
@@ -36,25 +51,28 @@ std::string StopText(unsigned stopReasons) {
 }
 
 std::string SummaryHeader() {
-  return "run,seed,rounds,stop" + NumberedColumns("init") + NumberedColumns("final") +
-         ",preset,distance,edge,scope,self,model,update,round_limit\n";
+  return "run,seed,rounds,stop" + NumberedColumns("init") + NumberedColumns("final") + Fields(SettingsColumnNames()) +
+         "\n";
 }
 
 std::string SummaryRow(int run, const RunRecord& record, const Settings& settings) {
   return std::to_string(run) + "," + std::to_string(record.seed) + "," + std::to_string(record.rounds) + "," +
          StopText(record.stopReasons) + Populations(record.series.front(), kReportedOpinions, ',') +
-         Populations(record.series.back(), kReportedOpinions, ',') + "," + SettingsColumns(settings) + "\n";
+         Populations(record.series.back(), kReportedOpinions, ',') + Fields(SettingsColumnValues(settings)) + "\n";
 }
 
-std::string RoundsHeader() { return "run,seed,round,changes" + NumberedColumns("pop") + "\n"; }
+std::string RoundsHeader() {
+  return "run,seed,round,changes" + NumberedColumns("pop") + Fields(SettingsColumnNames()) + "\n";
+}
 
-std::string RoundsRows(int run, const RunRecord& record) {
+std::string RoundsRows(int run, const RunRecord& record, const Settings& settings) {
   const std::string prefix = std::to_string(run) + "," + std::to_string(record.seed) + ",";
+  const std::string suffix = Fields(SettingsColumnValues(settings)) + "\n";
   std::string text;
   for (std::size_t round = 0; round < record.series.size(); ++round) {
     const RoundRecord& r = record.series[round];
     text += prefix + std::to_string(round) + "," + std::to_string(r.changes) +
-            Populations(r, kReportedOpinions, ',') + "\n";
+            Populations(r, kReportedOpinions, ',') + suffix;
   }
   return text;
 }

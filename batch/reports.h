@@ -4,6 +4,7 @@
 // line a run of several prints on standard output.
 
 #include <string>
+#include <vector>
 
 #include "batch/batch_run.h"
 #include "model/settings.h"
@@ -13,12 +14,17 @@ namespace vestrel {
 // "limit", "stable", "consensus", joined by '+' when several fired at once.
 std::string StopText(unsigned stopReasons);
 
+// The settings columns both tables end with: their names, and the values of
+// one run's settings.
+std::vector<std::string> SettingsColumnNames();
+std::vector<std::string> SettingsColumnValues(const Settings& settings);
+
 // Each header and row ends with '\n'.
 std::string SummaryHeader();
 std::string SummaryRow(int run, const RunRecord& record, const Settings& settings);
 
 std::string RoundsHeader();
-std::string RoundsRows(int run, const RunRecord& record);
+std::string RoundsRows(int run, const RunRecord& record, const Settings& settings);
 
 // "run 2 seed 123 rounds 41 stop stable final 1490 1010": the final
 // population of the preset's opinions only.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "batch/batch_error.h"
+#include "batch/reports.h"
 
 namespace vestrel {
 namespace {
@@ -25,7 +26,8 @@ BatchOptions Parse(std::vector<std::string> args) {
 
 TEST(Options, DefaultsAreTheWindowsDefaultsWithFiveHundredRounds) {
   const BatchOptions options = Parse({});
-  const Settings& s = options.settings;
+  ASSERT_EQ(options.grid.size(), 1u);
+  const Settings& s = options.grid[0];
   const Settings window;
   EXPECT_EQ(s.Opinions, window.Opinions);
   EXPECT_EQ(s.DistancePar, window.DistancePar);
@@ -44,7 +46,8 @@ TEST(Options, EveryFlagSetsItsSetting) {
       Parse({"--preset", "6:2:2", "--rounds", "010", "--distance", "nb", "--edge", "--narrow", "--remove-self",
              "--fraction", "--sync", "--seed", "18446744073709551615", "--runs", "3", "--init", "a", "--final", "b",
              "--summary", "c", "--csv", "d"});
-  const Settings& s = options.settings;
+  ASSERT_EQ(options.grid.size(), 1u);
+  const Settings& s = options.grid[0];
   EXPECT_EQ(s.Opinions, 1);
   EXPECT_EQ(s.RoundLimit, 10);  // decimal, not octal
   EXPECT_EQ(s.DistancePar, 0);
@@ -64,17 +67,89 @@ TEST(Options, EveryFlagSetsItsSetting) {
 TEST(Options, EveryPresetAndDistanceHasItsFlagValue) {
   const std::vector<std::string> presets{"6:4", "6:2:2", "4:3:3", "5:2.5:2.5", "4.5:4.5:1", "4:4:1:1"};
   for (std::size_t i = 0; i < presets.size(); ++i)
-    EXPECT_EQ(Parse({"--preset", presets[i]}).settings.Opinions, static_cast<int>(i)) << presets[i];
+    EXPECT_EQ(Parse({"--preset", presets[i]}).grid.at(0).Opinions, static_cast<int>(i)) << presets[i];
   const std::vector<std::string> distances{"nb", "0", "1", "2", "3", "4"};
   for (std::size_t i = 0; i < distances.size(); ++i)
-    EXPECT_EQ(Parse({"--distance=" + distances[i]}).settings.DistancePar, static_cast<int>(i)) << distances[i];
+    EXPECT_EQ(Parse({"--distance=" + distances[i]}).grid.at(0).DistancePar, static_cast<int>(i)) << distances[i];
+}
+
+// What a grid point is, in the summary's words.
+std::string Point(const Settings& s) {
+  std::string text;
+  for (const auto& value : SettingsColumnValues(s)) text += (text.empty() ? "" : " ") + value;
+  return text;
+}
+
+std::vector<std::string> Grid(std::vector<std::string> args) {
+  std::vector<std::string> points;
+  for (const Settings& s : Parse(std::move(args)).grid) points.push_back(Point(s));
+  return points;
+}
+
+TEST(Options, ListsGiveEveryCombinationNestedInTheSummarysOrder) {
+  // Given in another order on the command line; nested preset, distance, ..., rounds.
+  EXPECT_EQ(Grid({"--rounds", "50,500", "--distance", "2,4", "--preset", "6:4,4:3:3"}),
+            (std::vector<std::string>{
+                "6:4 2 torus wide included accumulative async 50", "6:4 2 torus wide included accumulative async 500",
+                "6:4 4 torus wide included accumulative async 50", "6:4 4 torus wide included accumulative async 500",
+                "4:3:3 2 torus wide included accumulative async 50",
+                "4:3:3 2 torus wide included accumulative async 500",
+                "4:3:3 4 torus wide included accumulative async 50",
+                "4:3:3 4 torus wide included accumulative async 500"}));
+  const BatchOptions options = Parse({"--preset", "6:4,4:3:3", "--distance", "2,4", "--runs", "50"});
+  EXPECT_EQ(options.TotalRuns(), 200);
+}
+
+struct FormCase {
+  std::vector<std::string> args;
+  std::vector<std::string> points;
+};
+
+TEST(Options, ValueFormsTakeListsAndShorthandsAreOneValue) {
+  const std::string d = "6:4 4 ";  // preset and distance of the defaults
+  for (const FormCase& c : std::vector<FormCase>{
+           {{"--edge"}, {d + "bounded wide included accumulative async 500"}},
+           {{"--edge", "off,on"}, {d + "torus wide included accumulative async 500", d + "bounded wide included accumulative async 500"}},
+           {{"--edge=on"}, {d + "bounded wide included accumulative async 500"}},
+           {{"--narrow"}, {d + "torus narrow included accumulative async 500"}},
+           {{"--scope", "narrow,wide"}, {d + "torus narrow included accumulative async 500", d + "torus wide included accumulative async 500"}},
+           {{"--remove-self"}, {d + "torus wide removed accumulative async 500"}},
+           {{"--self", "on,off"}, {d + "torus wide included accumulative async 500", d + "torus wide removed accumulative async 500"}},
+           {{"--fraction"}, {d + "torus wide included fraction async 500"}},
+           {{"--model", "fraction,accumulative"}, {d + "torus wide included fraction async 500", d + "torus wide included accumulative async 500"}},
+           {{"--sync"}, {d + "torus wide included accumulative sync 500"}},
+           {{"--update", "async,sync"}, {d + "torus wide included accumulative async 500", d + "torus wide included accumulative sync 500"}},
+       })
+    EXPECT_EQ(Grid(c.args), c.points) << c.args.front();
+}
+
+TEST(Options, AShorthandAndItsValueFormTogetherAreAnError) {
+  for (const auto& [shorthand, valueForm] : std::vector<std::pair<std::string, std::string>>{
+           {"--narrow", "--scope"}, {"--remove-self", "--self"}, {"--fraction", "--model"}, {"--sync", "--update"}}) {
+    std::ostringstream out;
+    EXPECT_THROW(Parse({shorthand, valueForm, "wide"}, out), BatchError) << shorthand;
+  }
+}
+
+TEST(Options, JobsShardAndQuiet) {
+  const BatchOptions defaults = Parse({});
+  EXPECT_EQ(defaults.jobs, 0);
+  EXPECT_EQ(defaults.shard.count, 1);
+  EXPECT_FALSE(defaults.quiet);
+  const BatchOptions options = Parse({"--jobs", "3", "--shard", "2/5", "--seed", "1", "--quiet", "--png", "p"});
+  EXPECT_EQ(options.jobs, 3);
+  EXPECT_EQ(options.shard.index, 2);
+  EXPECT_EQ(options.shard.count, 5);
+  EXPECT_TRUE(options.quiet);
+  EXPECT_EQ(options.pngDir, "p");
 }
 
 TEST(Options, HelpExplainsEveryFlagWithAnExample) {
   std::ostringstream out;
   EXPECT_FALSE(Parse({"--help"}, out).has_value());
-  for (const char* flag : {"--preset", "--rounds", "--distance", "--edge", "--narrow", "--remove-self", "--fraction",
-                           "--sync", "--seed", "--runs", "--init", "--final", "--summary", "--csv"})
+  for (const char* flag : {"--preset", "--rounds", "--distance", "--edge", "--scope", "--self", "--model", "--update",
+                           "--narrow", "--remove-self", "--fraction", "--sync", "--seed", "--runs", "--jobs", "--shard",
+                           "--quiet", "--init", "--final", "--summary", "--csv", "--png"})
     EXPECT_NE(out.str().find(std::string("e.g. ") + flag), std::string::npos) << flag;
 }
 

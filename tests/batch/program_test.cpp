@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "batch/lattice_file.h"
@@ -33,7 +34,10 @@ std::vector<std::vector<std::string>> Rows(const std::string& text) {
 }
 
 // Summary columns, by their place in the header.
-enum SummaryColumn { kRun, kSeed, kRounds, kStop, kInit1, kInit2, kFinal1 = 8, kFinal2 };
+enum SummaryColumn {
+  kRun, kSeed, kRounds, kStop, kInit1, kInit2, kFinal1 = 8, kFinal2,
+  kPreset = 12, kDistance, kEdge, kScope, kSelf, kModel, kUpdate, kRoundLimit
+};
 // Rounds table columns.
 enum RoundsColumn { kRoundsRun, kRoundsSeed, kRound, kChanges, kPop1, kPop2 };
 
@@ -83,28 +87,117 @@ TEST(Program, SameArgumentsGiveTheSameOutput) {
   EXPECT_EQ(RunProgram({"--seed", "7"}).out, RunProgram({"--seed", "7"}).out);
 }
 
-TEST(Program, EveryRunOfABatchRepeatsAloneFromItsSeed) {
+// The flags that give one run the settings a summary row names.
+std::vector<std::string> SettingsFlags(const std::vector<std::string>& row) {
+  const auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+  return {"--preset", row[kPreset], "--distance", row[kDistance], "--edge", onOff(row[kEdge] == "bounded"),
+          "--scope", row[kScope], "--self", onOff(row[kSelf] == "included"), "--model", row[kModel],
+          "--update", row[kUpdate], "--rounds", row[kRoundLimit]};
+}
+
+TEST(Program, EveryRunOfASweepRepeatsAloneFromItsSeedAndSettings) {
   ScratchDir dir;
-  const Outcome batch = RunProgram({"--seed", "11", "--runs", "3", "--rounds", "20", "--summary", dir.Path("all.csv")});
+  const Outcome batch = RunProgram({"--seed", "11", "--runs", "2", "--rounds", "20,30", "--distance", "2,4", "--edge",
+                                    "off,on", "--jobs", "2", "--summary", dir.Path("all.csv")});
   ASSERT_EQ(batch.status, 0) << batch.err;
   const auto rows = Rows(dir.Read("all.csv"));
   const auto lines = Lines(batch.out);
-  ASSERT_EQ(rows.size(), 3u);
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(rows.size(), 16u);
+  ASSERT_GE(lines.size(), 16u);
   EXPECT_EQ(rows[0][kSeed], "11");
   for (const auto& row : rows) {
     const std::regex line("run " + row[kRun] + " seed " + row[kSeed] + " rounds " + row[kRounds] + " stop " +
                           row[kStop] + " final " + row[kFinal1] + " " + row[kFinal2]);
     EXPECT_TRUE(std::regex_match(lines[std::stoi(row[kRun]) - 1], line)) << lines[std::stoi(row[kRun]) - 1];
 
-    const Outcome alone = RunProgram({"--seed", row[kSeed], "--rounds", "20", "--summary", dir.Path("one.csv")});
+    auto args = SettingsFlags(row);
+    args.insert(args.end(), {"--seed", row[kSeed], "--summary", dir.Path("one.csv")});
+    const Outcome alone = RunProgram(args);
     ASSERT_EQ(alone.status, 0) << alone.err;
     auto repeated = Rows(dir.Read("one.csv")).at(0);
     EXPECT_EQ(repeated[kRun], "1");
     repeated[kRun] = row[kRun];
     EXPECT_EQ(repeated, row);
   }
-  EXPECT_NE(rows[1][kSeed], rows[2][kSeed]);
+  std::set<std::string> seeds;
+  for (const auto& row : rows) seeds.insert(row[kSeed]);
+  EXPECT_EQ(seeds.size(), rows.size());
+}
+
+TEST(Program, SweepRunsTheGridPointsInOrderAndReportsEach) {
+  ScratchDir dir;
+  const Outcome run = RunProgram({"--preset", "6:4,4:3:3", "--distance", "2,4", "--runs", "3", "--rounds", "20",
+                                  "--seed", "1", "--summary", dir.Path("s.csv"), "--csv", dir.Path("r.csv")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = Rows(dir.Read("s.csv"));
+  ASSERT_EQ(rows.size(), 12u);
+  const std::vector<std::pair<std::string, std::string>> points{{"6:4", "2"}, {"6:4", "4"}, {"4:3:3", "2"}, {"4:3:3", "4"}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i][kRun], std::to_string(i + 1));
+    EXPECT_EQ(std::pair(rows[i][kPreset], rows[i][kDistance]), points[i / 3]) << "run " << i + 1;
+  }
+  // Every rounds row carries the settings of its run.
+  for (const auto& round : Rows(dir.Read("r.csv"))) {
+    const auto& row = rows.at(std::stoi(round[kRoundsRun]) - 1);
+    EXPECT_TRUE(std::equal(round.end() - 8, round.end(), row.end() - 8)) << round[kRoundsRun];
+  }
+
+  // 12 run lines, a blank line, the report's header and one row per point.
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 12u + 2 + 4);
+  EXPECT_EQ(lines[12], "");
+  EXPECT_EQ(lines[13].rfind("preset  distance  edge", 0), 0u) << lines[13];
+  for (std::size_t p = 0; p < points.size(); ++p) {
+    std::istringstream words(lines[14 + p]);
+    std::string preset, distance;
+    words >> preset >> distance;
+    EXPECT_EQ(std::pair(preset, distance), points[p]);
+  }
+}
+
+// A sweep's every output, played with the arguments given.
+std::map<std::string, std::string> SweepOutputs(const std::vector<std::string>& more) {
+  ScratchDir dir;
+  std::vector<std::string> args{"--preset", "6:4,4:4:1:1", "--distance", "nb,4", "--runs", "5", "--rounds", "30",
+                                "--seed", "3", "--summary", dir.Path("s.csv"), "--csv", dir.Path("r.csv"),
+                                "--final", dir.Path("f.txt")};
+  args.insert(args.end(), more.begin(), more.end());
+  const Outcome run = RunProgram(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  auto files = dir.Files();
+  files["stdout"] = run.out;
+  files["stderr"] = run.err;
+  return files;
+}
+
+TEST(Program, JobsDoNotChangeAnyOutput) {
+  const auto one = SweepOutputs({"--jobs", "1"});
+  EXPECT_EQ(Rows(one.at("s.csv")).size(), 20u);
+  for (const char* jobs : {"2", "3", "64"}) EXPECT_EQ(SweepOutputs({"--jobs", jobs}), one) << jobs << " jobs";
+}
+
+// The files of shards 1..N put one after another, keeping the first header.
+std::string Concatenated(const std::vector<std::string>& files) {
+  std::string text = files.front();
+  for (std::size_t i = 1; i < files.size(); ++i) text += files[i].substr(files[i].find('\n') + 1);
+  return text;
+}
+
+TEST(Program, ShardsPutTogetherAreTheWholeSweep) {
+  const auto whole = SweepOutputs({});
+  for (const int count : {1, 3, 7, 25}) {  // 25 shards of 20 runs: some are empty
+    std::vector<std::string> summaries, rounds;
+    for (int k = 1; k <= count; ++k) {
+      const auto shard = SweepOutputs({"--shard", std::to_string(k) + "/" + std::to_string(count)});
+      summaries.push_back(shard.at("s.csv"));
+      rounds.push_back(shard.at("r.csv"));
+      if (k == count) {
+        EXPECT_EQ(shard.at("f.txt"), whole.at("f.txt"));  // the last shard ends with the last run
+      }
+    }
+    EXPECT_EQ(Concatenated(summaries), whole.at("s.csv")) << count << " shards";
+    EXPECT_EQ(Concatenated(rounds), whole.at("r.csv")) << count << " shards";
+  }
 }
 
 TEST(Program, ClockSeedIsReportedAndRepeatsTheRun) {
@@ -162,6 +255,19 @@ TEST(Program, FailingStandardOutputIsAnErrorAndKeepsTheFiles) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "vestrel-batch: standard output: cannot write\n");
   EXPECT_EQ(dir.Files(), (std::map<std::string, std::string>{{"s.csv", "old"}}));
+}
+
+TEST(Program, PngWithoutTheDrawingCodeFailsBeforeAnyRun) {
+  if (VESTREL_PICTURES) {
+    GTEST_SKIP() << "this build draws pictures; batch_pictures_tests tests them";
+  }
+  ScratchDir dir;
+  const Outcome run = RunProgram({"--seed", "1", "--summary", dir.Path("s.csv"), "--png", dir.Path("pictures")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "vestrel-batch: --png: this vestrel-batch was built without the drawing code (Qt), so it cannot "
+                     "draw pictures\n");
+  EXPECT_EQ(dir.Files().size(), 0u);
 }
 
 struct BadInput {
@@ -236,6 +342,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TooManyLines", {"--init", "@many.txt"}, "@many.txt:51:1:"},
         BadInput{"OutputDirectoryMissing", {"--summary", "@nowhere/s.csv"}, "@nowhere/s.csv: cannot write"},
         BadInput{"OutputIsADirectory", {"--summary", "@sub", "--csv", "@new.csv"}, "@sub: cannot write"},
+        BadInput{"EmptyListItem", {"--distance", "2,,4"}, "--distance: empty item in the list '2,,4'"},
+        BadInput{"TrailingComma", {"--preset", "6:4,"}, "--preset: empty item in the list '6:4,'"},
+        BadInput{"LeadingComma", {"--rounds", ",50"}, "--rounds: empty item in the list ',50'"},
+        BadInput{"UnknownListItem", {"--update", "async,random"}, "--update: 'random' is not one of async|sync"},
+        BadInput{"BadRoundsInList", {"--rounds", "50,0"}, "--rounds: '0'"},
+        BadInput{"EdgeNeitherOnNorOff", {"--edge", "yes"}, "--edge: 'yes' is not one of on|off"},
+        BadInput{"ShorthandAndValueForm", {"--sync", "--update", "async"}, "--update excludes --sync"},
+        BadInput{"ZeroJobs", {"--jobs", "0"}, "--jobs: '0'"},
+        BadInput{"ShardZero", {"--seed", "1", "--shard", "0/3"}, "--shard: '0/3' is not K/N"},
+        BadInput{"ShardPastCount", {"--seed", "1", "--shard", "4/3"}, "--shard: '4/3' is not K/N"},
+        BadInput{"ShardOfNone", {"--seed", "1", "--shard", "1/0"}, "--shard: '1/0' is not K/N"},
+        BadInput{"ShardNotNumbers", {"--seed", "1", "--shard", "a/b"}, "--shard: 'a/b' is not K/N"},
+        BadInput{"ShardWithoutSeed", {"--shard", "1/3"}, "--shard needs --seed"},
+        BadInput{"TooManyRuns", {"--runs", "1073741824", "--edge", "on,off"}, "more than 2147483647 runs"},
         BadInput{"TwoOutputsOneFile", {"--summary", "@summary.csv", "--csv", "@./summary.csv"}, "two outputs"}),
     [](const auto& info) { return info.param.name; });
 

@@ -79,12 +79,17 @@ TEST(Summary, DefaultSettingsAreTheWindowDefaults) {
   for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
 }
 
-TEST(Rounds, OneRowPerRoundFromTheStart) {
-  EXPECT_EQ(RoundsHeader(), "run,seed,round,changes,pop1,pop2,pop3,pop4\n");
-  EXPECT_EQ(RoundsRows(2, ThreeOpinionRun()),
-            "2,18446744073709551615,0,0,1000,900,600,0\n"
-            "2,18446744073709551615,1,40,2400,100,0,0\n"
-            "2,18446744073709551615,2,100,2500,0,0,0\n");
+TEST(Rounds, OneRowPerRoundFromTheStartWithTheRunsSettings) {
+  EXPECT_EQ(RoundsHeader(),
+            "run,seed,round,changes,pop1,pop2,pop3,pop4,preset,distance,edge,scope,self,model,update,round_limit\n");
+  Settings settings;
+  settings.Opinions = 2;
+  settings.RandomSeq = false;
+  settings.RoundLimit = 20;
+  EXPECT_EQ(RoundsRows(2, ThreeOpinionRun(), settings),
+            "2,18446744073709551615,0,0,1000,900,600,0,4:3:3,4,torus,wide,included,accumulative,sync,20\n"
+            "2,18446744073709551615,1,40,2400,100,0,0,4:3:3,4,torus,wide,included,accumulative,sync,20\n"
+            "2,18446744073709551615,2,100,2500,0,0,0,4:3:3,4,torus,wide,included,accumulative,sync,20\n");
 }
 
 TEST(RunLine, ShowsThePresetsOpinionsOnly) {

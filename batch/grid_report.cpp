@@ -1,0 +1,93 @@
+#include "batch/grid_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "batch/reports.h"
+#include "model/run_state.h"
+
+namespace vestrel {
+namespace {
+
+constexpr std::array<unsigned, 3> kStopBits{kStopLimit, kStopStable, kStopConsensus};
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+void AddStats(std::vector<std::string>& row, const RunningStats& stats, int decimals) {
+  row.push_back(Fixed(stats.Mean(), decimals));
+  row.push_back(stats.Count() >= 2 ? Fixed(stats.Sd(), decimals) : "-");
+}
+
+// The rows with every column as wide as its widest cell.
+std::string Aligned(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths(rows.front().size());
+  for (const auto& row : rows)
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  std::string text;
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      line += row[c];
+      if (c + 1 < row.size()) line += std::string(widths[c] - row[c].size() + 2, ' ');
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+void RunningStats::Add(double x) {
+  ++count_;
+  const double delta = x - mean_;
+  mean_ += delta / count_;
+  squares_ += delta * (x - mean_);
+}
+
+double RunningStats::Sd() const { return count_ < 2 ? 0.0 : std::sqrt(squares_ / (count_ - 1)); }
+
+GridReport::GridReport(std::vector<Settings> grid) : grid_(std::move(grid)), points_(grid_.size()) {}
+
+void GridReport::Add(int point, const RunRecord& record) {
+  Point& p = points_.at(point);
+  p.rounds.Add(record.rounds);
+  for (int k = 1; k <= kReportedOpinions; ++k)
+    p.shares[k].Add(static_cast<double>(record.series.back().population[k]) / kCellCount);
+  for (std::size_t i = 0; i < kStopBits.size(); ++i) p.stops[i] += (record.stopReasons & kStopBits[i]) != 0;
+}
+
+std::string GridReport::Table() const {
+  int opinions = 0;  // share columns: as many as the largest preset of the grid has opinions
+  for (const Settings& s : grid_) opinions = std::max<int>(opinions, kOpinionPresets.at(s.Opinions).opinionCount);
+
+  std::vector<std::vector<std::string>> rows{SettingsColumnNames()};
+  for (const char* name : {"runs", "rounds_mean", "rounds_sd"}) rows[0].push_back(name);
+  for (int k = 1; k <= opinions; ++k)
+    for (const char* stat : {"_mean", "_sd"}) rows[0].push_back("share" + std::to_string(k) + stat);
+  for (const char* name : {"limit", "stable", "consensus"}) rows[0].push_back(name);
+
+  for (std::size_t i = 0; i < grid_.size(); ++i) {
+    const Point& p = points_[i];
+    if (p.rounds.Count() == 0) continue;
+    std::vector<std::string> row = SettingsColumnValues(grid_[i]);
+    row.push_back(std::to_string(p.rounds.Count()));
+    AddStats(row, p.rounds, 2);
+    for (int k = 1; k <= opinions; ++k) {
+      if (k <= kOpinionPresets.at(grid_[i].Opinions).opinionCount) {
+        AddStats(row, p.shares[k], 4);
+      } else {
+        row.insert(row.end(), 2, "-");
+      }
+    }
+    for (const int count : p.stops) row.push_back(std::to_string(count));
+    rows.push_back(std::move(row));
+  }
+  return Aligned(rows);
+}
+
+}  // namespace vestrel

@@ -1,0 +1,52 @@
+#pragma once
+// The table a batch of several runs prints at its end: one row per grid
+// point with its settings, its runs, the mean and standard deviation of the
+// rounds and of each opinion's final share, and the runs per stop reason.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "model/settings.h"
+
+namespace vestrel {
+
+// Mean and sample standard deviation of a stream of numbers (Welford's
+// update, which keeps its precision over long streams).
+class RunningStats {
+ public:
+  void Add(double x);
+  int Count() const { return count_; }
+  double Mean() const { return mean_; }
+  // Needs two numbers at least; 0 before.
+  double Sd() const;
+
+ private:
+  int count_ = 0;
+  double mean_ = 0;
+  double squares_ = 0;  // sum of squared deviations from the mean
+};
+
+class GridReport {
+ public:
+  explicit GridReport(std::vector<Settings> grid);
+
+  void Add(int point, const RunRecord& record);
+  // A header and a row per grid point that had runs, columns separated by
+  // two blanks at least and each line ended by '\n'. A standard deviation of
+  // a single run shows as "-", as do the shares of opinions a preset lacks.
+  std::string Table() const;
+
+ private:
+  struct Point {
+    RunningStats rounds;
+    std::array<RunningStats, kReportedOpinions + 1> shares;  // opinions 1..4
+    std::array<int, 3> stops{};                              // limit, stable, consensus
+  };
+
+  std::vector<Settings> grid_;
+  std::vector<Point> points_;
+};
+
+}  // namespace vestrel

@@ -1,0 +1,20 @@
+#pragma once
+// A parameter sweep: every combination of the values given for each setting.
+
+#include <functional>
+#include <vector>
+
+#include "model/settings.h"
+
+namespace vestrel {
+
+// The values one setting takes in a sweep, each as the change it makes to a
+// Settings, in the order given.
+using Axis = std::vector<std::function<void(Settings&)>>;
+
+// Every combination of one value per axis applied to `base`, like nested
+// loops: the first axis changes slowest, the last fastest. No axes give
+// `base` alone.
+std::vector<Settings> ExpandGrid(const Settings& base, const std::vector<Axis>& axes);
+
+}  // namespace vestrel

@@ -1,0 +1,85 @@
+#include "batch/grid_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "model/run_state.h"
+
+namespace vestrel {
+namespace {
+
+TEST(RunningStats, MeanAndSampleStandardDeviation) {
+  RunningStats stats;
+  EXPECT_EQ(stats.Sd(), 0.0);
+  for (const double x : {2.0, 4.0, 4.0, 4.0, 5.0, 5.0, 7.0, 9.0}) stats.Add(x);
+  EXPECT_EQ(stats.Count(), 8);
+  EXPECT_DOUBLE_EQ(stats.Mean(), 5.0);
+  EXPECT_DOUBLE_EQ(stats.Sd(), std::sqrt(32.0 / 7.0));
+}
+
+TEST(RunningStats, KeepsItsPrecisionFarFromZero) {
+  RunningStats stats;
+  for (const double x : {1e9 + 4, 1e9 + 7, 1e9 + 13, 1e9 + 16}) stats.Add(x);
+  EXPECT_DOUBLE_EQ(stats.Sd(), std::sqrt(90.0 / 3.0));
+}
+
+RunRecord Finished(int rounds, unsigned stops, std::array<std::int32_t, 5> final) {
+  RunRecord record;
+  record.rounds = rounds;
+  record.stopReasons = stops;
+  record.series = {RoundRecord{}, RoundRecord{0, final}};
+  return record;
+}
+
+std::vector<std::vector<std::string>> Cells(const std::string& table) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(table);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    rows.emplace_back();
+    for (std::string word; words >> word;) rows.back().push_back(word);
+  }
+  return rows;
+}
+
+TEST(GridReport, OneRowPerGridPointThatRan) {
+  Settings twoOpinions, threeOpinions, unplayed;
+  threeOpinions.Opinions = 2;  // 4:3:3
+  threeOpinions.RoundLimit = 50;
+  twoOpinions.RoundLimit = 50;
+  unplayed.RoundLimit = 20;
+  GridReport report({twoOpinions, threeOpinions, unplayed});
+  report.Add(0, Finished(10, kStopStable, {0, 2000, 500, 0, 0}));
+  report.Add(0, Finished(20, kStopStable | kStopConsensus, {0, 2500, 0, 0, 0}));
+  report.Add(0, Finished(50, kStopLimit, {0, 1500, 1000, 0, 0}));
+  report.Add(1, Finished(7, kStopConsensus, {0, 0, 2500, 0, 0}));
+
+  const auto cells = Cells(report.Table());
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0], (std::vector<std::string>{
+                          "preset", "distance", "edge", "scope", "self", "model", "update", "round_limit", "runs",
+                          "rounds_mean", "rounds_sd", "share1_mean", "share1_sd", "share2_mean", "share2_sd",
+                          "share3_mean", "share3_sd", "limit", "stable", "consensus"}));
+  EXPECT_EQ(cells[1], (std::vector<std::string>{"6:4", "4", "torus", "wide", "included", "accumulative", "async", "50",
+                                                "3", "26.67", "20.82", "0.8000", "0.2000", "0.2000", "0.2000", "-",
+                                                "-", "1", "2", "1"}));
+  EXPECT_EQ(cells[2], (std::vector<std::string>{"4:3:3", "4", "torus", "wide", "included", "accumulative", "async",
+                                                "50", "1", "7.00", "-", "0.0000", "-", "1.0000", "-", "0.0000", "-",
+                                                "0", "0", "1"}));
+}
+
+TEST(GridReport, ColumnsLineUp) {
+  GridReport report({Settings{}});
+  report.Add(0, Finished(123456, kStopLimit, {0, 2500, 0, 0, 0}));
+  std::istringstream lines(report.Table());
+  std::string header, row;
+  std::getline(lines, header);
+  std::getline(lines, row);
+  EXPECT_EQ(header.find("rounds_mean"), row.find("123456.00"));
+  EXPECT_EQ(header.find("consensus"), row.rfind(' ') + 1);
+}
+
+}  // namespace
+}  // namespace vestrel

@@ -1,0 +1,95 @@
+#include "batch/parallel_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+
+namespace vestrel {
+namespace {
+
+// A record that says which run made it.
+RunRecord Made(int run) {
+  RunRecord record;
+  record.seed = static_cast<std::uint64_t>(run);
+  return record;
+}
+
+std::vector<int> Consumed(RunRange range, int jobs, const std::function<RunRecord(int)>& play) {
+  std::vector<int> order;
+  PlayInOrder(
+      range, jobs, play,
+      [&](int run, RunRecord& record) {
+        EXPECT_EQ(record.seed, static_cast<std::uint64_t>(run));
+        order.push_back(run);
+      },
+      [](int) {});
+  return order;
+}
+
+TEST(PlayInOrder, HandsOnEveryRunInOrderWhateverTheJobs) {
+  for (const int jobs : {1, 2, 3, 16})
+    for (const RunRange range : {RunRange{1, 1}, RunRange{1, 40}, RunRange{67, 133}, RunRange{5, 4}}) {
+      std::vector<int> expected;
+      for (int run = range.first; run <= range.last; ++run) expected.push_back(run);
+      EXPECT_EQ(Consumed(range, jobs, Made), expected) << jobs << " jobs";
+    }
+}
+
+TEST(PlayInOrder, WaitsForAnEarlierRunThatFinishesLast) {
+  // Run 1 finishes only once runs 2 and 3 have, on the other thread.
+  std::mutex mutex;
+  std::condition_variable changed;
+  int laterDone = 0;
+  const auto play = [&](int run) {
+    std::unique_lock lock(mutex);
+    if (run == 1) {
+      changed.wait(lock, [&] { return laterDone == 2; });
+    } else if (run <= 3) {
+      ++laterDone;
+      changed.notify_all();
+    }
+    return Made(run);
+  };
+  EXPECT_EQ(Consumed({1, 5}, 2, play), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(PlayInOrder, AFailedRunStopsTheBatchAfterTheRunsBeforeIt) {
+  std::vector<int> order;
+  const auto play = [](int run) {
+    if (run == 3) throw std::runtime_error("run 3 failed");
+    return Made(run);
+  };
+  for (const int jobs : {1, 2}) {
+    order.clear();
+    EXPECT_THROW(PlayInOrder(
+                     {1, 50}, jobs, play, [&](int run, RunRecord&) { order.push_back(run); }, [](int) {}),
+                 std::runtime_error);
+    EXPECT_EQ(order, (std::vector<int>{1, 2})) << jobs << " jobs";
+  }
+}
+
+TEST(PlayInOrder, AFailingConsumerStopsTheThreads) {
+  int consumed = 0;
+  const auto consume = [&](int run, RunRecord&) {
+    ++consumed;
+    if (run == 2) throw std::runtime_error("cannot write");
+  };
+  EXPECT_THROW(PlayInOrder({1, 1000}, 2, Made, consume, [](int) {}), std::runtime_error);
+  EXPECT_EQ(consumed, 2);
+}
+
+TEST(PlayInOrder, ReportsProgressUpToEveryRun) {
+  std::vector<int> reports;
+  PlayInOrder(
+      {1, 30}, 2, Made, [](int, RunRecord&) {}, [&](int done) { reports.push_back(done); });
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+  if (!reports.empty()) {
+    EXPECT_GE(reports.front(), 1);
+    EXPECT_LE(reports.back(), 30);
+  }
+}
+
+}  // namespace
+}  // namespace vestrel
