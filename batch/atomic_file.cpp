@@ -1,13 +1,5 @@
 #include "batch/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "batch/batch_error.h"
@@ -17,12 +9,11 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 
-// mkstemp creates files only the owner can read; the output should get the
-// mode any newly created file gets.
-mode_t CreationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// A hidden name in the same directory, so that the rename cannot cross file systems.
+std::filesystem::path TemporaryStem(const std::filesystem::path& target) {
+  std::string hidden = target.filename().string();
+  hidden.insert(0, 1, '.').push_back('.');  // not "." + name: g++ 12 warns wrongly of overlap
+  return target.parent_path() / hidden;
 }
 
 }  // namespace
@@ -32,20 +23,10 @@ PendingFile::PendingFile(std::string path) : path_(std::move(path)) {
   std::error_code ignored;
   if (!target.has_filename() || std::filesystem::is_directory(target, ignored))
     throw BatchError(path_ + ": cannot write: is a directory");
-  // A hidden name in the same directory, so that the rename cannot cross file systems.
-  std::string hidden = target.filename().string();
-  hidden.insert(0, 1, '.').append(".XXXXXX");
-  temp_ = (target.parent_path() / hidden).string();
-  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    const int error = errno;
-    temp_.clear();
-    Fail(error);
-  }
-  if (::fchmod(fd_, CreationMode()) != 0) {
-    const int error = errno;
-    Discard();  // the destructor does not run when the constructor throws
-    Fail(error);
+  try {
+    temp_.emplace(TemporaryStem(target));
+  } catch (const std::system_error& e) {
+    Fail(e.code());
   }
   buffer_.reserve(kBufferSize);
 }
@@ -55,10 +36,10 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::Discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+  const std::filesystem::path temp = temp_->Path();
+  temp_.reset();  // closes it, which Windows needs before the removal
+  std::error_code ignored;
+  std::filesystem::remove(temp, ignored);
 }
 
 void PendingFile::Write(std::string_view text) {
@@ -67,31 +48,26 @@ void PendingFile::Write(std::string_view text) {
 }
 
 void PendingFile::Flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size() && error_ == 0) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n >= 0)
-      done += static_cast<std::size_t>(n);
-    else if (errno != EINTR)
-      error_ = errno;
-  }
+  if (!error_) error_ = temp_->Write(buffer_);
   buffer_.clear();
 }
 
 void PendingFile::Finish() {
   Flush();
   // The data must be on disk before the rename makes it the file.
-  if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
-  if (::close(fd_) != 0 && error_ == 0) error_ = errno;
-  fd_ = -1;
-  if (error_ != 0) Fail(error_);
+  const std::error_code closed = temp_->SyncAndClose();
+  if (!error_) error_ = closed;
+  if (error_) Fail(error_);
 }
 
 void PendingFile::Commit() {
-  if (::rename(temp_.c_str(), path_.c_str()) != 0) Fail(errno);
+  // Replaces an existing file, on Windows as well as on POSIX.
+  std::error_code error;
+  std::filesystem::rename(temp_->Path(), path_, error);
+  if (error) Fail(error);
   committed_ = true;
 }
 
-void PendingFile::Fail(int error) const { throw BatchError(path_ + ": cannot write: " + std::strerror(error)); }
+void PendingFile::Fail(std::error_code error) const { throw BatchError(path_ + ": cannot write: " + error.message()); }
 
 }  // namespace vestrel

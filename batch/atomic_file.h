@@ -3,8 +3,12 @@
 // into place only when complete, so that a failed run never leaves a
 // half-written file nor destroys the one already there.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include "batch/platform.h"
 
 namespace vestrel {
 
@@ -30,13 +34,12 @@ class PendingFile {
  private:
   void Flush();
   void Discard();
-  [[noreturn]] void Fail(int error) const;
+  [[noreturn]] void Fail(std::error_code error) const;
 
   std::string path_;
-  std::string temp_;
+  std::optional<platform::UniqueFile> temp_;
   std::string buffer_;
-  int fd_ = -1;
-  int error_ = 0;  // the first errno of a failed write
+  std::error_code error_;  // the first failed write
   bool committed_ = false;
 };
 

@@ -1,13 +1,9 @@
 #include "batch/lattice_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "batch/batch_error.h"
+#include "batch/platform.h"
 
 namespace vestrel {
 namespace {
@@ -47,8 +43,9 @@ LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::str
       if (c < '0' || c > '9') Fail(name, y, x, Shown(c) + " is not a digit");
       const int opinion = c - '0';
       if (opinion < 1 || opinion > opinionCount)
-        Fail(name, y, x, "digit " + std::to_string(opinion) + " is not an opinion of the preset (1 to " +
-                             std::to_string(opinionCount) + ")");
+        Fail(name, y, x,
+             "digit " + std::to_string(opinion) + " is not an opinion of the preset (1 to " +
+                 std::to_string(opinionCount) + ")");
       lattice[x][y] = static_cast<Opinion>(opinion);
     }
     if (line.size() < kSide)
@@ -56,28 +53,15 @@ LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::str
            "line has " + std::to_string(line.size()) + " digits, expected " + std::to_string(kSide));
     if (line.size() > kSide) Fail(name, y, kSide + 1, "line is longer than " + std::to_string(kSide) + " digits");
   }
-  if (y < kSide) Fail(name, y + 1, 1, "file ends after " + std::to_string(y) + " lines, expected " + std::to_string(kSide));
+  if (y < kSide)
+    Fail(name, y + 1, 1, "file ends after " + std::to_string(y) + " lines, expected " + std::to_string(kSide));
   return lattice;
 }
 
 LatticeGrid ReadLatticeFile(const std::string& path, int opinionCount) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw BatchError(path + ": cannot read: " + std::strerror(errno));
-  std::string text(kLongestFile + 1, '\0');
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw BatchError(path + ": cannot read: " + std::strerror(error));
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  text.resize(got);
+  std::string text;
+  if (const std::error_code error = platform::ReadPrefix(path, kLongestFile + 1, text))
+    throw BatchError(path + ": cannot read: " + error.message());
   return ParseLattice(text, opinionCount, path);
 }
 

@@ -16,6 +16,7 @@
 #include "batch/options.h"
 #include "batch/parallel_runs.h"
 #include "batch/picture_files.h"
+#include "batch/platform.h"
 #include "batch/progress.h"
 #include "batch/reports.h"
 #include "batch/terminal.h"
@@ -130,6 +131,7 @@ int RunBatch(int argc, char** argv) {
 }  // namespace vestrel
 
 int main(int argc, char** argv) {
+  vestrel::platform::UseBinaryStandardStreams();
   try {
     return vestrel::RunBatch(argc, argv);
   } catch (const vestrel::BatchError& e) {

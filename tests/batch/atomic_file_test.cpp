@@ -1,7 +1,9 @@
 #include "batch/atomic_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "batch/batch_error.h"
 #include "scratch_dir.h"
@@ -15,13 +17,13 @@ TEST(PendingFile, ReplacesTheFileOnlyWhenCommitted) {
   ScratchDir dir;
   dir.Write("out.csv", "old");
   PendingFile file(dir.Path("out.csv"));
-  file.Write("new ");
+  file.Write("new\n");
   file.Write(std::string(100000, 'x'));  // more than one buffer
   EXPECT_EQ(dir.Read("out.csv"), "old");
   file.Finish();
   EXPECT_EQ(dir.Read("out.csv"), "old");
   file.Commit();
-  EXPECT_EQ(dir.Files(), (Files{{"out.csv", "new " + std::string(100000, 'x')}}));
+  EXPECT_EQ(dir.Files(), (Files{{"out.csv", "new\n" + std::string(100000, 'x')}}));
 }
 
 TEST(PendingFile, AbandonedFileLeavesTheOldOneAndNoTemporary) {
@@ -35,6 +37,7 @@ TEST(PendingFile, AbandonedFileLeavesTheOldOneAndNoTemporary) {
   EXPECT_EQ(dir.Files(), (Files{{"out.csv", "old"}}));
 }
 
+#ifndef _WIN32  // permission bits and umask are POSIX's
 TEST(PendingFile, NewFileGetsTheUsualMode) {
   ScratchDir dir;
   const mode_t mask = ::umask(022);
@@ -46,6 +49,7 @@ TEST(PendingFile, NewFileGetsTheUsualMode) {
   ASSERT_EQ(::stat(dir.Path("out.csv").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
+#endif
 
 TEST(PendingFile, UnwritablePathsAreRefusedUpFront) {
   ScratchDir dir;

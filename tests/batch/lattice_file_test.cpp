@@ -39,13 +39,16 @@ struct GoodCase {
 };
 void PrintTo(const GoodCase& c, std::ostream* out) { *out << c.name; }
 
-
 class GoodLatticeFile : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodLatticeFile, ReadsTheLatticeItWasGiven) {
+  ScratchDir dir;
   for (int count = 2; count <= 4; ++count) {
     const LatticeGrid lattice = Pattern(count);
-    EXPECT_EQ(ParseLattice(GetParam().spell(FormatLattice(lattice)), count, "f"), lattice) << count << " opinions";
+    const std::string text = GetParam().spell(FormatLattice(lattice));
+    EXPECT_EQ(ParseLattice(text, count, "f"), lattice) << count << " opinions";
+    dir.Write("start.txt", text);  // byte for byte, carriage returns and all
+    EXPECT_EQ(ReadLatticeFile(dir.Path("start.txt"), count), lattice) << count << " opinions, from disk";
   }
 }
 
@@ -71,7 +74,6 @@ struct BadCase {
   std::string message;  // the whole error
 };
 void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
-
 
 class BadLatticeFile : public testing::TestWithParam<BadCase> {};
 
@@ -110,12 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ExtraBlankLine", kGood + "\n", 2, "start.txt:51:1: more than 50 lines"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(LatticeFile, ReadsAFileFromDisk) {
-  ScratchDir dir;
-  dir.Write("start.txt", FormatLattice(Pattern(3)));
-  EXPECT_EQ(ReadLatticeFile(dir.Path("start.txt"), 3), Pattern(3));
-}
-
 TEST(LatticeFile, UnreadableFileIsNamed) {
   ScratchDir dir;
   for (const std::string& path : {dir.Path("missing.txt"), dir.Path("")}) {
@@ -128,6 +124,7 @@ TEST(LatticeFile, UnreadableFileIsNamed) {
   }
 }
 
+#ifndef _WIN32  // Windows has no endless device file
 TEST(LatticeFile, EndlessInputIsRejectedWithoutReadingItAll) {
   try {
     ReadLatticeFile("/dev/zero", 2);
@@ -136,6 +133,7 @@ TEST(LatticeFile, EndlessInputIsRejectedWithoutReadingItAll) {
     EXPECT_EQ(std::string(e.what()), "/dev/zero:1:1: byte 0x00 is not a digit");
   }
 }
+#endif
 
 }  // namespace
 }  // namespace vestrel

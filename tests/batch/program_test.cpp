@@ -248,6 +248,7 @@ TEST(Program, FinalLatticeOfOneRunStartsAnother) {
   EXPECT_EQ(start[kPop1], aRow[kFinal1]);
 }
 
+#ifndef _WIN32  // Windows has no full device
 TEST(Program, FailingStandardOutputIsAnErrorAndKeepsTheFiles) {
   ScratchDir dir;
   dir.Write("s.csv", "old");
@@ -256,6 +257,7 @@ TEST(Program, FailingStandardOutputIsAnErrorAndKeepsTheFiles) {
   EXPECT_EQ(run.err, "vestrel-batch: standard output: cannot write\n");
   EXPECT_EQ(dir.Files(), (std::map<std::string, std::string>{{"s.csv", "old"}}));
 }
+#endif
 
 TEST(Program, PngWithoutTheDrawingCodeFailsBeforeAnyRun) {
   if (VESTREL_PICTURES) {

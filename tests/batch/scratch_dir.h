@@ -1,11 +1,10 @@
 #pragma once
 // A fresh temporary directory for one test, removed with everything in it.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -14,9 +13,10 @@ namespace vestrel {
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vestrel-batch-test.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
+    std::random_device random;
+    // create_directory is false when the name is taken, by a test running beside this one.
+    do dir_ = std::filesystem::temp_directory_path() / ("vestrel-batch-test." + std::to_string(random()));
+    while (!std::filesystem::create_directory(dir_));
   }
   ~ScratchDir() { std::filesystem::remove_all(dir_); }
   ScratchDir(const ScratchDir&) = delete;

@@ -1,0 +1,92 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "batch/platform.h"
+
+namespace vestrel::platform {
+namespace {
+
+std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// Enough tries that only a failure other than a taken name ends the loop.
+constexpr int kNameTries = 100;
+
+}  // namespace
+
+UniqueFile::UniqueFile(const std::filesystem::path& stem) {
+  std::random_device random;
+  for (int i = 0; i < kNameTries; ++i) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    path_ = stem;
+    path_ += suffix;
+    // CREATE_NEW fails instead of opening a file that is already there.
+    const HANDLE file =
+        ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      return;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  throw std::system_error(LastError());
+}
+
+UniqueFile::~UniqueFile() {
+  if (open_) ::CloseHandle(Handle(handle_));
+}
+
+std::error_code UniqueFile::Write(std::string_view data) {
+  while (!data.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
+    if (!::WriteFile(Handle(handle_), data.data(), size, &written, nullptr)) return LastError();
+    data.remove_prefix(written);
+  }
+  return {};
+}
+
+std::error_code UniqueFile::SyncAndClose() {
+  std::error_code error;
+  if (!::FlushFileBuffers(Handle(handle_))) error = LastError();
+  if (!::CloseHandle(Handle(handle_)) && !error) error = LastError();
+  open_ = false;
+  return error;
+}
+
+std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit, std::string& text) {
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastError();
+  text.assign(limit, '\0');
+  std::size_t got = 0;
+  std::error_code error;
+  while (got < limit) {
+    DWORD n = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(limit - got, 1u << 30));
+    if (!::ReadFile(file, text.data() + got, size, &n, nullptr)) {
+      error = LastError();
+      break;
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  ::CloseHandle(file);
+  text.resize(got);
+  return error;
+}
+
+void UseBinaryStandardStreams() {
+  // The C runtime would otherwise write every '\n' as CRLF.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+}  // namespace vestrel::platform
