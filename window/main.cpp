@@ -9,6 +9,7 @@
 #include "window/x11_flush.h"
 
 int main(int argc, char* argv[]) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)  // only X11 and Wayland name their display in the environment
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
     std::fputs(
         "vestrel: no display found. To run the window on a virtual screen:\n"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         stderr);
     return 1;
   }
+#endif
   vestrel::PreferSocketFlushes();
   QApplication application(argc, argv);
   vestrel::SubstituteFonts();
