@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   fonts-ipafont-gothic fonts-liberation2 fonts-noto-core
   xvfb xauth xdotool imagemagick parallel
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 say() { printf '==> %s\n' "$*"; }

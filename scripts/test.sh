@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
-#   scripts/test.sh             the normal build, in build/
+#   scripts/test.sh             the normal build, in build/, then the Windows build
+#                               in build-win/ under Wine (scripts/windows.sh)
 #   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
 
 install_missing
 if [ "${1:-}" = "--sanitize" ]; then
@@ -16,3 +18,5 @@ fi
 say "Running the tests in $dir"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$ROOT/$dir" --output-on-failure -j "$JOBS"
+# Once per CI pass is enough: the sanitizers do not cross-compile.
+if [ "$dir" = build ]; then test_windows "$dir"; fi
