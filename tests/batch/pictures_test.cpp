@@ -10,6 +10,7 @@
 #include "batch/lattice_file.h"
 #include "batch/run_pictures.h"
 #include "run_program.h"
+#include "scratch_dir.h"
 #include "view/opinion_colors.h"
 #include "window/fonts.h"
 #include "window/form1.h"
