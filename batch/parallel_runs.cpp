@@ -52,7 +52,7 @@ class OrderedRuns {
       }
     }
     Finished finished = std::move(finished_.extract(run).mapped());
-    consumed_ = run + 1;
+    consumed_ = run + 1LL;
     lock.unlock();
     changed_.notify_all();
     if (finished.error) std::rethrow_exception(finished.error);
@@ -67,7 +67,7 @@ class OrderedRuns {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return stopping_ || next_ > last_ || next_ < consumed_ + ahead_; });
         if (stopping_ || next_ > last_) return;
-        run = next_++;
+        run = static_cast<int>(next_++);
       }
       Finished finished;
       try {
@@ -88,9 +88,10 @@ class OrderedRuns {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::map<int, Finished> finished_;  // not yet taken
-  int next_;                          // the next run a thread takes
+  // Wider than a run number, which may be the largest int.
+  long long next_;  // the next run a thread takes
   const int last_;
-  int consumed_;  // the next run Take hands on
+  long long consumed_;  // the next run Take hands on
   const int ahead_;
   int done_ = 0;
   int reported_ = 0;
@@ -106,9 +107,9 @@ void PlayInOrder(RunRange range, int jobs, const std::function<RunRecord(int run
   const int count = range.last - range.first + 1;
   if (count <= 0) return;
   OrderedRuns runs(range, std::min(jobs, count), play);
-  for (int run = range.first; run <= range.last; ++run) {
-    RunRecord record = runs.Take(run, progress);
-    consume(run, record);
+  for (long long run = range.first; run <= range.last; ++run) {
+    RunRecord record = runs.Take(static_cast<int>(run), progress);
+    consume(static_cast<int>(run), record);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 
@@ -78,6 +79,12 @@ TEST(PlayInOrder, AFailingConsumerStopsTheThreads) {
   };
   EXPECT_THROW(PlayInOrder({1, 1000}, 2, Made, consume, [](int) {}), std::runtime_error);
   EXPECT_EQ(consumed, 2);
+}
+
+TEST(PlayInOrder, RunNumbersReachTheLargestInt) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  for (const int jobs : {1, 2})
+    EXPECT_EQ(Consumed({kLargest - 2, kLargest}, jobs, Made), (std::vector<int>{kLargest - 2, kLargest - 1, kLargest}));
 }
 
 TEST(PlayInOrder, ReportsProgressUpToEveryRun) {

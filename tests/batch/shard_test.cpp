@@ -31,17 +31,17 @@ TEST(ParseShard, RejectsAnythingElse) {
 TEST(ShardRange, SlicesFollowEachOtherAndCoverEveryRunOnce) {
   for (const int total : {0, 1, 2, 5, 12, 200, 2147483647})
     for (const int count : {1, 2, 3, 7, 200, 1000}) {
-      int next = 1;
+      long long next = 1;  // past the largest int after the last run
       for (int k = 1; k <= count; ++k) {
         const RunRange range = ShardRange(total, {k, count});
         ASSERT_EQ(range.first, next) << total << " runs, shard " << k << "/" << count;
         // Slices differ in size by one run at most.
         const int size = range.last - range.first + 1;
-        ASSERT_GE(size, total / count);
-        ASSERT_LE(size, total / count + 1);
-        next = range.last + 1;
+        ASSERT_GE(size - total / count, 0);
+        ASSERT_LE(size - total / count, 1);
+        next = range.last + 1LL;
       }
-      ASSERT_EQ(next, total + 1) << total << " runs in " << count;
+      ASSERT_EQ(next, total + 1LL) << total << " runs in " << count;
     }
 }
 
