@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Windows part of the test command, sourced by test.sh after common.sh:
 # cross-builds the model, vestrel-batch and their tests for 64-bit Windows
 # with MinGW-w64 into build-win/, runs the tests under Wine, and checks that
@@ -25,7 +26,7 @@ use_wine() {
   export WINEPREFIX="$WIN/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   [ -f "$WINEPREFIX/system.reg" ] && return
   say "Creating the Wine prefix $WINEPREFIX"
-  DISPLAY= wine wineboot --init </dev/null >/dev/null 2>&1
+  DISPLAY='' wine wineboot --init </dev/null >/dev/null 2>&1
   wineserver -w  # the prefix is complete once its server has written it out
 }
 
