@@ -19,7 +19,6 @@
 #include "batch/platform.h"
 #include "batch/progress.h"
 #include "batch/reports.h"
-#include "batch/terminal.h"
 #include "model/random.h"
 
 namespace vestrel {
@@ -81,6 +80,9 @@ int RunBatch(int argc, char** argv) {
   const int total = options->TotalRuns();
   const RunRange range = ShardRange(total, options->shard);
   const bool single = total == 1;  // prints the run's log, as the window does
+  if (!options->finalFile.empty() && range.last < range.first)
+    throw BatchError("--final: shard " + std::to_string(options->shard.index) + "/" +
+                     std::to_string(options->shard.count) + " holds no runs, so it has no final lattice");
 
   std::optional<LatticeGrid> start;
   if (!options->initFile.empty()) start = ReadLatticeFile(options->initFile, FewestOpinions(grid));
@@ -94,7 +96,7 @@ int RunBatch(int argc, char** argv) {
   if (outputs.summary) outputs.summary->Write(SummaryHeader());
   if (outputs.rounds) outputs.rounds->Write(RoundsHeader());
   GridReport report(grid);
-  Progress progress(std::cerr, !single && !options->quiet && StandardErrorIsTerminal(),
+  Progress progress(std::cerr, !single && !options->quiet && platform::StandardErrorIsTerminal(),
                     std::max(0, range.last - range.first + 1));
   const auto pointOf = [&](int run) { return (run - 1) / options->runs; };
 

@@ -43,4 +43,7 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
 // runner prints is byte-identical on every system.
 void UseBinaryStandardStreams();
 
+// Whether standard error is a terminal, where a progress line can be redrawn.
+bool StandardErrorIsTerminal();
+
 }  // namespace vestrel::platform

@@ -79,4 +79,6 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
 
 void UseBinaryStandardStreams() {}  // POSIX streams never translate line ends
 
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
+
 }  // namespace vestrel::platform

@@ -155,12 +155,13 @@ TEST(Program, SweepRunsTheGridPointsInOrderAndReportsEach) {
   }
 }
 
-// A sweep's every output, played with the arguments given.
-std::map<std::string, std::string> SweepOutputs(const std::vector<std::string>& more) {
+// A sweep's every output, played with the arguments given; with the final
+// lattice unless asked not to.
+std::map<std::string, std::string> SweepOutputs(const std::vector<std::string>& more, bool final = true) {
   ScratchDir dir;
   std::vector<std::string> args{"--preset", "6:4,4:4:1:1", "--distance", "nb,4", "--runs", "5", "--rounds", "30",
-                                "--seed", "3", "--summary", dir.Path("s.csv"), "--csv", dir.Path("r.csv"),
-                                "--final", dir.Path("f.txt")};
+                                "--seed", "3", "--summary", dir.Path("s.csv"), "--csv", dir.Path("r.csv")};
+  if (final) args.insert(args.end(), {"--final", dir.Path("f.txt")});
   args.insert(args.end(), more.begin(), more.end());
   const Outcome run = RunProgram(args);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -188,11 +189,12 @@ TEST(Program, ShardsPutTogetherAreTheWholeSweep) {
   for (const int count : {1, 3, 7, 25}) {  // 25 shards of 20 runs: some are empty
     std::vector<std::string> summaries, rounds;
     for (int k = 1; k <= count; ++k) {
-      const auto shard = SweepOutputs({"--shard", std::to_string(k) + "/" + std::to_string(count)});
+      // Only the last shard, which ends with the last run, has the whole sweep's final lattice.
+      const auto shard = SweepOutputs({"--shard", std::to_string(k) + "/" + std::to_string(count)}, k == count);
       summaries.push_back(shard.at("s.csv"));
       rounds.push_back(shard.at("r.csv"));
       if (k == count) {
-        EXPECT_EQ(shard.at("f.txt"), whole.at("f.txt"));  // the last shard ends with the last run
+        EXPECT_EQ(shard.at("f.txt"), whole.at("f.txt"));
       }
     }
     EXPECT_EQ(Concatenated(summaries), whole.at("s.csv")) << count << " shards";
@@ -357,6 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ShardOfNone", {"--seed", "1", "--shard", "1/0"}, "--shard: '1/0' is not K/N"},
         BadInput{"ShardNotNumbers", {"--seed", "1", "--shard", "a/b"}, "--shard: 'a/b' is not K/N"},
         BadInput{"ShardWithoutSeed", {"--shard", "1/3"}, "--shard needs --seed"},
+        BadInput{"FinalOfAnEmptyShard", {"--seed", "1", "--runs", "2", "--shard", "1/3"},
+                 "--final: shard 1/3 holds no runs"},
         BadInput{"TooManyRuns", {"--runs", "1073741824", "--edge", "on,off"}, "more than 2147483647 runs"},
         BadInput{"TwoOutputsOneFile", {"--summary", "@summary.csv", "--csv", "@./summary.csv"}, "two outputs"}),
     [](const auto& info) { return info.param.name; });
