@@ -140,7 +140,9 @@ void InfluenceKernel::Calculate(const DiagonalCounts<Word>& counts, const Influe
 
   const Opinion own = mirror_[x][y];
   const bool self = !params.removeSelf;
+#if defined(__GNUC__)
 #pragma GCC unroll 8
+#endif
   for (int k = 1; k <= kOpinions; ++k) {
     // Ring 1 weighs 1.0 at every exponent; its few additions are done as they
     // stand, which carries small sums through the binades they cross first.
