@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "model/influence.h"
 #include "tests/model/recording_view.h"
@@ -84,15 +85,16 @@ TEST(DefaultValues, CopiesAGivenStartAndStillDrawsItsReals) {
   LatticeGrid start{};
   for (int x = 1; x <= kSide; ++x)
     for (int y = 1; y <= kSide; ++y) start[x][y] = static_cast<Opinion>(1 + (x + y) % 2);
-  ModelState given, random;
-  given.Rng = Random::Seeded(8);
-  random.Rng = Random::Seeded(8);
+  // Model states are large: on the heap, as every host keeps them.
+  auto given = std::make_unique<ModelState>(), random = std::make_unique<ModelState>();
+  given->Rng = Random::Seeded(8);
+  random->Rng = Random::Seeded(8);
   RecordingView view;
-  DefaultValues(given, settings, view, &start);
-  DefaultValues(random, settings, view);
-  EXPECT_EQ(given.Lattice, start);
-  EXPECT_EQ(given.Tally[1], 1250);
-  EXPECT_EQ(given.Rng.Next(), random.Rng.Next());
+  DefaultValues(*given, settings, view, &start);
+  DefaultValues(*random, settings, view);
+  EXPECT_EQ(given->Lattice, start);
+  EXPECT_EQ(given->Tally[1], 1250);
+  EXPECT_EQ(given->Rng.Next(), random->Rng.Next());
 }
 
 TEST(PickOpinion, ADrawEqualToARunningSumTakesThatOpinion) {
