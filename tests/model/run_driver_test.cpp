@@ -137,18 +137,24 @@ TEST(RoundLine, ShowsRoundSeparatorChangesAndTwoBlanks) {
   EXPECT_EQ(RoundLine(12, 37), "12 : 37  ");
 }
 
-TEST(RunDriver, InitRunClearsCountersBeforeTheNewTalliesAndLeavesTheBottomRowForRoundOne) {
-  ModelState state;
-  state.Rng = Random::Seeded(3);
+// A driver over a seeded model with the default settings, for stepping a run by hand.
+struct SeededDriver {
+  explicit SeededDriver(std::uint64_t seed) { state->Rng = Random::Seeded(seed); }
+  std::unique_ptr<ModelState> state = std::make_unique<ModelState>();
   Settings settings;
   RecordingView view;
-  RunDriver driver(state, settings, view);
+  RunDriver driver{*state, settings, view};
+};
+
+TEST(RunDriver, InitRunClearsCountersBeforeTheNewTalliesAndLeavesTheBottomRowForRoundOne) {
+  SeededDriver seeded(3);
+  auto& [state, settings, view, driver] = seeded;
   driver.ReadRunSettings();
   driver.InitRun();
   EXPECT_EQ(view.calls, (std::vector<std::string>{"ClearCounters", "ShowInitialTally", "ShowInitialTally", "StrategyMap",
                                                   "DrawMap", "ProcessFrame"}));
   EXPECT_EQ(view.tallyCalls, 0);
-  EXPECT_EQ(state.Population[1][1] + state.Population[1][2], kCellCount);
+  EXPECT_EQ(state->Population[1][1] + state->Population[1][2], kCellCount);
   EXPECT_EQ(view.log, std::vector<std::string>{"0 : "});
   driver.PlayRound();
   EXPECT_EQ(view.tallyCalls, 2);
@@ -156,11 +162,8 @@ TEST(RunDriver, InitRunClearsCountersBeforeTheNewTalliesAndLeavesTheBottomRowFor
 }
 
 TEST(RunDriver, ShuffleOrderIsAFreshPermutationEveryRound) {
-  ModelState state;
-  state.Rng = Random::Seeded(10);
-  Settings settings;
-  RecordingView view;
-  RunDriver driver(state, settings, view);
+  SeededDriver seeded(10);
+  RunDriver& driver = seeded.driver;
   driver.ShuffleOrder();
   const auto first = driver.State().VisitOrder;
   std::vector<int> sorted(first.begin() + 1, first.end());
