@@ -5,8 +5,10 @@
 
 #include "batch/log_view.h"
 #include "model/log_lines.h"
+#include "batch/setting_names.h"
 #include "model/random.h"
 #include "model/run_driver.h"
+#include "model/seeds.h"
 #include "model/state.h"
 
 namespace vestrel {
@@ -22,10 +24,26 @@ RoundRecord RoundOf(std::int32_t changes, const ModelState& state) {
 
 }  // namespace
 
-std::uint64_t RunSeed(std::uint64_t base, std::uint64_t run) {
-  if (run == 1) return base;
-  std::uint64_t mix = base ^ run;
-  return SplitMix64(mix);
+std::string PointText(const Settings& s) {
+  // Frozen: a change here changes the seed of every derived run.
+  const std::pair<const char*, std::string> settings[] = {
+      {"preset", s.Opinions == 0 ? "" : PresetName(s.Opinions)},
+      {"distance", s.DistancePar == 5 ? "" : DistanceName(s.DistancePar)},
+      {"edge", s.Edge ? "bounded" : ""},
+      {"rings", s.WideScope ? "" : "12"},
+      {"self", s.RemoveSelf ? "removed" : ""},
+      {"model", s.SummationM ? "" : "fraction"},
+      {"update", s.RandomSeq ? "" : "sync"},
+      {"round_limit", MaxRoundsOf(s) == kDefaultRoundLimit ? "" : std::to_string(MaxRoundsOf(s))},
+  };
+  std::string text;
+  for (const auto& [key, value] : settings)
+    if (!value.empty()) text.append(text.empty() ? "" : ";").append(key).append("=").append(value);
+  return text;
+}
+
+std::uint64_t RunSeed(std::uint64_t base, const Settings& settings, int replicate, bool paired) {
+  return DeriveSeed(base, paired ? std::string() : PointText(settings), static_cast<std::uint64_t>(replicate));
 }
 
 RunRecord PlayRun(const Settings& settings, std::uint64_t seed, const LatticeGrid* start, std::ostream* log) {

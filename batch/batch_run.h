@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "model/lattice.h"
@@ -12,6 +13,7 @@
 namespace vestrel {
 
 inline constexpr int kReportedOpinions = 4;  // the most any preset has
+inline constexpr int kDefaultRoundLimit = 500;
 
 struct RoundRecord {
   std::int32_t changes = 0;                                   // 0 for the start
@@ -26,10 +28,15 @@ struct RunRecord {
   LatticeGrid finalLattice{};
 };
 
-// The seed of run `run` (counted from 1) of a batch. Run 1 takes the base
-// seed itself; later runs take a SplitMix64 mix of it, so every run has its
-// own stream and `--runs 1 --seed <its seed>` repeats it.
-std::uint64_t RunSeed(std::uint64_t base, std::uint64_t run);
+// The text that names a grid point in its runs' seeds: "key=value" for each
+// setting away from its default, joined by ';' in a fixed order. A setting
+// at its default is left out, so settings added later keep today's seeds.
+std::string PointText(const Settings& settings);
+
+// The seed of replicate `replicate` (1..runs) of the grid point `settings`,
+// derived from the base seed, the point's text and the replicate; with
+// `paired` the point is left out, so replicate r has one seed at every point.
+std::uint64_t RunSeed(std::uint64_t base, const Settings& settings, int replicate, bool paired);
 
 // Plays one whole run with a generator seeded by `seed`, from `start` instead
 // of a random lattice when given, writing the log lines to `log` when given.

@@ -103,7 +103,8 @@ int RunBatch(int argc, char** argv) {
   PlayInOrder(
       range, Jobs(options->jobs),
       [&](int run) {
-        return PlayRun(grid[pointOf(run)], RunSeed(base, run), start ? &*start : nullptr, single ? &std::cout : nullptr);
+        return PlayRun(grid[pointOf(run)], options->SeedOf(base, run), start ? &*start : nullptr,
+                       single ? &std::cout : nullptr);
       },
       [&](int run, RunRecord& record) {
         const Settings& settings = grid[pointOf(run)];

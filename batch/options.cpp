@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "batch/batch_error.h"
+#include "batch/batch_run.h"
 #include "batch/setting_names.h"
 #include "batch/sweep.h"
 
 namespace vestrel {
 namespace {
-
-constexpr int kDefaultRounds = 500;
 
 constexpr const char* kAbout = "vestrel-batch: runs the Vestrel opinion model without a window.";
 
@@ -48,8 +47,12 @@ Stop reasons:
   by '+' when they fire in the same round.
 
 Seeds:
-  Runs are numbered from 1 across the whole grid. Run 1 uses the base seed
-  itself, every later run a seed derived from the base seed and its number.
+  Runs are numbered from 1 across the whole grid. A sweep of one run uses
+  the base seed itself. Otherwise replicate r (1..N of --runs N) of a grid
+  point gets a seed hashed from the base seed, the point's settings and r:
+  adding values or raising --runs never changes a run the sweep already had,
+  and no two sweeps share runs by accident. With --paired, replicate r gets
+  the same seed at every grid point (common random numbers).
   --runs 1 --seed S with a run's settings repeats the run whose seed is S.
   With --seed, the same arguments always give the same output, whatever
   --jobs is.
@@ -201,10 +204,15 @@ Axis ReadAxis(const SettingFlag& setting, const std::string& list) {
 
 }  // namespace
 
+std::uint64_t BatchOptions::SeedOf(std::uint64_t base, int run) const {
+  if (TotalRuns() == 1) return base;
+  return RunSeed(base, PointOf(run), (run - 1) % runs + 1, paired);
+}
+
 std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std::ostream& out) {
   BatchOptions options;
   Settings base;
-  base.RoundLimit = kDefaultRounds;
+  base.RoundLimit = kDefaultRoundLimit;
 
   CLI::App app(kAbout, "vestrel-batch");
   app.footer(kDetails);
@@ -245,6 +253,8 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
          "--shard", [&options](const std::string& text) { options.shard = ParseShard(text); },
          "Play only the K-th of N contiguous slices of the run list, e.g. --shard 2/3")
       ->type_name("K/N");
+  app.add_flag("--paired", options.paired,
+               "Give replicate r the same seed at every grid point, for paired comparisons, e.g. --paired");
   app.add_flag("--quiet", options.quiet, "No progress line on standard error, e.g. --quiet");
   app.add_option("--init", options.initFile, "Start every run from this lattice file, e.g. --init start.txt")
       ->type_name("FILE");

@@ -27,7 +27,14 @@ struct BatchOptions {
   std::string csvFile;
   std::string pngDir;
 
+  bool paired = false;                // replicate r has one seed at every grid point
   int TotalRuns() const { return static_cast<int>(grid.size()) * runs; }
+  // The grid point of run `run`, counted from 1 across the whole grid.
+  const Settings& PointOf(int run) const { return grid[static_cast<std::size_t>((run - 1) / runs)]; }
+  // The seed of run `run` from the base seed: the base seed itself when the
+  // sweep has one run, else derived from the base seed, the run's grid point
+  // and its replicate number.
+  std::uint64_t SeedOf(std::uint64_t base, int run) const;
 };
 
 // Reads the command line. Returns nothing when --help or --version was asked

@@ -8,6 +8,7 @@
 
 #include "model/log_lines.h"
 #include "model/run_state.h"
+#include "model/seeds.h"
 
 namespace vestrel {
 namespace {
@@ -38,14 +39,21 @@ LatticeGrid Uniform(Opinion opinion) {
   return lattice;
 }
 
-TEST(RunSeed, FirstRunTakesTheBaseSeedAndEveryRunItsOwn) {
-  for (const std::uint64_t base : {0ull, 7ull, ~0ull}) {
-    EXPECT_EQ(RunSeed(base, 1), base);
-    std::set<std::uint64_t> seeds{base};
-    for (std::uint64_t run = 2; run <= 1000; ++run) seeds.insert(RunSeed(base, run));
-    EXPECT_EQ(seeds.size(), 1000u) << "base " << base;
-  }
-  EXPECT_NE(RunSeed(7, 2), RunSeed(8, 2));
+TEST(RunSeed, DependsOnTheSettingsAwayFromTheirDefaultsAndTheReplicate) {
+  Settings defaults;
+  defaults.RoundLimit = kDefaultRoundLimit;
+  EXPECT_EQ(PointText(defaults), "");
+  Settings changed = defaults;
+  changed.Opinions = 2;
+  changed.WideScope = false;
+  changed.RandomSeq = false;
+  changed.RoundLimit = 50;
+  EXPECT_EQ(PointText(changed), "preset=4:3:3;rings=12;update=sync;round_limit=50");
+
+  EXPECT_EQ(RunSeed(7, defaults, 3, false), DeriveSeed(7, "", 3));
+  EXPECT_EQ(RunSeed(7, changed, 3, false), DeriveSeed(7, PointText(changed), 3));
+  EXPECT_NE(RunSeed(7, changed, 3, false), RunSeed(7, defaults, 3, false));
+  EXPECT_EQ(RunSeed(7, changed, 3, true), RunSeed(7, defaults, 3, true));  // paired
 }
 
 struct SettingsCase {

@@ -95,16 +95,17 @@ TEST(PngFiles, ShowTheRunsFinalLatticeAndChart) {
                                              "run-0002-map.png"}));
 
   // Run 2 alone, its final lattice kept, and its record played here.
-  std::vector<std::string> alone = settings;
-  alone.insert(alone.end(), {"--seed", std::to_string(RunSeed(5, 2)), "--final", dir.Path("final.txt")});
-  ASSERT_EQ(RunProgram(alone).status, 0);
-  const LatticeGrid final = ReadLatticeFile(dir.Path("final.txt"), 3);
   Settings s;
   s.Opinions = 2;
   s.DistancePar = 0;
   s.RemoveSelf = true;
   s.RoundLimit = 120;
-  const RunRecord record = PlayRun(s, RunSeed(5, 2), nullptr, nullptr);
+  const std::uint64_t seed = RunSeed(5, s, 2, false);
+  std::vector<std::string> alone = settings;
+  alone.insert(alone.end(), {"--seed", std::to_string(seed), "--final", dir.Path("final.txt")});
+  ASSERT_EQ(RunProgram(alone).status, 0);
+  const LatticeGrid final = ReadLatticeFile(dir.Path("final.txt"), 3);
+  const RunRecord record = PlayRun(s, seed, nullptr, nullptr);
   ASSERT_EQ(record.finalLattice, final);
 
   const QImage map(QString::fromStdString(dir.Path("pictures/run-0002-map.png")));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -104,7 +105,6 @@ TEST(Program, EveryRunOfASweepRepeatsAloneFromItsSeedAndSettings) {
   const auto lines = Lines(batch.out);
   ASSERT_EQ(rows.size(), 16u);
   ASSERT_GE(lines.size(), 16u);
-  EXPECT_EQ(rows[0][kSeed], "11");
   for (const auto& row : rows) {
     const std::regex line("run " + row[kRun] + " seed " + row[kSeed] + " rounds " + row[kRounds] + " stop " +
                           row[kStop] + " final " + row[kFinal1] + " " + row[kFinal2]);
@@ -122,6 +122,32 @@ TEST(Program, EveryRunOfASweepRepeatsAloneFromItsSeedAndSettings) {
   std::set<std::string> seeds;
   for (const auto& row : rows) seeds.insert(row[kSeed]);
   EXPECT_EQ(seeds.size(), rows.size());
+}
+
+// Seeds belong to (base, grid point, replicate), not to places in the run
+// list: a grown sweep keeps every run it had.
+TEST(Program, ExtendingASweepKeepsItsRunsAndPairedRunsShareSeeds) {
+  ScratchDir dir;
+  const auto seedsOf = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"--seed", "3", "--rounds", "5", "--summary", dir.Path("s.csv")});
+    const Outcome run = RunProgram(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> seeds;  // (distance, edge): by replicate
+    for (const auto& row : Rows(dir.Read("s.csv"))) seeds[{row[kDistance], row[kEdge]}].push_back(row[kSeed]);
+    return seeds;
+  };
+  auto small = seedsOf({"--distance", "2,4", "--runs", "2"});
+  auto grown = seedsOf({"--distance", "1,2,4", "--edge", "off,on", "--runs", "3"});
+  for (auto& [point, seeds] : small) {
+    ASSERT_EQ(grown[point].size(), 3u);
+    EXPECT_EQ(std::vector(grown[point].begin(), grown[point].begin() + 2), seeds) << point.first;
+  }
+  EXPECT_NE(grown[std::pair("2", "torus")], grown[std::pair("4", "torus")]);
+
+  const auto paired = seedsOf({"--distance", "1,2,4", "--edge", "off,on", "--runs", "3", "--paired"});
+  for (const auto& [point, seeds] : paired) EXPECT_EQ(seeds, paired.begin()->second) << point.first;
+  std::set<std::string> distinct(paired.begin()->second.begin(), paired.begin()->second.end());
+  EXPECT_EQ(distinct.size(), 3u);
 }
 
 TEST(Program, SweepRunsTheGridPointsInOrderAndReportsEach) {
