@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "batch/log_view.h"
-#include "model/log_lines.h"
 #include "batch/setting_names.h"
 #include "model/random.h"
 #include "model/run_driver.h"
@@ -16,25 +15,38 @@ namespace {
 
 static_assert(std::ranges::all_of(kOpinionPresets, [](const auto& p) { return p.opinionCount <= kReportedOpinions; }));
 
-RoundRecord RoundOf(std::int32_t changes, const ModelState& state) {
-  RoundRecord round{changes, {}};
-  std::copy_n(state.Population[1].begin(), kReportedOpinions + 1, round.population.begin());
-  return round;
-}
+// Keeps the log (when asked) and every round's record.
+class RecordingView final : public LogView {
+ public:
+  using LogView::LogView;
+  void RoundEnded(const ModelState& state, const RunState& run) override {
+    RoundRecord round{run.Changes, {}};
+    std::copy_n(state.Population[1].begin(), kReportedOpinions + 1, round.population.begin());
+    record.series.push_back(round);
+    record.rounds = run.Round;
+    record.stopReasons = run.StopReasons;
+  }
+  RunRecord record;
+};
 
 }  // namespace
 
-std::string PointText(const Settings& s) {
-  // Frozen: a change here changes the seed of every derived run.
+std::string PointText(const ModelParams& p) {
+  // Frozen: a change here changes the seed of every derived run. A setting
+  // added later must be left out at its default.
+  const ModelParams defaults;
   const std::pair<const char*, std::string> settings[] = {
-      {"preset", s.Opinions == 0 ? "" : PresetName(s.Opinions)},
-      {"distance", s.DistancePar == 5 ? "" : DistanceName(s.DistancePar)},
-      {"edge", s.Edge ? "bounded" : ""},
-      {"rings", s.WideScope ? "" : "12"},
-      {"self", s.RemoveSelf ? "removed" : ""},
-      {"model", s.SummationM ? "" : "fraction"},
-      {"update", s.RandomSeq ? "" : "sync"},
-      {"round_limit", MaxRoundsOf(s) == kDefaultRoundLimit ? "" : std::to_string(MaxRoundsOf(s))},
+      {"preset", PresetIndex(p) == 0 ? "" : PresetName(p)},
+      {"distance", DistanceName(p) == "4" ? "" : DistanceName(p)},
+      {"edge", p.bounded ? "bounded" : ""},
+      {"rings", p.rings == defaults.rings ? "" : std::to_string(p.rings)},
+      {"self", p.selfActs ? "" : "removed"},
+      {"model", p.accumulative ? "" : "fraction"},
+      {"update", p.synchronous ? "sync" : ""},
+      {"round_limit", p.roundLimit == defaults.roundLimit ? "" : std::to_string(p.roundLimit)},
+      {"size", p.width == defaults.width && p.height == defaults.height
+                   ? ""
+                   : std::to_string(p.width) + "x" + std::to_string(p.height)},
   };
   std::string text;
   for (const auto& [key, value] : settings)
@@ -42,32 +54,20 @@ std::string PointText(const Settings& s) {
   return text;
 }
 
-std::uint64_t RunSeed(std::uint64_t base, const Settings& settings, int replicate, bool paired) {
+std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int replicate, bool paired) {
   return DeriveSeed(base, paired ? std::string() : PointText(settings), static_cast<std::uint64_t>(replicate));
 }
 
-RunRecord PlayRun(const Settings& settings, std::uint64_t seed, const LatticeGrid* start, std::ostream* log) {
-  auto state = std::make_unique<ModelState>();  // too large for the stack
+RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start, std::ostream* log) {
+  auto state = std::make_unique<ModelState>();
   state->Rng = Random::Seeded(seed);
-  LogView view(log);
-  RunDriver driver(*state, settings, view);
+  RecordingView view(log);
+  view.record.seed = seed;
+  RunDriver driver(*state, params, view);
   if (start != nullptr) driver.StartFrom(*start);
-
-  RunRecord record;
-  record.seed = seed;
-  driver.ReadRunSettings();
-  driver.InitRun();
-  record.series.push_back(RoundOf(0, *state));
-  do {
-    driver.PlayRound();
-    record.series.push_back(RoundOf(driver.State().Changes, *state));
-  } while (!driver.State().StopRequested);
-  view.AppendLog(kEndOfJob);
-
-  record.rounds = driver.State().Round;
-  record.stopReasons = driver.State().StopReasons;
-  record.finalLattice = state->Lattice;
-  return record;
+  driver.Run();
+  view.record.finalLattice = state->Lattice;
+  return std::move(view.record);
 }
 
 }  // namespace vestrel

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/lattice.h"
-#include "model/settings.h"
+#include "model/params.h"
 
 namespace vestrel {
 
@@ -31,15 +31,15 @@ struct RunRecord {
 // The text that names a grid point in its runs' seeds: "key=value" for each
 // setting away from its default, joined by ';' in a fixed order. A setting
 // at its default is left out, so settings added later keep today's seeds.
-std::string PointText(const Settings& settings);
+std::string PointText(const ModelParams& settings);
 
 // The seed of replicate `replicate` (1..runs) of the grid point `settings`,
 // derived from the base seed, the point's text and the replicate; with
 // `paired` the point is left out, so replicate r has one seed at every point.
-std::uint64_t RunSeed(std::uint64_t base, const Settings& settings, int replicate, bool paired);
+std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int replicate, bool paired);
 
 // Plays one whole run with a generator seeded by `seed`, from `start` instead
 // of a random lattice when given, writing the log lines to `log` when given.
-RunRecord PlayRun(const Settings& settings, std::uint64_t seed, const LatticeGrid* start, std::ostream* log);
+RunRecord PlayRun(const ModelParams& settings, std::uint64_t seed, const LatticeGrid* start, std::ostream* log);
 
 }  // namespace vestrel

@@ -51,19 +51,19 @@ void RunningStats::Add(double x) {
 
 double RunningStats::Sd() const { return count_ < 2 ? 0.0 : std::sqrt(squares_ / (count_ - 1)); }
 
-GridReport::GridReport(std::vector<Settings> grid) : grid_(std::move(grid)), points_(grid_.size()) {}
+GridReport::GridReport(std::vector<ModelParams> grid) : grid_(std::move(grid)), points_(grid_.size()) {}
 
 void GridReport::Add(int point, const RunRecord& record) {
   Point& p = points_.at(point);
   p.rounds.Add(record.rounds);
-  for (int k = 1; k <= kReportedOpinions; ++k)
-    p.shares[k].Add(static_cast<double>(record.series.back().population[k]) / kCellCount);
+  const double agents = static_cast<double>(grid_.at(point).width) * grid_.at(point).height;
+  for (int k = 1; k <= kReportedOpinions; ++k) p.shares[k].Add(record.series.back().population[k] / agents);
   for (std::size_t i = 0; i < kStopBits.size(); ++i) p.stops[i] += (record.stopReasons & kStopBits[i]) != 0;
 }
 
 std::string GridReport::Table() const {
   int opinions = 0;  // share columns: as many as the largest preset of the grid has opinions
-  for (const Settings& s : grid_) opinions = std::max<int>(opinions, kOpinionPresets.at(s.Opinions).opinionCount);
+  for (const ModelParams& s : grid_) opinions = std::max(opinions, s.opinionCount);
 
   std::vector<std::vector<std::string>> rows{SettingsColumnNames()};
   for (const char* name : {"runs", "rounds_mean", "rounds_sd"}) rows[0].push_back(name);
@@ -78,7 +78,7 @@ std::string GridReport::Table() const {
     row.push_back(std::to_string(p.rounds.Count()));
     AddStats(row, p.rounds, 2);
     for (int k = 1; k <= opinions; ++k) {
-      if (k <= kOpinionPresets.at(grid_[i].Opinions).opinionCount) {
+      if (k <= grid_[i].opinionCount) {
         AddStats(row, p.shares[k], 4);
       } else {
         row.insert(row.end(), 2, "-");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "model/settings.h"
+#include "model/params.h"
 
 namespace vestrel {
 
@@ -30,7 +30,7 @@ class RunningStats {
 
 class GridReport {
  public:
-  explicit GridReport(std::vector<Settings> grid);
+  explicit GridReport(std::vector<ModelParams> grid);
 
   void Add(int point, const RunRecord& record);
   // A header and a row per grid point that had runs, columns separated by
@@ -45,7 +45,7 @@ class GridReport {
     std::array<int, 3> stops{};                              // limit, stable, consensus
   };
 
-  std::vector<Settings> grid_;
+  std::vector<ModelParams> grid_;
   std::vector<Point> points_;
 };
 

@@ -1,16 +1,19 @@
 #include "batch/lattice_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "batch/batch_error.h"
 #include "batch/platform.h"
+#include "model/params.h"
 
 namespace vestrel {
 namespace {
 
-// The longest valid file: every line ended by CRLF. Reading one byte more is
-// enough to see that a longer file is wrong, so even an endless input ends.
-constexpr std::size_t kLongestFile = kSide * (kSide + 2);
+// The longest valid file: the most agents, one to a line, each line ended by
+// CRLF. Reading one byte more is enough to see that a longer file is wrong,
+// so even an endless input ends.
+constexpr std::size_t kLongestFile = 3 * static_cast<std::size_t>(kMaxAgents);
 
 [[noreturn]] void Fail(const std::string& name, std::size_t line, std::size_t column, const std::string& what) {
   throw BatchError(name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
@@ -27,18 +30,24 @@ std::string Shown(char c) {
 }  // namespace
 
 LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::string& name) {
-  LatticeGrid lattice{};
-  std::size_t y = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    ++y;
-    const std::size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    pos = end == std::string_view::npos ? text.size() : end + 1;
+  // Each line without its end: '\n', or CRLF.
+  const auto lineAt = [&](std::size_t pos) {
+    std::string_view line = text.substr(pos, std::min(text.find('\n', pos), text.size()) - pos);
     if (line.ends_with('\r')) line.remove_suffix(1);
+    return line;
+  };
+  const std::size_t width = lineAt(0).size();
+  if (width == 0) Fail(name, 1, 1, "the first line holds no digits");
+  const std::size_t height = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + !text.ends_with('\n');
+  if (static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height) > kMaxAgents)
+    Fail(name, 1, 1, "more than " + std::to_string(kMaxAgents) + " agents");
 
-    if (y > kSide) Fail(name, y, 1, "more than " + std::to_string(kSide) + " lines");
-    for (std::size_t x = 1; x <= line.size() && x <= kSide; ++x) {
+  LatticeGrid lattice(static_cast<int>(width), static_cast<int>(height));
+  std::size_t pos = 0;
+  for (std::size_t y = 1; y <= height; ++y) {
+    const std::string_view line = lineAt(pos);
+    pos = std::min(text.find('\n', pos), text.size()) + 1;
+    for (std::size_t x = 1; x <= line.size() && x <= width; ++x) {
       const char c = line[x - 1];
       if (c < '0' || c > '9') Fail(name, y, x, Shown(c) + " is not a digit");
       const int opinion = c - '0';
@@ -46,15 +55,12 @@ LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::str
         Fail(name, y, x,
              "digit " + std::to_string(opinion) + " is not an opinion of the preset (1 to " +
                  std::to_string(opinionCount) + ")");
-      lattice[x][y] = static_cast<Opinion>(opinion);
+      lattice[static_cast<int>(x)][static_cast<int>(y)] = static_cast<Opinion>(opinion);
     }
-    if (line.size() < kSide)
-      Fail(name, y, line.size() + 1,
-           "line has " + std::to_string(line.size()) + " digits, expected " + std::to_string(kSide));
-    if (line.size() > kSide) Fail(name, y, kSide + 1, "line is longer than " + std::to_string(kSide) + " digits");
+    if (line.size() != width)
+      Fail(name, y, std::min(line.size(), width) + 1,
+           "line has " + std::to_string(line.size()) + " digits, line 1 has " + std::to_string(width));
   }
-  if (y < kSide)
-    Fail(name, y + 1, 1, "file ends after " + std::to_string(y) + " lines, expected " + std::to_string(kSide));
   return lattice;
 }
 
@@ -62,14 +68,15 @@ LatticeGrid ReadLatticeFile(const std::string& path, int opinionCount) {
   std::string text;
   if (const std::error_code error = platform::ReadPrefix(path, kLongestFile + 1, text))
     throw BatchError(path + ": cannot read: " + error.message());
+  if (text.size() > kLongestFile) throw BatchError(path + ": larger than any lattice file");
   return ParseLattice(text, opinionCount, path);
 }
 
 std::string FormatLattice(const LatticeGrid& lattice) {
   std::string text;
-  text.reserve(kSide * (kSide + 1));
-  for (int y = 1; y <= kSide; ++y) {
-    for (int x = 1; x <= kSide; ++x) text += static_cast<char>('0' + lattice[x][y]);
+  text.reserve(static_cast<std::size_t>(lattice.Width() + 1) * lattice.Height());
+  for (int y = 1; y <= lattice.Height(); ++y) {
+    for (int x = 1; x <= lattice.Width(); ++x) text += static_cast<char>('0' + lattice[x][y]);
     text += '\n';
   }
   return text;

@@ -1,7 +1,7 @@
 #pragma once
-// Lattice files: kSide lines of kSide digits; line y is row y (top to bottom)
-// and character x of it is column x. A final newline and CRLF line ends are
-// accepted.
+// Lattice files: H lines of W digits each, for a W x H lattice; line y is
+// row y (top to bottom) and character x of it is column x. A final newline
+// and CRLF line ends are accepted.
 
 #include <string>
 #include <string_view>
@@ -10,9 +10,10 @@
 
 namespace vestrel {
 
-// Reads a lattice whose digits are opinions 1..opinionCount; `name` is the
-// file name used in the error messages. Throws BatchError naming the line and
-// column of the first fault.
+// Reads a lattice whose digits are opinions 1..opinionCount; its size is the
+// file's: as many columns as line 1 has digits, as many rows as lines.
+// `name` is the file name used in the error messages. Throws BatchError
+// naming the line and column of the first fault.
 LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::string& name);
 
 // Reads and parses the lattice file at `path`.

@@ -8,7 +8,7 @@
 
 namespace vestrel {
 
-class LogView final : public NullView {
+class LogView : public NullView {
  public:
   explicit LogView(std::ostream* out) : out_(out) {}
 

@@ -62,9 +62,9 @@ struct Outputs {
 
 // The smallest number of opinions among the grid's presets: a start lattice
 // must suit every run.
-int FewestOpinions(const std::vector<Settings>& grid) {
+int FewestOpinions(const std::vector<ModelParams>& grid) {
   int fewest = kMaxOpinions;
-  for (const Settings& s : grid) fewest = std::min<int>(fewest, kOpinionPresets.at(s.Opinions).opinionCount);
+  for (const ModelParams& p : grid) fewest = std::min(fewest, p.opinionCount);
   return fewest;
 }
 
@@ -74,9 +74,12 @@ int Jobs(int asked) {
 }
 
 int RunBatch(int argc, char** argv) {
-  const std::optional<BatchOptions> options = ParseOptions(argc, argv, std::cout);
+  std::optional<BatchOptions> options = ParseOptions(argc, argv, std::cout);
   if (!options) return 0;
-  const std::vector<Settings>& grid = options->grid;
+  std::optional<LatticeGrid> start;
+  if (!options->initFile.empty()) start = ReadLatticeFile(options->initFile, FewestOpinions(options->grid));
+  FitGrid(*options, start ? &*start : nullptr);
+  const std::vector<ModelParams>& grid = options->grid;
   const int total = options->TotalRuns();
   const RunRange range = ShardRange(total, options->shard);
   const bool single = total == 1;  // prints the run's log, as the window does
@@ -84,8 +87,6 @@ int RunBatch(int argc, char** argv) {
     throw BatchError("--final: shard " + std::to_string(options->shard.index) + "/" +
                      std::to_string(options->shard.count) + " holds no runs, so it has no final lattice");
 
-  std::optional<LatticeGrid> start;
-  if (!options->initFile.empty()) start = ReadLatticeFile(options->initFile, FewestOpinions(grid));
   Outputs outputs(*options);
   std::unique_ptr<PictureWriter> pictures;
   if (!options->pngDir.empty()) pictures = std::make_unique<PictureWriter>(options->pngDir, total);
@@ -107,8 +108,8 @@ int RunBatch(int argc, char** argv) {
                        single ? &std::cout : nullptr);
       },
       [&](int run, RunRecord& record) {
-        const Settings& settings = grid[pointOf(run)];
-        const int opinionCount = kOpinionPresets.at(settings.Opinions).opinionCount;
+        const ModelParams& settings = grid[pointOf(run)];
+        const int opinionCount = settings.opinionCount;
         if (!single) {
           progress.Clear();
           std::cout << RunLine(run, record, opinionCount) << '\n';

@@ -23,10 +23,11 @@ Sweeps:
   Every setting takes a comma-separated list, e.g. --preset 6:4,4:3:3
   --distance 2,4, and the runner plays every combination (the grid), --runs N
   runs per grid point. The grid runs through the lists like nested loops in
-  the order preset, distance, edge, scope, self, model, update, rounds (the
-  last innermost), each list in the order given; the runs of a grid point
-  follow each other. A shorthand (--narrow) and its value form (--scope) may
-  not both be given.
+  the order size, preset, distance, edge, scope or rings, self, model,
+  update, rounds (the last innermost), each list in the order given; the
+  runs of a grid point follow each other. A shorthand (--narrow) and its
+  value forms (--scope, --rings) may not be given together. Every value the
+  summary writes is also accepted by its flag, so a row replays as it stands.
 
 Output:
   One run: standard output carries the run's log: "0 : ", one line per round
@@ -62,17 +63,28 @@ Shards (--shard K/N):
   K-th is played, so the N shards' summaries put one after another (keeping
   the first header) are the whole sweep's summary. Shards need --seed.
 
+Lattices:
+  Any size from 1 x 1 to 16777216 agents (4096 x 4096), square or not. On a
+  torus the rings around an agent must hold distinct agents: 2R below the
+  shorter side (at most 24 rings on 50 x 50, 19 on 40 x 40); a bounded
+  lattice takes any ring count.
+
 Lattice files (--init, --final):
-  50 lines of 50 digits; line y is row y from the top, character x of it is
-  column x, each digit an opinion of the preset (1 and 2 for 6:4, up to 4 for
-  4:4:1:1). CRLF line ends and a missing final newline are accepted.
+  H lines of W digits for a W x H lattice; line y is row y from the top,
+  character x of it is column x, each digit an opinion of the preset (1 and
+  2 for 6:4, up to 4 for 4:4:1:1). CRLF line ends and a missing final newline
+  are accepted. --init gives every run the file's size; with --size as well,
+  the two must agree.
 
 CSV files:
   --summary  run,seed,rounds,stop,init1..init4,final1..final4,
-             preset,distance,edge,scope,self,model,update,round_limit
+             preset,distance,edge,scope,self,model,update,round_limit,
+             width,height,rings
   --csv      run,seed,round,changes,pop1..pop4,
-             preset,distance,edge,scope,self,model,update,round_limit
-             (round 0 is the start, with changes 0)
+             preset,distance,edge,scope,self,model,update,round_limit,
+             width,height,rings
+             (round 0 is the start, with changes 0; scope is empty for
+             ring counts other than 24 and 12)
   Opinions the preset lacks have population 0.
 
 Pictures (--png DIR):
@@ -91,6 +103,8 @@ Examples:
   vestrel-batch --preset 4:4:1:1 --distance 2 --sync --rounds 100 --seed 1
   vestrel-batch --runs 20 --seed 42 --summary runs.csv --csv rounds.csv
   vestrel-batch --seed 7 --init start.txt --final end.txt
+  vestrel-batch --size 37x61 --rings 9 --seed 3
+  vestrel-batch --size 50,100,200 --rings 6,12 --runs 10 --seed 1 --summary s.csv
   vestrel-batch --preset 6:4,4:3:3 --distance 2,4 --runs 50 --seed 1 --summary s.csv
   vestrel-batch --distance 2,4 --runs 50 --seed 1 --shard 2/3 --summary s2.csv
 )";
@@ -118,22 +132,19 @@ CLI::Option* AddNumber(CLI::App& app, const std::string& flag, T least, std::fun
       ->type_name("N");
 }
 
-// A setting as the command line names it: what one item of its list is
-// worth, and how that value goes into a Settings.
+// A setting as the command line names it: what one item of its list does
+// to a grid point.
 struct SettingFlag {
   std::string flag;
   std::string typeName;
-  std::function<int(const std::string& item)> read;  // throws CLI::ValidationError
-  void (*set)(Settings&, int);
+  std::function<std::function<void(ModelParams&)>(const std::string& item)> read;  // throws CLI::ValidationError
   std::string help;
 };
 
-std::function<int(const std::string&)> ReadName(const std::string& flag, const std::vector<std::string>& names) {
-  return [=](const std::string& item) {
-    const auto found = std::find(names.begin(), names.end(), item);
-    if (found == names.end()) throw CLI::ValidationError(flag, "'" + item + "' is not one of " + CLI::detail::join(names, "|"));
-    return static_cast<int>(found - names.begin());
-  };
+int NameIndex(const std::string& flag, const std::vector<std::string>& names, const std::string& item) {
+  const auto found = std::find(names.begin(), names.end(), item);
+  if (found == names.end()) throw CLI::ValidationError(flag, "'" + item + "' is not one of " + CLI::detail::join(names, "|"));
+  return static_cast<int>(found - names.begin());
 }
 
 template <typename Name>
@@ -143,35 +154,68 @@ std::vector<std::string> Names(std::size_t count, Name name) {
   return names;
 }
 
-SettingFlag Choice(const std::string& flag, const std::vector<std::string>& names, void (*set)(Settings&, int),
+// A setting chosen by name; set(params, i) applies the i-th name.
+SettingFlag Choice(const std::string& flag, const std::vector<std::string>& names, void (*set)(ModelParams&, int),
                    const std::string& help) {
-  return {flag, CLI::detail::join(names, "|") + "[,...]", ReadName(flag, names), set, help};
+  return {flag, CLI::detail::join(names, "|") + "[,...]",
+          [=](const std::string& item) {
+            return [set, i = NameIndex(flag, names, item)](ModelParams& p) { set(p, i); };
+          },
+          help};
 }
+
+// "N" for N x N, or "WxH".
+std::function<void(ModelParams&)> ReadSize(const std::string& item) {
+  const std::size_t x = item.find('x');
+  const int width = DecimalValue("--size", item.substr(0, x), 1);
+  const int height = x == std::string::npos ? width : DecimalValue("--size", item.substr(x + 1), 1);
+  return [=](ModelParams& p) {
+    p.width = width;
+    p.height = height;
+  };
+}
+
+void SetRings(ModelParams& p, int rings) { p.rings = p.reach = rings; }
 
 // The settings in the order the grid nests them, the first outermost.
 std::vector<SettingFlag> SettingFlags() {
   return {
-      Choice("--preset", Names(kOpinionPresets.size(), PresetName), [](Settings& s, int v) { s.Opinions = v; },
+      {"--size", "N|WxH[,...]", ReadSize,
+       "Lattice of N x N agents or W x H (default 50), e.g. --size 120 or --size 37x61 or --size 50,100"},
+      Choice("--preset", Names(kOpinionPresets.size(), [](int i) { return PresetName(i); }), UsePreset,
              "Initial shares of the opinions (default 6:4), e.g. --preset 4:3:3 or --preset 6:4,4:3:3"),
-      Choice("--distance", Names(kDistanceParCaptions.size(), DistanceName),
-             [](Settings& s, int v) { s.DistancePar = v; },
+      Choice("--distance", Names(kDistanceParCaptions.size(), [](int i) { return DistanceName(i); }),
+             [](ModelParams& p, int item) {
+               p.nearestOnly = item == 0;
+               p.exponent = DistanceExponent(item);
+             },
              "Distance weight 1/d^p with p = 0..4, or nb: the four nearest neighbours only (default 4), "
              "e.g. --distance 2 or --distance 2,4"),
-      Choice("--edge", {"on", "off"}, [](Settings& s, int v) { s.Edge = v == 0; },
-             "Bounded lattice (on) instead of a torus (off, the default); --edge alone is --edge on, "
-             "e.g. --edge or --edge on,off"),
-      Choice("--scope", {"wide", "narrow"}, [](Settings& s, int v) { s.WideScope = v == 0; },
+      Choice("--edge", {"on", "off", "bounded", "torus"}, [](ModelParams& p, int v) { p.bounded = v % 2 == 0; },
+             "Bounded lattice (on, bounded) instead of a torus (off, torus: the default); --edge alone is "
+             "--edge on, e.g. --edge or --edge on,off"),
+      Choice("--scope", {"wide", "narrow"}, [](ModelParams& p, int v) { SetRings(p, v == 0 ? 24 : 12); },
              "Neighbourhood of 24 rings (wide, the default) or 12 (narrow), e.g. --scope wide,narrow"),
-      Choice("--self", {"on", "off"}, [](Settings& s, int v) { s.RemoveSelf = v == 1; },
-             "Whether a cell's own opinion acts on it (default on), e.g. --self on,off"),
-      Choice("--model", {"accumulative", "fraction"}, [](Settings& s, int v) { s.SummationM = v == 0; },
+      {"--rings", "R[,...]",
+       [](const std::string& item) {
+         return [rings = DecimalValue("--rings", item, 1)](ModelParams& p) { SetRings(p, rings); };
+       },
+       "Rings scanned around each agent, neighbours acting up to distance R (default 24); on a torus "
+       "2R must be below the lattice's shorter side, e.g. --rings 9 or --rings 6,12"},
+      Choice("--self", {"on", "off", "included", "removed"}, [](ModelParams& p, int v) { p.selfActs = v % 2 == 0; },
+             "Whether a cell's own opinion acts on it (on, included: the default; off, removed), "
+             "e.g. --self on,off"),
+      Choice("--model", {"accumulative", "fraction"}, [](ModelParams& p, int v) { p.accumulative = v == 0; },
              "Accumulative model (default) or fraction-size model: influence divided by the square root of "
              "the number of contributors, e.g. --model accumulative,fraction"),
-      Choice("--update", {"async", "sync"}, [](Settings& s, int v) { s.RandomSeq = v == 0; },
+      Choice("--update", {"async", "sync"}, [](ModelParams& p, int v) { p.synchronous = v == 1; },
              "Asynchronous updating in random order (default) or synchronous updating from the round's start, "
              "e.g. --update async,sync"),
-      {"--rounds", "N[,...]", [](const std::string& item) { return DecimalValue("--rounds", item, 1); },
-       [](Settings& s, int v) { s.RoundLimit = v; }, "Round limit, any N >= 1 (default 500), e.g. --rounds 50,500"},
+      {"--rounds", "N[,...]",
+       [](const std::string& item) {
+         return [limit = DecimalValue("--rounds", item, 1)](ModelParams& p) { p.roundLimit = limit; };
+       },
+       "Round limit, any N >= 1 (default 500), e.g. --rounds 50,500"},
   };
 }
 
@@ -196,7 +240,7 @@ Axis ReadAxis(const SettingFlag& setting, const std::string& list) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string item = list.substr(start, comma - start);
     if (item.empty()) throw CLI::ValidationError(setting.flag, "empty item in the list '" + list + "'");
-    axis.push_back([set = setting.set, value = setting.read(item)](Settings& s) { set(s, value); });
+    axis.push_back(setting.read(item));
     if (comma == list.size()) return axis;
     start = comma + 1;
   }
@@ -209,10 +253,24 @@ std::uint64_t BatchOptions::SeedOf(std::uint64_t base, int run) const {
   return RunSeed(base, PointOf(run), (run - 1) % runs + 1, paired);
 }
 
+void FitGrid(BatchOptions& options, const LatticeGrid* start) {
+  for (ModelParams& point : options.grid) {
+    if (start != nullptr) {
+      if (options.sizeGiven && (point.width != start->Width() || point.height != start->Height()))
+        throw BatchError("--init " + options.initFile + " holds a " + std::to_string(start->Width()) + " x " +
+                         std::to_string(start->Height()) + " lattice, but --size asks for " +
+                         std::to_string(point.width) + " x " + std::to_string(point.height));
+      point.width = start->Width();
+      point.height = start->Height();
+    }
+    if (const std::string problem = ParamsProblem(point); !problem.empty())
+      throw BatchError((options.grid.size() > 1 ? "a grid point: " : "") + problem);
+  }
+}
+
 std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std::ostream& out) {
   BatchOptions options;
-  Settings base;
-  base.RoundLimit = kDefaultRoundLimit;
+  const ModelParams base;
 
   CLI::App app(kAbout, "vestrel-batch");
   app.footer(kDetails);
@@ -230,6 +288,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
     if (setting.flag == "--edge") option->expected(0, 1)->default_str("on");
     valueForms[setting.flag] = option;
   }
+  valueForms.at("--rings")->excludes(valueForms.at("--scope"));
   for (const Shorthand& shorthand : kShorthands) {
     const std::size_t i = std::find_if(settings.begin(), settings.end(),
                                        [&](const SettingFlag& s) { return s.flag == shorthand.setting; }) -
@@ -239,6 +298,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
            shorthand.help)
         ->excludes(valueForms.at(shorthand.setting));
   }
+  app.get_option("--narrow")->excludes(valueForms.at("--rings"));
 
   AddNumber<std::uint64_t>(
       app, "--seed", 0, [&options](std::uint64_t n) { options.seed = n; },
@@ -289,6 +349,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
     if (total > std::numeric_limits<int>::max())
       throw BatchError("the sweep has more than " + std::to_string(std::numeric_limits<int>::max()) + " runs");
   }
+  options.sizeGiven = !axes.front().empty();  // --size comes first
   std::erase_if(axes, [](const Axis& axis) { return axis.empty(); });
   options.grid = ExpandGrid(base, axes);
   if (options.shard.count > 1 && !options.seed)

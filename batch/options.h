@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "batch/shard.h"
-#include "model/settings.h"
+#include "model/params.h"
 
 namespace vestrel {
 
 struct BatchOptions {
   // The sweep's points in run order; one point when no setting has a list.
-  // RoundLimit holds --rounds.
-  std::vector<Settings> grid;
+  std::vector<ModelParams> grid;
   int runs = 1;                       // per grid point
   std::optional<std::uint64_t> seed;  // none: taken from the clock
   int jobs = 0;                       // 0: one per hardware thread
@@ -27,10 +26,11 @@ struct BatchOptions {
   std::string csvFile;
   std::string pngDir;
 
+  bool sizeGiven = false;             // --size was given
   bool paired = false;                // replicate r has one seed at every grid point
   int TotalRuns() const { return static_cast<int>(grid.size()) * runs; }
   // The grid point of run `run`, counted from 1 across the whole grid.
-  const Settings& PointOf(int run) const { return grid[static_cast<std::size_t>((run - 1) / runs)]; }
+  const ModelParams& PointOf(int run) const { return grid[static_cast<std::size_t>((run - 1) / runs)]; }
   // The seed of run `run` from the base seed: the base seed itself when the
   // sweep has one run, else derived from the base seed, the run's grid point
   // and its replicate number.
@@ -40,5 +40,11 @@ struct BatchOptions {
 // Reads the command line. Returns nothing when --help or --version was asked
 // for, after writing the answer to `out`; throws BatchError on bad input.
 std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std::ostream& out);
+
+// Gives every grid point the size of the `start` lattice (when one is given),
+// then checks that every point can be played. Throws BatchError on a start
+// lattice whose size differs from --size, and on a point no run can play
+// (a torus too small for its rings).
+void FitGrid(BatchOptions& options, const LatticeGrid* start);
 
 }  // namespace vestrel

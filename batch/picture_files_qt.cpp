@@ -7,7 +7,7 @@
 #include "batch/batch_error.h"
 #include "batch/picture_files.h"
 #include "batch/run_pictures.h"
-#include "window/fonts.h"
+#include "view/fonts.h"
 
 namespace vestrel {
 namespace {
@@ -64,7 +64,7 @@ void PictureWriter::Write(int run, const RunRecord& record, int opinionCount) {
   std::string number = std::to_string(run);
   number.insert(0, number.size() < static_cast<std::size_t>(impl_->digits) ? impl_->digits - number.size() : 0, '0');
   WritePng(impl_->dir / ("run-" + number + "-map.png"), MapPicture(record.finalLattice));
-  WritePng(impl_->dir / ("run-" + number + "-chart.png"), ChartPicture(record, opinionCount));
+  WritePng(impl_->dir / ("run-" + number + "-chart.png"), ChartPicture(record, opinionCount, record.finalLattice.CellCount()));
 }
 
 }  // namespace vestrel

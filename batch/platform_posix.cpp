@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "batch/platform.h"
@@ -61,11 +62,12 @@ std::error_code UniqueFile::SyncAndClose() {
 std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit, std::string& text) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LastError();
-  text.assign(limit, '\0');
   std::size_t got = 0;
   std::error_code error;
   while (got < limit && !error) {
-    const ssize_t n = ::read(fd, text.data() + got, limit - got);
+    // The buffer grows with what arrives, not to the limit at once.
+    if (got == text.size()) text.resize(std::min(limit, std::max<std::size_t>(65536, 2 * got)));
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
     if (n == 0) break;
     if (n > 0)
       got += static_cast<std::size_t>(n);

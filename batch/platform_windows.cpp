@@ -65,12 +65,13 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
   const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError();
-  text.assign(limit, '\0');
   std::size_t got = 0;
   std::error_code error;
   while (got < limit) {
+    // The buffer grows with what arrives, not to the limit at once.
+    if (got == text.size()) text.resize(std::min(limit, std::max<std::size_t>(65536, 2 * got)));
     DWORD n = 0;
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(limit - got, 1u << 30));
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size() - got, 1u << 30));
     if (!::ReadFile(file, text.data() + got, size, &n, nullptr)) {
       error = LastError();
       break;

@@ -1,7 +1,6 @@
 #include "batch/reports.h"
 
 #include "batch/setting_names.h"
-#include "model/run_driver.h"
 #include "model/run_state.h"
 
 namespace vestrel {
@@ -29,18 +28,21 @@ std::string Fields(const std::vector<std::string>& fields) {
 }  // namespace
 
 std::vector<std::string> SettingsColumnNames() {
-  return {"preset", "distance", "edge", "scope", "self", "model", "update", "round_limit"};
+  return {"preset", "distance", "edge", "scope", "self", "model", "update", "round_limit", "width", "height", "rings"};
 }
 
-std::vector<std::string> SettingsColumnValues(const Settings& s) {
-  return {PresetName(s.Opinions),
-          DistanceName(s.DistancePar),
-          s.Edge ? "bounded" : "torus",
-          s.WideScope ? "wide" : "narrow",
-          s.RemoveSelf ? "removed" : "included",
-          s.SummationM ? "accumulative" : "fraction",
-          s.RandomSeq ? "async" : "sync",
-          std::to_string(MaxRoundsOf(s))};
+std::vector<std::string> SettingsColumnValues(const ModelParams& p) {
+  return {PresetName(p),
+          DistanceName(p),
+          p.bounded ? "bounded" : "torus",
+          ScopeName(p.rings),
+          p.selfActs ? "included" : "removed",
+          p.accumulative ? "accumulative" : "fraction",
+          p.synchronous ? "sync" : "async",
+          std::to_string(p.roundLimit),
+          std::to_string(p.width),
+          std::to_string(p.height),
+          std::to_string(p.rings)};
 }
 
 std::string StopText(unsigned stopReasons) {
@@ -55,7 +57,7 @@ std::string SummaryHeader() {
          "\n";
 }
 
-std::string SummaryRow(int run, const RunRecord& record, const Settings& settings) {
+std::string SummaryRow(int run, const RunRecord& record, const ModelParams& settings) {
   return std::to_string(run) + "," + std::to_string(record.seed) + "," + std::to_string(record.rounds) + "," +
          StopText(record.stopReasons) + Populations(record.series.front(), kReportedOpinions, ',') +
          Populations(record.series.back(), kReportedOpinions, ',') + Fields(SettingsColumnValues(settings)) + "\n";
@@ -65,7 +67,7 @@ std::string RoundsHeader() {
   return "run,seed,round,changes" + NumberedColumns("pop") + Fields(SettingsColumnNames()) + "\n";
 }
 
-std::string RoundsRows(int run, const RunRecord& record, const Settings& settings) {
+std::string RoundsRows(int run, const RunRecord& record, const ModelParams& settings) {
   const std::string prefix = std::to_string(run) + "," + std::to_string(record.seed) + ",";
   const std::string suffix = Fields(SettingsColumnValues(settings)) + "\n";
   std::string text;

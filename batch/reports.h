@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "model/settings.h"
+#include "model/params.h"
 
 namespace vestrel {
 
@@ -17,14 +17,14 @@ std::string StopText(unsigned stopReasons);
 // The settings columns both tables end with: their names, and the values of
 // one run's settings.
 std::vector<std::string> SettingsColumnNames();
-std::vector<std::string> SettingsColumnValues(const Settings& settings);
+std::vector<std::string> SettingsColumnValues(const ModelParams& settings);
 
 // Each header and row ends with '\n'.
 std::string SummaryHeader();
-std::string SummaryRow(int run, const RunRecord& record, const Settings& settings);
+std::string SummaryRow(int run, const RunRecord& record, const ModelParams& settings);
 
 std::string RoundsHeader();
-std::string RoundsRows(int run, const RunRecord& record, const Settings& settings);
+std::string RoundsRows(int run, const RunRecord& record, const ModelParams& settings);
 
 // "run 2 seed 123 rounds 41 stop stable final 1490 1010": the final
 // population of the preset's opinions only.

@@ -1,7 +1,5 @@
 #include "batch/run_pictures.h"
 
-#include <memory>
-
 #include "view/chart_view.h"
 #include "view/map_view.h"
 
@@ -15,32 +13,25 @@ QSize PastTheBox(QSize box) { return box + QSize(1, 1); }
 }  // namespace
 
 QImage MapPicture(const LatticeGrid& lattice) {
-  QImage image(MapWidth, MapHeight, QImage::Format_RGB32);
+  QImage image(MapSize(lattice.Width(), lattice.Height()), QImage::Format_RGB32);
   Canvas canvas(image);
-  auto state = std::make_unique<ModelState>();  // too large for the stack
-  state->Lattice = lattice;
-  MapView map(canvas, *state);
+  MapView map(canvas, lattice);
   map.StrategyMap(PastTheBox(image.size()));
   map.DrawMap();
   return image;
 }
 
-QImage ChartPicture(const RunRecord& record, int opinionCount) {
+QImage ChartPicture(const RunRecord& record, int opinionCount, std::int64_t agents) {
   QImage image(ChartWidth, ChartHeight, QImage::Format_RGB32);
   Canvas canvas(image);
-  auto state = std::make_unique<ModelState>();
-  state->OpinionCount = static_cast<std::uint8_t>(opinionCount);
-  ChartView chart(canvas, *state);
+  ChartView chart(canvas, agents);
   chart.ProcessFrame(PastTheBox(image.size()));
   // Each round's column is drawn from the population at its end and at the
-  // round before, as the run's round ends left them in Population.
-  for (std::size_t round = 1; round < record.series.size(); ++round) {
-    std::copy(record.series[round].population.begin(), record.series[round].population.end(),
-              state->Population[1].begin());
-    std::copy(record.series[round - 1].population.begin(), record.series[round - 1].population.end(),
-              state->Population[2].begin());
-    chart.DrawProcess(static_cast<std::int32_t>(round));
-  }
+  // round before, as the run's round ends left them.
+  const auto opinions = static_cast<std::size_t>(opinionCount) + 1;
+  for (std::size_t round = 1; round < record.series.size(); ++round)
+    chart.DrawProcess(static_cast<std::int32_t>(round), std::span(record.series[round].population).first(opinions),
+                      std::span(record.series[round - 1].population).first(opinions));
   return image;
 }
 

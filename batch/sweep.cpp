@@ -2,12 +2,12 @@
 
 namespace vestrel {
 
-std::vector<Settings> ExpandGrid(const Settings& base, const std::vector<Axis>& axes) {
-  std::vector<Settings> grid{base};
+std::vector<ModelParams> ExpandGrid(const ModelParams& base, const std::vector<Axis>& axes) {
+  std::vector<ModelParams> grid{base};
   for (const Axis& axis : axes) {
-    std::vector<Settings> next;
+    std::vector<ModelParams> next;
     next.reserve(grid.size() * axis.size());
-    for (const Settings& point : grid)
+    for (const ModelParams& point : grid)
       for (const auto& apply : axis) {
         next.push_back(point);
         apply(next.back());

@@ -11,16 +11,17 @@
 
 #include "model/null_view.h"
 #include "model/run_driver.h"
-#include "window/fonts.h"
+#include "view/fonts.h"
+#include "model/window_params.h"
 #include "window/form1.h"
 #include "window/x11_flush.h"
 
 namespace {
 
 // Seconds taken by `rounds` rounds reported to `view`, from seed 1.
-double TimeRounds(vestrel::ModelState& state, const vestrel::Settings& settings, vestrel::RunView& view, int rounds) {
+double TimeRounds(vestrel::ModelState& state, const vestrel::ModelParams& params, vestrel::RunView& view, int rounds) {
   state.Rng = vestrel::Random::Seeded(1);
-  vestrel::RunDriver driver(state, settings, view);
+  vestrel::RunDriver driver(state, params, view);
   driver.ReadRunSettings();
   driver.InitRun();
   QElapsedTimer timer;
@@ -41,12 +42,12 @@ int main(int argc, char* argv[]) {
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   QTest::qWait(500);  // let the first paints settle
 
-  const vestrel::Settings settings = form.CurrentSettings();
+  const vestrel::ModelParams settings = vestrel::ParamsOf(form.CurrentSettings());
   vestrel::NullView none;
   const double model = TimeRounds(form.Model(), settings, none, rounds);
   const double shown = TimeRounds(form.Model(), settings, form, rounds);
-  const double updates = static_cast<double>(rounds) * vestrel::kCellCount;
-  std::printf("%d default rounds of %d agent updates on %s\n", rounds, vestrel::kCellCount,
+  const double updates = static_cast<double>(rounds) * settings.width * settings.height;
+  std::printf("%d default rounds of %d agent updates on %s\n", rounds, settings.width * settings.height,
               qPrintable(QGuiApplication::platformName()));
   std::printf("time per round:                  %8.1f ms (model alone %.1f ms)\n", 1e3 * shown / rounds,
               1e3 * model / rounds);

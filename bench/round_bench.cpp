@@ -1,5 +1,6 @@
 // One round with the default settings, for the literal ring scan and for the
-// model's kernel, from a fresh random start and from a settled lattice.
+// model's kernel, from a fresh random start and from a settled lattice, on
+// the window's 50 x 50 lattice and, for the kernel, on larger ones.
 // Reported as time per round and as time per cell update (per_update).
 
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "model/null_view.h"
+#include "model/params.h"
 #include "model/run_driver.h"
 #include "model/state.h"
 
@@ -18,14 +20,15 @@ using Method = ModelState::InfluenceMethod;
 // A seeded model that has played `warmupRounds` rounds of a default run.
 struct Prepared {
   std::unique_ptr<ModelState> state = std::make_unique<ModelState>();
-  Settings settings;
+  ModelParams settings;
   NullView view;
   std::unique_ptr<RunDriver> driver;
 
-  Prepared(Method method, int warmupRounds) {
+  Prepared(Method method, int warmupRounds, int side = 50) {
     state->Rng = Random::Seeded(2024);
     state->Method = method;
-    settings.RoundLimit = 1000000;  // never stop on the limit while measuring
+    settings.width = settings.height = side;
+    settings.roundLimit = 1000000;  // never stop on the limit while measuring
     driver = std::make_unique<RunDriver>(*state, settings, view);
     driver->ReadRunSettings();
     driver->InitRun();
@@ -33,8 +36,8 @@ struct Prepared {
   }
 };
 
-void ReportPerUpdate(benchmark::State& bench) {
-  bench.counters["per_update"] = benchmark::Counter(static_cast<double>(bench.iterations()) * kCellCount,
+void ReportPerUpdate(benchmark::State& bench, int side = 50) {
+  bench.counters["per_update"] = benchmark::Counter(static_cast<double>(bench.iterations()) * side * side,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -56,6 +59,20 @@ void SettledRound(benchmark::State& bench, Method method) {
   ReportPerUpdate(bench);
 }
 
+// A fresh round on a side x side lattice: the cost per update should not
+// grow with the lattice.
+void FreshLargeRound(benchmark::State& bench) {
+  const int side = static_cast<int>(bench.range(0));
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    Prepared run(Method::Kernel, 0, side);
+    bench.ResumeTiming();
+    run.driver->PlayRound();
+  }
+  ReportPerUpdate(bench, side);
+}
+
+BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, Kernel, Method::Kernel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, RingScan, Method::RingScan)->Unit(benchmark::kMillisecond);

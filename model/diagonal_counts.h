@@ -1,67 +1,91 @@
 #pragma once
 // Counts of every opinion along the two diagonal directions of a padded
 // lattice, as prefix sums, so the agents of each opinion on one Manhattan
-// ring come from eight lookups. Opinions share one word in 7-bit lanes
-// (no prefix exceeds the 98 positions of a padded diagonal), and the word is
-// as narrow as the opinion count allows, so the tables of a two-opinion run
-// fit in the processor's first-level cache.
+// ring come from eight lookups. Opinions share one word in lanes of
+// kLaneBits bits, and the word is as narrow as the opinion count allows, so
+// the tables of a two-opinion run on the window's lattice fit in the
+// processor's first-level cache.
+//
+// All arithmetic is modulo the word: a prefix may carry out of its lane, but
+// a difference of two prefixes is the lane-wise count of the positions
+// between them, exact as long as no count exceeds its lane. A ring at
+// distance d holds 4d positions, so lanes of b bits serve rings up to
+// (2^b - 1) / 4 (KernelRings).
 //
 // The tables are plain [x][y] arrays: half of a ring's lookups then run along
 // a column in memory order (measured faster than storing diagonals as rows).
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "model/lattice.h"
 
 namespace vestrel {
 
-template <typename Word>
+template <typename Word, int LaneBits>
 class DiagonalCounts {
  public:
-  static constexpr int kLaneBits = 7;
+  static constexpr int kLaneBits = LaneBits;
   static constexpr int kOpinions = sizeof(Word) * 8 / kLaneBits;  // lanes in a word
-  static constexpr int kPad = kMaxRadius;
-  // Padded coordinate p = raw + kPad holds the raw positions 1 - kPad .. kSide + kPad - 1
-  // that a ring can reach; the outermost row and column on each side stay zero.
-  static constexpr int kSpan = kSide + 2 * kPad + 2;
+  static constexpr int kMaxRings = ((1 << kLaneBits) - 1) / 4;   // the widest ring a lane can count
 
   static constexpr Word LaneOf(Opinion opinion) { return opinion == 0 ? 0 : Word{1} << (kLaneBits * (opinion - 1)); }
   static constexpr int CountIn(Word lanes, int opinion) {
-    return static_cast<int>((lanes >> (kLaneBits * (opinion - 1))) & ((1u << kLaneBits) - 1));
+    return static_cast<int>((lanes >> (kLaneBits * (opinion - 1))) & ((Word{1} << kLaneBits) - 1));
   }
+
+  // Tables for a width x height lattice padded by `pad` positions on each
+  // side, so that padded coordinate p = raw + pad holds the raw positions
+  // 1 - pad .. side + pad - 1 that rings up to `pad` reach; the outermost row
+  // and column on each side stay zero.
+  DiagonalCounts(int width, int height, int pad)
+      : pad_(pad), spanX_(width + 2 * pad + 2), spanY_(height + 2 * pad + 2),
+        down_(static_cast<std::size_t>(spanX_) * spanY_), up_(down_.size()) {}
+
+  int Pad() const { return pad_; }
+  int SpanX() const { return spanX_; }
+  int SpanY() const { return spanY_; }
 
   // Fills the tables from lane(px, py), the lane word at each padded position.
   template <typename LaneAt>
   void Rebuild(LaneAt lane) {
-    for (int px = 0; px < kSpan; ++px)
-      for (int py = 0; py < kSpan; ++py) down_[px][py] = up_[px][py] = 0;
-    for (int px = 1; px < kSpan - 1; ++px)
-      for (int py = 1; py < kSpan - 1; ++py) {
+    std::fill(down_.begin(), down_.end(), Word{0});
+    std::fill(up_.begin(), up_.end(), Word{0});
+    for (int px = 1; px < spanX_ - 1; ++px)
+      for (int py = 1; py < spanY_ - 1; ++py) {
         const Word here = lane(px, py);
-        down_[px][py] = static_cast<Word>(down_[px - 1][py - 1] + here);
-        up_[px][py] = static_cast<Word>(up_[px - 1][py + 1] + here);
+        Down(px, py) = static_cast<Word>(Down(px - 1, py - 1) + here);
+        Up(px, py) = static_cast<Word>(Up(px - 1, py + 1) + here);
       }
   }
 
   // Adds `delta` (modulo the word) to the position (px, py): every prefix that
   // runs through it lies further along its diagonal.
   void Patch(int px, int py, Word delta) {
-    for (int t = 0, n = std::min(kSpan - 1 - px, kSpan - 1 - py); t < n; ++t) down_[px + t][py + t] += delta;
-    for (int t = 0, n = std::min(kSpan - 1 - px, py); t < n; ++t) up_[px + t][py - t] += delta;
+    for (int t = 0, n = std::min(spanX_ - 1 - px, spanY_ - 1 - py); t < n; ++t) Down(px + t, py + t) += delta;
+    for (int t = 0, n = std::min(spanX_ - 1 - px, py); t < n; ++t) Up(px + t, py - t) += delta;
   }
 
   // The agents on the ring at distance d around padded (X, Y): four diagonal
   // segments, starting at (X - d, Y), (X, Y + d), (X + d, Y) and (X, Y - d).
   Word Ring(int X, int Y, int d) const {
-    return static_cast<Word>((down_[X - 1][Y + d - 1] - down_[X - d - 1][Y - 1]) + (up_[X + d - 1][Y + 1] - up_[X - 1][Y + d + 1]) +
-                             (down_[X + d][Y] - down_[X][Y - d]) + (up_[X][Y - d] - up_[X - d][Y]));
+    return static_cast<Word>((Down(X - 1, Y + d - 1) - Down(X - d - 1, Y - 1)) +
+                             (Up(X + d - 1, Y + 1) - Up(X - 1, Y + d + 1)) + (Down(X + d, Y) - Down(X, Y - d)) +
+                             (Up(X, Y - d) - Up(X - d, Y)));
   }
 
  private:
-  // down_[px][py] sums (px - t, py - t) over t >= 0; up_[px][py] sums (px - t, py + t).
-  Word down_[kSpan][kSpan];
-  Word up_[kSpan][kSpan];
+  // Down(px, py) sums (px - t, py - t) over t >= 0; Up(px, py) sums (px - t, py + t).
+  Word& Down(int px, int py) { return down_[static_cast<std::size_t>(px) * spanY_ + py]; }
+  Word Down(int px, int py) const { return down_[static_cast<std::size_t>(px) * spanY_ + py]; }
+  Word& Up(int px, int py) { return up_[static_cast<std::size_t>(px) * spanY_ + py]; }
+  Word Up(int px, int py) const { return up_[static_cast<std::size_t>(px) * spanY_ + py]; }
+
+  int pad_;
+  int spanX_, spanY_;
+  std::vector<Word> down_;
+  std::vector<Word> up_;
 };
 
 }  // namespace vestrel

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace vestrel {
 
@@ -52,7 +53,7 @@ constexpr std::uint64_t StepOf(SplitDouble weight, int sumExponent) {
 
 // Same result as `count` times `sum = sum + weight` in double arithmetic, for
 // a positive normal weight, a sum that is zero or positive normal, and a
-// count below 2^10.
+// count below 2^31.
 inline void AddRepeated(SplitDouble& sum, SplitDouble weight, int count) {
   auto addOnce = [&] { sum = SplitDouble::Of(sum.Value() + weight.Value()); };
   while (count > 0) {
@@ -70,7 +71,8 @@ inline void AddRepeated(SplitDouble& sum, SplitDouble weight, int count) {
     }
     const std::uint64_t room = SplitDouble::kMaxMantissa - sum.mantissa;
     const auto wanted = static_cast<std::uint64_t>(count);
-    if (wanted * step <= room) {
+    // Below 2^10 steps the product cannot wrap (a step is at most 2^53).
+    if (wanted < 1024 ? wanted * step <= room : step <= room / wanted) {
       sum.mantissa += wanted * step;
       return;
     }
@@ -86,31 +88,32 @@ inline void AddRepeated(SplitDouble& sum, SplitDouble weight, int count) {
 // The steps of a fixed list of weights in every binade the model's sums live
 // in, so the hot loop adds `count * step` and checks that the sum stayed in
 // its binade, falling back to AddRepeated otherwise.
-template <int kWeights>
 class StepTable {
  public:
   // A step that always overflows the mantissa, sending the sum to AddRepeated.
   static constexpr std::uint64_t kFallBack = std::uint64_t{1} << 53;
 
-  void Fill(const SplitDouble* weights) {
-    for (int row = 0; row < kExponents; ++row)
-      for (int i = 0; i < kWeights; ++i) {
-        const std::uint64_t step = StepOf(weights[i], kLowestExponent + row);
-        steps_[row][i] = step == kNoStep ? kFallBack : step;
+  void Fill(const std::vector<SplitDouble>& weights) {
+    weights_ = weights.size();
+    steps_.assign((kExponents + 1) * weights_, kFallBack);  // the last row for zero and out-of-range sums
+    for (std::size_t row = 0; row < kExponents; ++row)
+      for (std::size_t i = 0; i < weights_; ++i) {
+        const std::uint64_t step = StepOf(weights[i], kLowestExponent + static_cast<int>(row));
+        steps_[row * weights_ + i] = step == kNoStep ? kFallBack : step;
       }
-    for (auto& step : steps_[kExponents]) step = kFallBack;  // for zero and out-of-range sums
   }
 
   // The steps of every weight for a sum of this size.
   const std::uint64_t* RowFor(SplitDouble sum) const {
     const auto row = static_cast<unsigned>(sum.exponent - kLowestExponent);
-    return steps_[sum.mantissa != 0 && row < kExponents ? row : kExponents];
+    return steps_.data() + (sum.mantissa != 0 && row < kExponents ? row : kExponents) * weights_;
   }
 
  private:
   static constexpr int kLowestExponent = -80;  // sums from about 2^-28 ...
-  static constexpr int kExponents = 48;        // ... to about 2^20
-  std::uint64_t steps_[kExponents + 1][kWeights] = {};
+  static constexpr std::size_t kExponents = 48;  // ... to about 2^20
+  std::size_t weights_ = 0;
+  std::vector<std::uint64_t> steps_;
 };
 
 }  // namespace vestrel

@@ -1,57 +1,59 @@
 #include "model/influence.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "model/weights.h"
 
 namespace vestrel {
 namespace {
 
-// Under "nb" only ring 1 is scanned, and the lowered radius stays until the next DefaultValues.
-int RingsToScan(ModelState& state, const Settings& settings) {
-  if (settings.DistancePar == 0) state.Radius = 1;
-  return std::clamp<int>(state.Radius, 1, kMaxRadius);
+// With nearest neighbours only ring 1 is scanned, and the lowered radius
+// stays until the next DefaultValues.
+int RingsToScan(ModelState& state, const ModelParams& params) {
+  if (params.nearestOnly) state.Radius = 1;
+  return state.Radius < 1 ? 1 : state.Radius;
 }
 
-void Normalize(const ModelState& state, const Settings& settings, InfluenceTable& influence) {
-  if (settings.SummationM) return;
+void Normalize(const ModelState& state, const ModelParams& params, InfluenceTable& influence) {
+  if (params.accumulative) return;
   for (int k = 1; k <= state.OpinionCount; ++k)
     if (state.Tally[k] > 0) influence[k] /= std::sqrt(static_cast<double>(state.Tally[k]));
 }
 
 }  // namespace
 
-const LatticeGrid& SourceLattice(const ModelState& state, const Settings& settings) {
-  return settings.RandomSeq ? state.Lattice : state.Snapshot;
+const LatticeGrid& SourceLattice(const ModelState& state, const ModelParams& params) {
+  return params.synchronous ? state.Snapshot : state.Lattice;
 }
 
-void SyncInfluence(ModelState& state, const Settings& settings) {
-  state.Kernel.Track(SourceLattice(state, settings), settings.Edge, state.OpinionCount);
+void SyncInfluence(ModelState& state, const ModelParams& params) {
+  state.Kernel.Track(SourceLattice(state, params), params.bounded, state.OpinionCount, params.ActingRings());
 }
 
-void ComputeInfluence(ModelState& state, const Settings& settings, int x, int y, InfluenceTable& influence) {
-  if (state.Method == ModelState::InfluenceMethod::RingScan) return ComputeInfluenceRingScan(state, settings, x, y, influence);
-  const int scanned = RingsToScan(state, settings);
+void ComputeInfluence(ModelState& state, const ModelParams& params, int x, int y, InfluenceTable& influence) {
+  if (state.Method == ModelState::InfluenceMethod::RingScan || !state.Kernel.Tracking())
+    return ComputeInfluenceRingScan(state, params, x, y, influence);
+  const int scanned = RingsToScan(state, params);
   // A ring acts only up to DistanceLimit; rings are whole numbers of steps away.
   const int acting = state.DistanceLimit >= scanned ? scanned : static_cast<int>(state.DistanceLimit);
-  InfluenceParams params;
-  params.opinionCount = state.OpinionCount;
-  params.rings = acting;
-  params.exponent = DistanceExponent(settings.DistancePar);
-  params.edge = settings.Edge;
-  params.removeSelf = settings.RemoveSelf;
-  params.summation = settings.SummationM;
-  state.Kernel.Compute(params, x, y, influence.data(), state.Tally.data());
+  InfluenceParams kernel;
+  kernel.opinionCount = state.OpinionCount;
+  kernel.rings = acting;
+  kernel.exponent = params.Exponent();
+  kernel.removeSelf = !params.selfActs;
+  kernel.summation = params.accumulative;
+  state.Kernel.Compute(kernel, x, y, influence.data(), state.Tally.data());
 }
 
-void ComputeInfluenceRingScan(ModelState& state, const Settings& settings, int x, int y, InfluenceTable& influence) {
-  const int rings = RingsToScan(state, settings);
-  const LatticeGrid& source = SourceLattice(state, settings);
-  const int exponent = DistanceExponent(settings.DistancePar);
+void ComputeInfluenceRingScan(ModelState& state, const ModelParams& params, int x, int y, InfluenceTable& influence) {
+  const int rings = RingsToScan(state, params);
+  const LatticeGrid& source = SourceLattice(state, params);
+  const int width = source.Width(), height = source.Height();
+  const int exponent = params.Exponent();
   for (int k = 1; k <= state.OpinionCount; ++k) state.Tally[k] = 0;
 
-  if (!settings.RemoveSelf) {
+  if (params.selfActs) {
     const Opinion own = source[x][y];
     influence[own] += SelfWeight(exponent);
     state.Tally[own] += 1;
@@ -67,13 +69,13 @@ void ComputeInfluenceRingScan(ModelState& state, const Settings& settings, int x
         const int rawX = x + kStartX[side] * d + m * kStepX[side];
         const int rawY = y + kStartY[side] * d + m * kStepY[side];
         int nx = rawX, ny = rawY;
-        if (settings.Edge) {
-          if (nx < 1 || nx > kSide || ny < 1 || ny > kSide) continue;
+        if (params.bounded) {
+          if (nx < 1 || nx > width || ny < 1 || ny > height) continue;
         } else {
-          if (nx <= 0) nx += kSide;
-          if (nx > kSide) nx -= kSide;
-          if (ny <= 0) ny += kSide;
-          if (ny > kSide) ny -= kSide;
+          if (nx <= 0) nx += width;
+          if (nx > width) nx -= width;
+          if (ny <= 0) ny += height;
+          if (ny > height) ny -= height;
         }
         const double distance = std::abs(x - rawX) + std::abs(y - rawY);
         if (distance > state.DistanceLimit) continue;
@@ -83,7 +85,7 @@ void ComputeInfluenceRingScan(ModelState& state, const Settings& settings, int x
       }
     }
   }
-  Normalize(state, settings, influence);
+  Normalize(state, params, influence);
 }
 
 }  // namespace vestrel

@@ -12,50 +12,68 @@ namespace {
 // Differences of more cells than this are cheaper to rebuild than to patch.
 constexpr int kMaxPatchedCells = 48;
 
-constexpr int kPad = DiagonalCounts<std::uint64_t>::kPad;
-constexpr int kSpan = DiagonalCounts<std::uint64_t>::kSpan;
+// Rings up to this many hold too few agents for the outer rings' steps to
+// wrap a 64-bit sum: 2 * 31 * 32 agents, each step at most 2^53.
+constexpr int kUncheckedRings = 31;
 
 }  // namespace
 
-void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCount) {
-  if (built_ && edge == edge_ && opinionCount == opinionCount_) {
+void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCount, int rings) {
+  // On a bounded lattice no agent lies farther than width + height - 2 away.
+  const int useful = edge ? std::min(rings, source.Width() + source.Height() - 2) : rings;
+  const bool sameShape = Tracking() && edge == edge_ && opinionCount == opinionCount_ && useful == usefulRings_ &&
+                         source.Width() == mirror_.Width() && source.Height() == mirror_.Height();
+  if (sameShape) {
     int differing = 0;
-    for (int x = 1; x <= kSide; ++x)
-      for (int y = 1; y <= kSide; ++y) differing += source[x][y] != mirror_[x][y];
+    for (int x = 1; x <= source.Width() && differing <= kMaxPatchedCells; ++x)
+      for (int y = 1; y <= source.Height(); ++y) differing += source[x][y] != mirror_[x][y];
     if (differing <= kMaxPatchedCells) {
-      for (int x = 1; x <= kSide; ++x)
-        for (int y = 1; y <= kSide; ++y) Set(x, y, source[x][y]);
+      for (int x = 1; x <= source.Width(); ++x)
+        for (int y = 1; y <= source.Height(); ++y) Set(x, y, source[x][y]);
       return;
     }
   }
   mirror_ = source;
   edge_ = edge;
-  Rebuild(opinionCount);
+  usefulRings_ = useful;
+  if (cache_.size() != static_cast<std::size_t>(source.CellCount()) + 1) cache_.assign(source.CellCount() + 1, {});
+  Rebuild(opinionCount, std::max(useful, 1));
 }
 
-void InfluenceKernel::Rebuild(int opinionCount) {
+void InfluenceKernel::Rebuild(int opinionCount, int pad) {
   opinionCount_ = opinionCount;
-  if (opinionCount <= DiagonalCounts<std::uint16_t>::kOpinions)
-    counts_.emplace<DiagonalCounts<std::uint16_t>>();
-  else if (opinionCount <= DiagonalCounts<std::uint32_t>::kOpinions)
-    counts_.emplace<DiagonalCounts<std::uint32_t>>();
+  const int width = mirror_.Width(), height = mirror_.Height();
+  using Narrow = DiagonalCounts<std::uint16_t, 7>;
+  using Middle = DiagonalCounts<std::uint32_t, 7>;
+  using Wide = DiagonalCounts<std::uint64_t, 7>;
+  using WideLanes = DiagonalCounts<std::uint64_t, 16>;
+  if (pad <= Narrow::kMaxRings && opinionCount <= Narrow::kOpinions)
+    counts_.emplace<Narrow>(width, height, pad);
+  else if (pad <= Middle::kMaxRings && opinionCount <= Middle::kOpinions)
+    counts_.emplace<Middle>(width, height, pad);
+  else if (pad <= Wide::kMaxRings && opinionCount <= Wide::kOpinions)
+    counts_.emplace<Wide>(width, height, pad);
+  else if (pad <= WideLanes::kMaxRings && opinionCount <= WideLanes::kOpinions)
+    counts_.emplace<WideLanes>(width, height, pad);
   else
-    counts_.emplace<DiagonalCounts<std::uint64_t>>();
+    counts_.emplace<std::monostate>();
   std::visit(
       [&](auto& counts) {
-        counts.Rebuild([&](int px, int py) {
-          int x = px - kPad, y = py - kPad;
-          if (edge_) {
-            if (x < 1 || x > kSide || y < 1 || y > kSide) return decltype(counts.LaneOf(0)){0};
-          } else {
-            x = (x + 2 * kSide - 1) % kSide + 1;
-            y = (y + 2 * kSide - 1) % kSide + 1;
-          }
-          return counts.LaneOf(mirror_[x][y]);
-        });
+        if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) {
+          using Word = decltype(counts.LaneOf(0));
+          counts.Rebuild([&](int px, int py) {
+            int x = px - pad, y = py - pad;
+            if (edge_) {
+              if (x < 1 || x > width || y < 1 || y > height) return Word{0};
+            } else {
+              x = ((x - 1) % width + width) % width + 1;
+              y = ((y - 1) % height + height) % height + 1;
+            }
+            return counts.LaneOf(mirror_[x][y]);
+          });
+        }
       },
       counts_);
-  built_ = true;
   ++epoch_;
 }
 
@@ -65,43 +83,51 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
   mirror_[x][y] = opinion;
   std::visit(
       [&](auto& counts) {
-        // Lanes never go negative, so the difference can be added modulo the word.
-        const auto delta = static_cast<decltype(counts.LaneOf(0))>(counts.LaneOf(opinion) - counts.LaneOf(old));
-        if (edge_) {
-          counts.Patch(x + kPad, y + kPad, delta);
-          return;
-        }
-        for (int wx = x - kSide; wx <= x + kSide; wx += kSide)
-          for (int wy = y - kSide; wy <= y + kSide; wy += kSide) {
-            const int px = wx + kPad, py = wy + kPad;
-            if (px >= 1 && px < kSpan - 1 && py >= 1 && py < kSpan - 1) counts.Patch(px, py, delta);
+        if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) {
+          // Lanes never go negative, so the difference can be added modulo the word.
+          const auto delta = static_cast<decltype(counts.LaneOf(0))>(counts.LaneOf(opinion) - counts.LaneOf(old));
+          const int pad = counts.Pad();
+          if (edge_) {
+            counts.Patch(x + pad, y + pad, delta);
+            return;
           }
+          // Every image of the cell that the padding holds.
+          const int width = mirror_.Width(), height = mirror_.Height();
+          for (int wx = x - width; wx <= x + width; wx += width)
+            for (int wy = y - height; wy <= y + height; wy += height) {
+              const int px = wx + pad, py = wy + pad;
+              if (px >= 1 && px < counts.SpanX() - 1 && py >= 1 && py < counts.SpanY() - 1) counts.Patch(px, py, delta);
+            }
+        }
       },
       counts_);
-  changeLog_[changes_ % kLogSize] = static_cast<std::uint16_t>(CellIndexOf(x, y));
+  changeLog_[changes_ % kLogSize] = static_cast<std::uint32_t>(mirror_.IndexOf(x, y));
   ++changes_;
 }
 
 bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t since) const {
   if (changes_ - since > kLogSize) return false;
+  const int width = mirror_.Width(), height = mirror_.Height();
   for (std::uint64_t n = since; n < changes_; ++n) {
-    const int cell = changeLog_[n % kLogSize];
-    int dx = std::abs(CellXOf(cell) - x), dy = std::abs(CellYOf(cell) - y);
+    const int cell = static_cast<int>(changeLog_[n % kLogSize]);
+    int dx = std::abs(mirror_.XOf(cell) - x), dy = std::abs(mirror_.YOf(cell) - y);
     if (!edge_) {
-      dx = std::min(dx, kSide - dx);
-      dy = std::min(dy, kSide - dy);
+      dx = std::min(dx, width - dx);
+      dy = std::min(dy, height - dy);
     }
     if (dx + dy <= rings) return false;
   }
   return true;
 }
 
-void InfluenceKernel::Compute(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally) {
+void InfluenceKernel::Compute(const InfluenceParams& asked, int x, int y, double* influence, std::int32_t* tally) {
+  InfluenceParams params = asked;
+  params.rings = std::min(params.rings, usefulRings_);  // the rings past it add nothing
   if (!(params == cachedFor_)) {
     cachedFor_ = params;
     ++epoch_;
   }
-  CachedResult& cached = cache_[CellIndexOf(x, y)];
+  CachedResult& cached = cache_[static_cast<std::size_t>(mirror_.IndexOf(x, y))];
   const int n = params.opinionCount;
   if (cached.epoch == epoch_ && NeighbourhoodUnchanged(x, y, params.rings, cached.computedAt)) {
     cached.computedAt = changes_;  // still exact now, so later checks start from here
@@ -111,8 +137,13 @@ void InfluenceKernel::Compute(const InfluenceParams& params, int x, int y, doubl
     }
     return;
   }
-  UseWeightsFor(params.exponent);
-  std::visit([&](const auto& counts) { Calculate(counts, params, x, y, influence, tally); }, counts_);
+  UseWeightsFor(params.exponent, params.rings);
+  std::visit(
+      [&](const auto& counts) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>)
+          Calculate(counts, params, x, y, influence, tally);
+      },
+      counts_);
   cached.epoch = epoch_;
   cached.computedAt = changes_;
   for (int k = 1; k <= n; ++k) {
@@ -121,22 +152,27 @@ void InfluenceKernel::Compute(const InfluenceParams& params, int x, int y, doubl
   }
 }
 
-void InfluenceKernel::UseWeightsFor(int exponent) {
-  if (exponent == weightsExponent_) return;
+void InfluenceKernel::UseWeightsFor(int exponent, int rings) {
+  if (exponent == weightsExponent_ && rings <= weightsRings_) return;
   weightsExponent_ = exponent;
+  weightsRings_ = std::max(rings, 1);
   selfWeight_ = SelfWeight(exponent);
-  for (int d = 1; d <= kMaxRadius; ++d) ringWeight_[d] = SplitDouble::Of(NeighbourWeight(d, exponent));
+  ringWeight_.assign(weightsRings_ + 1, {});
+  for (int d = 1; d <= weightsRings_; ++d) ringWeight_[d] = SplitDouble::Of(NeighbourWeight(d, exponent));
   ringWeight_[0] = ringWeight_[1];  // never added; keeps the table free of zero weights
-  ringSteps_.Fill(ringWeight_.data());
+  ringSteps_.Fill(ringWeight_);
+  ringWords_.assign(weightsRings_ + 1, 0);
 }
 
-template <typename Word>
-void InfluenceKernel::Calculate(const DiagonalCounts<Word>& counts, const InfluenceParams& params, int x, int y,
-                                double* influence, std::int32_t* tally) {
-  constexpr int kOpinions = std::min(DiagonalCounts<Word>::kOpinions, kMaxOpinions);
-  Word rings[kMaxRadius + 1];
-  const int X = x + kPad, Y = y + kPad;
+template <typename Counts>
+void InfluenceKernel::Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, double* influence,
+                                std::int32_t* tally) {
+  using Word = decltype(counts.LaneOf(0));
+  constexpr int kOpinions = std::min(Counts::kOpinions, kMaxOpinions);
+  std::uint64_t* rings = ringWords_.data();
+  const int X = x + counts.Pad(), Y = y + counts.Pad();
   for (int d = 1; d <= params.rings; ++d) rings[d] = counts.Ring(X, Y, d);
+  const auto countIn = [&](int d, int k) { return Counts::CountIn(static_cast<Word>(rings[d]), k); };
 
   const Opinion own = mirror_[x][y];
   const bool self = !params.removeSelf;
@@ -148,31 +184,36 @@ void InfluenceKernel::Calculate(const DiagonalCounts<Word>& counts, const Influe
     // stand, which carries small sums through the binades they cross first.
     double start = self && own == k ? selfWeight_ : 0.0;
     int count = self && own == k ? 1 : 0;
-    const int inRingOne = DiagonalCounts<Word>::CountIn(rings[1], k);
+    const int inRingOne = params.rings >= 1 ? countIn(1, k) : 0;
     for (int i = 0; i < inRingOne; ++i) start += ringWeight_[1].Value();
     count += inRingOne;
 
     // The outer rings in one go: if the sum ends in the binade it started in,
     // it stayed there throughout and every step was exact. The total cannot
-    // wrap: at most 1200 agents, each step below 2^53 + 1.
+    // wrap within kUncheckedRings; wider neighbourhoods go ring by ring.
     SplitDouble sum = SplitDouble::Of(start);
     const std::uint64_t* steps = ringSteps_.RowFor(sum);
-    std::uint64_t mantissa = sum.mantissa;
-    for (int d = 2; d <= params.rings; ++d) {
-      const int c = DiagonalCounts<Word>::CountIn(rings[d], k);
-      count += c;
-      mantissa += static_cast<std::uint64_t>(c) * steps[d];
-    }
+    std::uint64_t mantissa = params.rings <= kUncheckedRings ? sum.mantissa : ~std::uint64_t{0};
+    if (params.rings <= kUncheckedRings)
+      for (int d = 2; d <= params.rings; ++d) {
+        const int c = countIn(d, k);
+        count += c;
+        mantissa += static_cast<std::uint64_t>(c) * steps[d];
+      }
+    else
+      for (int d = 2; d <= params.rings; ++d) count += countIn(d, k);
     if (mantissa <= SplitDouble::kMaxMantissa) {
       sum.mantissa = mantissa;
-    } else {  // the sum crosses a binade, or a step depends on it: ring by ring
+    } else {  // the sum crosses a binade, a step depends on it, or many rings: ring by ring
       for (int d = 2; d <= params.rings; ++d) {
-        const int c = DiagonalCounts<Word>::CountIn(rings[d], k);
-        const std::uint64_t next = sum.mantissa + static_cast<std::uint64_t>(c) * steps[d];
-        if (next <= SplitDouble::kMaxMantissa) {
-          sum.mantissa = next;
+        const auto c = static_cast<std::uint64_t>(countIn(d, k));
+        if (c == 0) continue;
+        const std::uint64_t room = SplitDouble::kMaxMantissa - sum.mantissa;
+        // A step is at most 2^53, so below 2^10 agents the product cannot wrap.
+        if (c < 1024 ? c * steps[d] <= room : steps[d] <= room / c) {
+          sum.mantissa += c * steps[d];
         } else {
-          AddRepeated(sum, ringWeight_[d], c);
+          AddRepeated(sum, ringWeight_[d], static_cast<int>(c));
           steps = ringSteps_.RowFor(sum);
         }
       }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <variant>
+#include <vector>
 
 #include "model/diagonal_counts.h"
 #include "model/exact_sum.h"
@@ -24,7 +25,6 @@ struct InfluenceParams {
   int opinionCount = 2;
   int rings = 1;       // rings that act: 1..rings
   int exponent = 0;    // weight 1 / D^exponent
-  bool edge = false;   // bounded lattice
   bool removeSelf = false;
   bool summation = true;  // accumulative; false: divide by sqrt(contributors)
 
@@ -34,12 +34,17 @@ struct InfluenceParams {
 class InfluenceKernel {
  public:
   // Makes the mirror equal to `source`, whose opinions are 1..opinionCount,
-  // on a bounded lattice when `edge`.
-  void Track(const LatticeGrid& source, bool edge, int opinionCount);
+  // on a bounded lattice when `edge`, for rings up to `rings`. A lattice the
+  // kernel cannot count (more opinions than its widest lanes hold at that
+  // ring count) leaves it not tracking.
+  void Track(const LatticeGrid& source, bool edge, int opinionCount, int rings);
+  // Whether the last Track succeeded, so Compute may be called.
+  bool Tracking() const { return !std::holds_alternative<std::monostate>(counts_); }
   // Tells the mirror that source cell (x, y) now holds `opinion`.
   void Set(int x, int y, Opinion opinion);
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
-  // (x, y), exactly as the ring scan would from a zeroed influence table.
+  // (x, y), exactly as the ring scan would from a zeroed influence table;
+  // params.rings at most the rings given to Track.
   void Compute(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
 
  private:
@@ -52,33 +57,38 @@ class InfluenceKernel {
     std::array<std::int32_t, kMaxOpinions + 1> tally{};
   };
 
-  void Rebuild(int opinionCount);
+  void Rebuild(int opinionCount, int pad);
   bool NeighbourhoodUnchanged(int x, int y, int rings, std::uint64_t since) const {
     return since == changes_ || NoChangeWithin(x, y, rings, since);
   }
   bool NoChangeWithin(int x, int y, int rings, std::uint64_t since) const;
-  template <typename Word>
-  void Calculate(const DiagonalCounts<Word>& counts, const InfluenceParams& params, int x, int y, double* influence,
+  template <typename Counts>
+  void Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, double* influence,
                  std::int32_t* tally);
-  void UseWeightsFor(int exponent);
+  void UseWeightsFor(int exponent, int rings);
 
-  bool built_ = false;
   bool edge_ = false;
   int opinionCount_ = 0;
-  LatticeGrid mirror_{};
-  // The narrowest counts that hold every opinion of the lattice.
-  std::variant<DiagonalCounts<std::uint16_t>, DiagonalCounts<std::uint32_t>, DiagonalCounts<std::uint64_t>> counts_;
+  int usefulRings_ = 0;  // rings past this hold no agent on a bounded lattice
+  LatticeGrid mirror_;
+  // The narrowest counts that hold every opinion of the lattice and the
+  // agents of its widest ring; none when no word does.
+  std::variant<std::monostate, DiagonalCounts<std::uint16_t, 7>, DiagonalCounts<std::uint32_t, 7>,
+               DiagonalCounts<std::uint64_t, 7>, DiagonalCounts<std::uint64_t, 16>>
+      counts_;
 
   std::uint64_t changes_ = 0;  // changes seen since construction
-  std::array<std::uint16_t, kLogSize> changeLog_{};  // cell index of change n at n % kLogSize
+  std::array<std::uint32_t, kLogSize> changeLog_{};  // cell index of change n at n % kLogSize
   std::uint32_t epoch_ = 1;    // bumped to drop every cached result
   InfluenceParams cachedFor_{};
-  std::array<CachedResult, kCellCount + 1> cache_{};
+  std::vector<CachedResult> cache_;  // by cell index
 
   int weightsExponent_ = -1;
+  int weightsRings_ = 0;
   double selfWeight_ = 0.0;
-  std::array<SplitDouble, kMaxRadius + 1> ringWeight_{};  // index d: 1 / d^exponent
-  StepTable<kMaxRadius + 1> ringSteps_;
+  std::vector<SplitDouble> ringWeight_;  // index d: 1 / d^exponent
+  StepTable ringSteps_;
+  std::vector<std::uint64_t> ringWords_;  // Calculate's per-ring counts
 };
 
 }  // namespace vestrel

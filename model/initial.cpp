@@ -1,41 +1,39 @@
 #include "model/initial.h"
 
 #include "model/influence.h"
+#include "model/round_end.h"
 
 namespace vestrel {
 
-Opinion PickOpinion(const OpinionPreset& preset, double r) {
+Opinion PickOpinion(const ModelParams& params, double r) {
   double sum = 0.0;
-  for (int k = 1; k <= preset.opinionCount; ++k) {
-    sum += preset.shares[k - 1];
+  for (int k = 1; k <= params.opinionCount; ++k) {
+    sum += params.shares[k - 1];
     if (r <= sum) return static_cast<Opinion>(k);
   }
-  return preset.opinionCount;  // unreachable: the shares add up to exactly 1.0
+  return static_cast<Opinion>(params.opinionCount);  // only when the shares fall short of 1.0
 }
 
-void DefaultValues(ModelState& state, const Settings& settings, RunView& view, const LatticeGrid* start) {
+void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, const LatticeGrid* start) {
   state.Rng.ReseedFromClock();
-  const OpinionPreset& preset = kOpinionPresets.at(settings.Opinions);
-  state.OpinionCount = preset.opinionCount;
+  state.OpinionCount = static_cast<std::uint8_t>(params.opinionCount);
+  state.Radius = params.rings;
+  state.DistanceLimit = params.reach;
 
-  state.Radius = 12;
-  state.DistanceLimit = 12.0;
-  if (settings.WideScope) {
-    state.Radius = 24;
-    state.DistanceLimit = 12.0 * 2.0;
+  if (state.Lattice.Width() != params.width || state.Lattice.Height() != params.height) {
+    state.Lattice = LatticeGrid(params.width, params.height);
+    state.Snapshot = LatticeGrid(params.width, params.height);
   }
-
-  for (int x = 1; x <= kSide; ++x)
-    for (int y = 1; y <= kSide; ++y) state.Lattice[x][y] = PickOpinion(preset, state.Rng.Real());
+  for (int x = 1; x <= params.width; ++x)
+    for (int y = 1; y <= params.height; ++y) state.Lattice[x][y] = PickOpinion(params, state.Rng.Real());
   if (start != nullptr) state.Lattice = *start;
 
   for (int k = 1; k <= state.OpinionCount; ++k) state.Tally[k] = 0;
-  for (int x = 1; x <= kSide; ++x)
-    for (int y = 1; y <= kSide; ++y) state.Tally[state.Lattice[x][y]] += 1;
+  CountPopulation(state.Lattice, state.Tally);
   for (int k = 1; k <= state.OpinionCount; ++k) view.ShowInitialTally(k, state.Tally[k]);
 
   for (int i = 1; i <= kMaxOpinions; ++i) state.ChangeHistory[i] = 0;
-  SyncInfluence(state, settings);
+  SyncInfluence(state, params);
 }
 
 }  // namespace vestrel

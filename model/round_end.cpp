@@ -4,12 +4,13 @@
 
 namespace vestrel {
 
-void EndRound(ModelState& state, const Settings& settings, const RunState& run, RunView& view) {
-  if (!settings.RandomSeq) {
+void EndRound(ModelState& state, const ModelParams& params, const RunState& run, RunView& view) {
+  if (params.synchronous) {
     // The map turns to the new round in the shuffled visiting order.
-    for (int i = 1; i <= kCellCount; ++i) {
+    const LatticeGrid& lattice = state.Lattice;
+    for (int i = 1; i <= lattice.CellCount(); ++i) {
       const int s = run.VisitOrder[i];
-      view.DrawCell(CellXOf(s), CellYOf(s));
+      view.DrawCell(lattice.XOf(s), lattice.YOf(s));
     }
   }
   const int n = state.OpinionCount;
@@ -36,7 +37,7 @@ void CheckStop(ModelState& state, RunState& run, RunView& view) {
   if (history[1] + history[2] == 0) run.StopReasons |= kStopStable;
 
   for (int k = 1; k <= kPopulationSlots; ++k)
-    if (state.Population[1][k] == kCellCount) run.StopReasons |= kStopConsensus;
+    if (state.Population[1][k] == state.Lattice.CellCount()) run.StopReasons |= kStopConsensus;
 
   if (run.StopReasons != 0) run.StopRequested = true;
 }

@@ -8,33 +8,32 @@
 
 namespace vestrel {
 
-int MaxRoundsOf(const Settings& settings) {
-  return settings.RoundLimit > 0 ? settings.RoundLimit : kRoundLimits.at(settings.Rounds);
-}
-
 void RunDriver::Run() {
   ReadRunSettings();
   InitRun();
+  view_.RoundEnded(state_, run_);
   do {
     PlayRound();
+    view_.RoundEnded(state_, run_);
   } while (!run_.StopRequested);
   view_.AppendLog(kEndOfJob);
 }
 
 void RunDriver::ReadRunSettings() {
   state_.Rng.ReseedFromClock();
-  run_.MaxRounds = MaxRoundsOf(settings_);
+  run_.MaxRounds = params_.roundLimit;
 }
 
 void RunDriver::InitRun() {
   view_.ClearCounters();
-  DefaultValues(state_, settings_, view_, start_);
+  DefaultValues(state_, params_, view_, start_);
   view_.StrategyMap();
   view_.DrawMap();
   view_.ProcessFrame();
   run_.StopRequested = false;
   run_.StopReasons = 0;
   run_.Round = 0;
+  run_.Changes = 0;
   view_.AppendLog(RoundStartLine(run_.Round));
   state_.Population[1].fill(0);
   CountPopulation(state_.Lattice, state_.Population[1]);
@@ -42,13 +41,14 @@ void RunDriver::InitRun() {
 
 void RunDriver::PlayRound() {
   BeginRound();
-  for (run_.Iteration = 1; run_.Iteration <= kCellCount; ++run_.Iteration) {
+  const int cells = state_.Lattice.CellCount();
+  for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
     LocateCell(run_.VisitOrder[run_.Iteration]);
-    UpdateCell(state_, settings_, run_);
-    if (settings_.RandomSeq) view_.DrawCell(run_.CellX, run_.CellY);
+    UpdateCell(state_, params_, run_);
+    if (!params_.synchronous) view_.DrawCell(run_.CellX, run_.CellY);
   }
-  run_.Iteration = kCellCount;
-  EndRound(state_, settings_, run_, view_);
+  run_.Iteration = cells;
+  EndRound(state_, params_, run_, view_);
   CheckStop(state_, run_, view_);
 }
 
@@ -57,31 +57,35 @@ void RunDriver::BeginRound() {
   view_.ShowRound(run_.Round);
   ShuffleOrder();
   run_.Changes = 0;
-  if (!settings_.RandomSeq) {
+  if (params_.synchronous) {
     state_.Snapshot = state_.Lattice;
-    SyncInfluence(state_, settings_);
+    SyncInfluence(state_, params_);
   }
 }
 
 void RunDriver::ShuffleOrder() {
+  const int cells = state_.Lattice.CellCount();
   auto& order = run_.VisitOrder;
-  for (int i = 1; i <= kCellCount; ++i) order[i] = i;
+  order.resize(static_cast<std::size_t>(cells) + 1);
+  for (int i = 1; i <= cells; ++i) order[i] = i;
   // A local copy of the generator can live in registers: the order's stores
   // could otherwise alias its state and force a reload at every draw.
   Random rng = state_.Rng;
+  std::int32_t* visit = order.data();
+  const auto n = static_cast<std::uint32_t>(cells);
   for (int pass = 0; pass < 10; ++pass)
-    for (int swap = 0; swap < kCellCount; ++swap) {
-      const int a = 1 + static_cast<int>(rng.Below(kCellCount));
-      const int b = 1 + static_cast<int>(rng.Below(kCellCount));
-      std::swap(order[a], order[b]);
+    for (int swap = 0; swap < cells; ++swap) {
+      const int a = 1 + static_cast<int>(rng.Below(n));
+      const int b = 1 + static_cast<int>(rng.Below(n));
+      std::swap(visit[a], visit[b]);
     }
   state_.Rng = rng;
 }
 
 void RunDriver::LocateCell(int s) {
   view_.ShowIteration(run_.Iteration);
-  run_.CellX = static_cast<std::uint8_t>(CellXOf(s));
-  run_.CellY = static_cast<std::uint8_t>(CellYOf(s));
+  run_.CellX = state_.Lattice.XOf(s);
+  run_.CellY = state_.Lattice.YOf(s);
 }
 
 }  // namespace vestrel

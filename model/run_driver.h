@@ -1,24 +1,25 @@
 #pragma once
-// One complete run: rounds of 2500 updates in a fresh random order until a
-// stop test fires. The window's Start button and the headless runner both
-// drive a run through this class.
+// One complete run: rounds of one update per agent in a fresh random order
+// until a stop test fires. The window's Start button, the headless runner
+// and the benchmarks all play runs through this class.
 
+#include "model/params.h"
 #include "model/run_state.h"
 #include "model/run_view.h"
-#include "model/settings.h"
 #include "model/state.h"
 
 namespace vestrel {
 
 class RunDriver {
  public:
-  RunDriver(ModelState& state, const Settings& settings, RunView& view) : state_(state), settings_(settings), view_(view) {}
+  RunDriver(ModelState& state, const ModelParams& params, RunView& view) : state_(state), params_(params), view_(view) {}
 
-  // The whole run, from reading the settings to "Normal End of Job".
+  // The whole run, from reading the settings to "Normal End of Job"; the
+  // view hears RoundEnded after the start and after every round.
   void Run();
 
-  // Makes InitRun start from `start` instead of a random lattice; it must
-  // outlive the run.
+  // Makes InitRun start from `start` (of the parameters' size) instead of a
+  // random lattice; it must outlive the run.
   void StartFrom(const LatticeGrid& start) { start_ = &start; }
 
   // Reseeds from the clock and sets MaxRounds.
@@ -26,10 +27,10 @@ class RunDriver {
   // Clears the counters, builds a new random lattice, draws it, logs "0 : "
   // and counts the population.
   void InitRun();
-  // One round: BeginRound, 2500 updates, EndRound and CheckStop.
+  // One round: BeginRound, one update per agent, EndRound and CheckStop.
   void PlayRound();
   void BeginRound();
-  // A fresh random visiting order: 10 passes of 2500 random swaps.
+  // A fresh random visiting order: 10 passes of width x height random swaps.
   void ShuffleOrder();
   // Shows the iteration and sets CellX, CellY from cell index s.
   void LocateCell(int s);
@@ -38,13 +39,10 @@ class RunDriver {
 
  private:
   ModelState& state_;
-  const Settings& settings_;
+  const ModelParams& params_;
   RunView& view_;
   RunState run_;
   const LatticeGrid* start_ = nullptr;
 };
-
-// The round limit a Rounds item stands for, unless RoundLimit overrides it.
-int MaxRoundsOf(const Settings& settings);
 
 }  // namespace vestrel

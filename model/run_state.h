@@ -1,10 +1,8 @@
 #pragma once
 // The working state of one run; it lives only while the run driver runs.
 
-#include <array>
 #include <cstdint>
-
-#include "model/lattice.h"
+#include <vector>
 
 namespace vestrel {
 
@@ -19,10 +17,10 @@ struct RunState {
   std::int32_t MaxRounds = 0;
   std::int32_t Round = 0;
   std::int32_t Changes = 0;
-  std::array<std::int32_t, kCellCount + 1> VisitOrder{};  // positions 1..kCellCount
+  std::vector<std::int32_t> VisitOrder;  // positions 1..cells
   std::int32_t Iteration = 0;
-  std::uint8_t CellX = 0;
-  std::uint8_t CellY = 0;
+  int CellX = 0;
+  int CellY = 0;
   bool StopRequested = false;
   unsigned StopReasons = 0;  // StopReason bits set by CheckStop
 };

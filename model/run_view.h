@@ -7,6 +7,9 @@
 
 namespace vestrel {
 
+struct ModelState;
+struct RunState;
+
 class RunView {
  public:
   virtual ~RunView() = default;
@@ -22,6 +25,11 @@ class RunView {
   virtual void DrawCell(int x, int y) = 0;        // one cell of Lattice
   virtual void ProcessFrame() = 0;                // the empty chart frame
   virtual void DrawProcess(std::int32_t round) = 0;  // the chart column of a round, from Population
+
+  // After each round's end and stop tests, and once after the start (round
+  // 0), so a host can record what it needs; the displays above have shown
+  // the round already.
+  virtual void RoundEnded(const ModelState&, const RunState&) {}
 };
 
 }  // namespace vestrel

@@ -17,10 +17,9 @@ struct Settings {
   bool RemoveSelf = false;
   bool SummationM = true;  // accumulative model; off: fraction-size model
   bool RandomSeq = true;   // asynchronous in random order; off: synchronous
-  // When positive, replaces the Rounds item as the round limit. The window has
-  // no such control; the headless runner allows any limit.
-  int RoundLimit = 0;
 };
+
+inline constexpr int kWindowSide = 50;  // the window's lattice is 50 x 50
 
 struct OpinionPreset {
   const char* caption;

@@ -15,15 +15,15 @@ namespace vestrel {
 inline constexpr int kPopulationSlots = 16;  // opinions a Population row can hold
 
 struct ModelState {
-  LatticeGrid Lattice{};
-  LatticeGrid Snapshot{};  // round-start copy read by synchronous updating
+  LatticeGrid Lattice;
+  LatticeGrid Snapshot;  // round-start copy read by synchronous updating
   std::uint8_t OpinionCount = 0;
   // Population[1][k]: agents holding k now; Population[2][k]: at the previous round end.
   std::array<std::array<std::int32_t, kPopulationSlots + 1>, 3> Population{};
   std::array<std::int32_t, kMaxOpinions + 1> Tally{};
   std::array<std::int32_t, kMaxOpinions + 1> ChangeHistory{};  // newest at index 1
-  std::uint8_t Radius = 0;
-  double DistanceLimit = 0.0;
+  int Radius = 0;             // rings scanned
+  double DistanceLimit = 0.0;  // neighbours farther away do not act
 
   Random Rng = Random::Clocked();
   // How ComputeInfluence works; both give the same bits, the ring scan is the

@@ -18,16 +18,16 @@ Opinion ChooseOpinion(const double* influence, int count, Random& rng) {
   return tied[1 + rng.Below(static_cast<std::uint32_t>(tiedCount))];
 }
 
-void UpdateCell(ModelState& state, const Settings& settings, RunState& run) {
+void UpdateCell(ModelState& state, const ModelParams& params, RunState& run) {
   InfluenceTable influence{};
-  ComputeInfluence(state, settings, run.CellX, run.CellY, influence);
+  ComputeInfluence(state, params, run.CellX, run.CellY, influence);
   const Opinion chosen = ChooseOpinion(influence.data(), state.OpinionCount, state.Rng);
 
   Opinion& cell = state.Lattice[run.CellX][run.CellY];
   if (cell != chosen) {
     run.Changes += 1;
     // Asynchronous updating reads the live lattice, so its mirror follows at once.
-    if (settings.RandomSeq) state.Kernel.Set(run.CellX, run.CellY, chosen);
+    if (!params.synchronous) state.Kernel.Set(run.CellX, run.CellY, chosen);
   }
   cell = chosen;
 }

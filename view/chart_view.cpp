@@ -11,12 +11,15 @@ constexpr int kLeft = 10;                         // vertical axis
 constexpr int kTop = 30;                          // top of the plot area
 constexpr int kRight = ChartWidth - 10;           // end of the horizontal axis
 constexpr int kBaseline = ChartHeight - 20;       // horizontal axis
-constexpr int kFullStack = kBaseline - kCellCount / 10;  // top of 2500 agents
-
-// The y of a band edge with `agentsAbove` agents stacked above it.
-constexpr int BandEdge(int agentsAbove) { return kFullStack + agentsAbove / 10; }
+constexpr int kStackPixels = 250;                 // every agent together
+constexpr int kFullStack = kBaseline - kStackPixels;  // top of the stack
 
 }  // namespace
+
+// The y of a band edge with `agentsAbove` agents stacked above it.
+int ChartView::BandEdge(std::int64_t agentsAbove) const {
+  return kFullStack + static_cast<int>(agentsAbove * kStackPixels / agents_);
+}
 
 void ChartView::DrawAxes() {
   canvas_.SetPenColor(Qt::black);
@@ -46,7 +49,8 @@ void ChartView::ProcessFrame(QSize reach) {
   canvas_.TextOut(ChartWidth / 2 - 30, ChartHeight - 15, "Round");
 }
 
-void ChartView::DrawProcess(std::int32_t round) {
+void ChartView::DrawProcess(std::int32_t round, std::span<const std::int32_t> now,
+                            std::span<const std::int32_t> before) {
   const int column = round % kColumns == 0 ? kColumns : round % kColumns;
   if (column == 1) {
     canvas_.SetPenColor(Qt::white);
@@ -56,10 +60,8 @@ void ChartView::DrawProcess(std::int32_t round) {
   }
   const int xl = (column - 1) * kColumnPixels + kLeft;
   const int xr = column * kColumnPixels + kLeft;
-  const auto& now = state_.Population[1];
-  const auto& before = state_.Population[2];
-  int sumNow = 0, sumBefore = 0;
-  for (int k = state_.OpinionCount; k >= 1; --k) {
+  std::int64_t sumNow = 0, sumBefore = 0;
+  for (int k = static_cast<int>(now.size()) - 1; k >= 1; --k) {
     if (now[k] <= 0 && before[k] <= 0) continue;
     const QPoint upperLeft(xl, BandEdge(sumBefore)), upperRight(xr, BandEdge(sumNow));
     sumNow += now[k];

@@ -1,19 +1,35 @@
 #include "view/map_view.h"
 
+#include <algorithm>
+
 #include "view/opinion_colors.h"
 
 namespace vestrel {
+namespace {
+
+constexpr int kSmallestFramedCell = 4;  // below, a frame would hide the colour
+
+}  // namespace
+
+int CellPixels(int width, int height) { return std::max(1, MapWidth / std::max(width, height)); }
+
+QSize MapSize(int width, int height) {
+  const int cell = CellPixels(width, height);
+  return {width * cell, height * cell};
+}
 
 void MapView::DrawCell(int x, int y) {
-  canvas_.SetPenColor(Qt::black);
-  canvas_.SetBrushColor(OpinionColors[state_.Lattice[x][y]]);
-  const int left = (x - 1) * kCellPixels, top = (y - 1) * kCellPixels;
-  canvas_.Rectangle(left, top, left + kCellPixels, top + kCellPixels);
+  const int cell = CellPixels(lattice_.Width(), lattice_.Height());
+  const QColor colour = OpinionColors[lattice_[x][y]];
+  canvas_.SetPenColor(cell >= kSmallestFramedCell ? QColor(Qt::black) : colour);
+  canvas_.SetBrushColor(colour);
+  const int left = (x - 1) * cell, top = (y - 1) * cell;
+  canvas_.Rectangle(left, top, left + cell, top + cell);
 }
 
 void MapView::DrawMap() {
-  for (int x = 1; x <= kSide; ++x)
-    for (int y = 1; y <= kSide; ++y) DrawCell(x, y);
+  for (int x = 1; x <= lattice_.Width(); ++x)
+    for (int y = 1; y <= lattice_.Height(); ++y) DrawCell(x, y);
 }
 
 void MapView::StrategyMap(QSize reach) {

@@ -1,23 +1,31 @@
 #pragma once
-// The lattice map: one 8 x 8 square per agent in its opinion's colour, with
-// a black frame, cell (x, y) at ((x - 1) * 8, (y - 1) * 8).
+// The lattice map: one square per agent in its opinion's colour. On the
+// window's 50 x 50 lattice each square is 8 x 8 pixels with a black frame,
+// cell (x, y) at ((x - 1) * 8, (y - 1) * 8), filling the 400 x 400 box; on
+// other lattices the squares are as large as fit 400 pixels, at least one
+// pixel, framed only while at least 4 pixels wide.
 
 #include <QSize>
 
-#include "model/state.h"
+#include "model/lattice.h"
 #include "view/canvas.h"
 
 namespace vestrel {
 
 inline constexpr int MapWidth = 400;
 inline constexpr int MapHeight = 400;
-inline constexpr int kCellPixels = MapWidth / kSide;
+
+// The side in pixels of one agent's square on a width x height lattice.
+int CellPixels(int width, int height);
+// The pixel size of the whole map of such a lattice.
+QSize MapSize(int width, int height);
 
 class MapView {
  public:
-  MapView(Canvas& canvas, const ModelState& state) : canvas_(canvas), state_(state) {}
+  // Draws `lattice`, which must outlive the view; its size may change between calls.
+  MapView(Canvas& canvas, const LatticeGrid& lattice) : canvas_(canvas), lattice_(lattice) {}
 
-  // Cell (x, y) of the lattice, x and y in 1..50.
+  // Cell (x, y) of the lattice.
   void DrawCell(int x, int y);
   // Every cell, column by column.
   void DrawMap();
@@ -27,7 +35,7 @@ class MapView {
 
  private:
   Canvas& canvas_;
-  const ModelState& state_;
+  const LatticeGrid& lattice_;
 };
 
 }  // namespace vestrel

@@ -5,6 +5,7 @@
 
 #include "model/initial.h"
 #include "model/run_driver.h"
+#include "model/window_params.h"
 #include "window/help_text.h"
 
 namespace vestrel {
@@ -16,8 +17,8 @@ TForm1::TForm1() {
   setCentralWidget(client);
   CreateControls(client);
   SetTabOrder();
-  map_ = std::make_unique<MapView>(MapBox->Draw(), *state_);
-  chart_ = std::make_unique<ChartView>(ProcessBox->Draw(), *state_);
+  map_ = std::make_unique<MapView>(MapBox->Draw(), state_->Lattice);
+  chart_ = std::make_unique<ChartView>(ProcessBox->Draw(), kWindowSide * kWindowSide);
   MapBox->OnPlatformPaint([this] { PaintB1(); });
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
@@ -30,15 +31,15 @@ void TForm1::FormCreate() { PaintB1(); }
 // Every platform repaint of the map starts afresh: a new random lattice, the
 // map drawn whole and an empty chart.
 void TForm1::PaintB1() {
-  DefaultValues(*state_, CurrentSettings(), *this);
+  DefaultValues(*state_, ParamsOf(CurrentSettings()), *this);
   StrategyMap();
   DrawMap();
   ProcessFrame();
 }
 
 void TForm1::BitBtn1Click() {
-  const Settings settings = CurrentSettings();
-  RunDriver(*state_, settings, *this).Run();
+  const ModelParams params = ParamsOf(CurrentSettings());
+  RunDriver(*state_, params, *this).Run();
 }
 
 void TForm1::BitBtn2Click() { close(); }
@@ -100,6 +101,10 @@ void TForm1::StrategyMap() { map_->StrategyMap(frameGeometry().size()); }
 void TForm1::DrawMap() { map_->DrawMap(); }
 void TForm1::DrawCell(int x, int y) { map_->DrawCell(x, y); }
 void TForm1::ProcessFrame() { chart_->ProcessFrame(frameGeometry().size()); }
-void TForm1::DrawProcess(std::int32_t round) { chart_->DrawProcess(round); }
+void TForm1::DrawProcess(std::int32_t round) {
+  const std::size_t opinions = state_->OpinionCount + 1u;
+  chart_->DrawProcess(round, std::span(state_->Population[1]).first(opinions),
+                      std::span(state_->Population[2]).first(opinions));
+}
 
 }  // namespace vestrel

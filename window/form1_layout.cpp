@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "view/opinion_colors.h"
-#include "window/fonts.h"
+#include "view/fonts.h"
 #include "window/form1.h"
 #include "window/glyphs.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "window/fonts.h"
+#include "view/fonts.h"
 #include "window/form1.h"
 #include "window/x11_flush.h"
 

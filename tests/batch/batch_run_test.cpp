@@ -9,6 +9,7 @@
 #include "model/log_lines.h"
 #include "model/run_state.h"
 #include "model/seeds.h"
+#include "model/window_params.h"
 
 namespace vestrel {
 namespace {
@@ -28,27 +29,30 @@ unsigned StopsAfter(const RunRecord& record, int r, int limit) {
   if (r >= limit) reasons |= kStopLimit;
   if (record.series[r].changes + record.series[r - 1].changes == 0) reasons |= kStopStable;
   for (int k = 1; k <= kReportedOpinions; ++k)
-    if (record.series[r].population[k] == kCellCount) reasons |= kStopConsensus;
+    if (record.series[r].population[k] == record.finalLattice.CellCount()) reasons |= kStopConsensus;
   return reasons;
 }
 
-LatticeGrid Uniform(Opinion opinion) {
-  LatticeGrid lattice{};
-  for (int x = 1; x <= kSide; ++x)
-    for (int y = 1; y <= kSide; ++y) lattice[x][y] = opinion;
-  return lattice;
-}
+LatticeGrid Uniform(Opinion opinion) { return LatticeGrid(50, 50, opinion); }
 
 TEST(RunSeed, DependsOnTheSettingsAwayFromTheirDefaultsAndTheReplicate) {
-  Settings defaults;
-  defaults.RoundLimit = kDefaultRoundLimit;
+  const ModelParams defaults;
   EXPECT_EQ(PointText(defaults), "");
-  Settings changed = defaults;
-  changed.Opinions = 2;
-  changed.WideScope = false;
-  changed.RandomSeq = false;
-  changed.RoundLimit = 50;
+  ModelParams changed = defaults;
+  UsePreset(changed, 2);
+  changed.rings = changed.reach = 12;
+  changed.synchronous = true;
+  changed.roundLimit = 50;
   EXPECT_EQ(PointText(changed), "preset=4:3:3;rings=12;update=sync;round_limit=50");
+  changed.nearestOnly = true;
+  changed.bounded = true;
+  changed.selfActs = false;
+  changed.accumulative = false;
+  changed.width = 37;
+  changed.height = 61;
+  EXPECT_EQ(PointText(changed),
+            "preset=4:3:3;distance=nb;edge=bounded;rings=12;self=removed;model=fraction;update=sync;round_limit=50;"
+            "size=37x61");
 
   EXPECT_EQ(RunSeed(7, defaults, 3, false), DeriveSeed(7, "", 3));
   EXPECT_EQ(RunSeed(7, changed, 3, false), DeriveSeed(7, PointText(changed), 3));
@@ -58,7 +62,7 @@ TEST(RunSeed, DependsOnTheSettingsAwayFromTheirDefaultsAndTheReplicate) {
 
 struct SettingsCase {
   const char* name;
-  void (*change)(Settings&);
+  void (*change)(ModelParams&);
 };
 void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 
@@ -66,10 +70,10 @@ void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 class PlayedRun : public testing::TestWithParam<SettingsCase> {
  protected:
   PlayedRun() {
-    settings.RoundLimit = kLimit;
+    settings.roundLimit = kLimit;
     GetParam().change(settings);
   }
-  Settings settings;
+  ModelParams settings;
 };
 
 TEST_P(PlayedRun, LogRecordAndStopAgree) {
@@ -86,7 +90,7 @@ TEST_P(PlayedRun, LogRecordAndStopAgree) {
   for (int r = 1; r <= record.rounds; ++r) EXPECT_EQ(lines[r], RoundLine(r, record.series[r].changes));
 
   for (const RoundRecord& round : record.series)
-    EXPECT_EQ(std::accumulate(round.population.begin(), round.population.end(), 0), kCellCount);
+    EXPECT_EQ(std::accumulate(round.population.begin(), round.population.end(), 0), settings.width * settings.height);
   for (int r = 1; r < record.rounds; ++r) EXPECT_EQ(StopsAfter(record, r, kLimit), 0u) << "round " << r;
   EXPECT_EQ(record.stopReasons, StopsAfter(record, record.rounds, kLimit));
   EXPECT_EQ(record.seed, 12345u);
@@ -108,27 +112,40 @@ TEST_P(PlayedRun, SameSeedRepeatsTheRunAndAnotherSeedDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, PlayedRun,
-    testing::Values(SettingsCase{"Defaults", [](Settings&) {}},
-                    SettingsCase{"Sync", [](Settings& s) { s.RandomSeq = false; }},
+    testing::Values(SettingsCase{"Defaults", [](ModelParams&) {}},
+                    SettingsCase{"Sync", [](ModelParams& s) { s.synchronous = true; }},
                     SettingsCase{"NearestOnBoundedLattice",
-                                 [](Settings& s) {
-                                   s.DistancePar = 0;
-                                   s.Edge = true;
+                                 [](ModelParams& s) {
+                                   s.nearestOnly = true;
+                                   s.bounded = true;
                                  }},
                     SettingsCase{"FractionNarrowWithoutSelf",
-                                 [](Settings& s) {
-                                   s.SummationM = false;
-                                   s.WideScope = false;
-                                   s.RemoveSelf = true;
-                                   s.DistancePar = 2;
+                                 [](ModelParams& s) {
+                                   s.accumulative = false;
+                                   s.rings = s.reach = 12;
+                                   s.selfActs = false;
+                                   s.exponent = 1;
                                  }},
-                    SettingsCase{"FourOpinions", [](Settings& s) { s.Opinions = 5; }}),
+                    SettingsCase{"FourOpinions", [](ModelParams& s) { UsePreset(s, 5); }},
+                    SettingsCase{"RectangleWithNineRings",
+                                 [](ModelParams& s) {
+                                   s.width = 37;
+                                   s.height = 61;
+                                   s.rings = s.reach = 9;
+                                 }},
+                    SettingsCase{"StripOnBoundedLattice",
+                                 [](ModelParams& s) {
+                                   s.width = 1;
+                                   s.height = 300;
+                                   s.bounded = true;
+                                   s.synchronous = true;
+                                 }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PlayRun, UniformStartStopsAfterRoundOneBothStableAndInConsensus) {
   const LatticeGrid start = Uniform(2);
-  Settings settings;
-  settings.RandomSeq = false;
+  ModelParams settings;
+  settings.synchronous = true;
   const RunRecord record = PlayRun(settings, 1, &start, nullptr);
   EXPECT_EQ(record.rounds, 1);
   EXPECT_EQ(record.stopReasons, kStopStable | kStopConsensus);
@@ -138,8 +155,8 @@ TEST(PlayRun, UniformStartStopsAfterRoundOneBothStableAndInConsensus) {
 TEST(PlayRun, LoneDissenterIsWonOverInRoundOne) {
   LatticeGrid start = Uniform(1);
   start[17][33] = 2;
-  Settings settings;
-  settings.RandomSeq = false;
+  ModelParams settings;
+  settings.synchronous = true;
   const RunRecord record = PlayRun(settings, 1, &start, nullptr);
   EXPECT_EQ(record.series.front().population[2], 1);
   EXPECT_EQ(record.rounds, 1);

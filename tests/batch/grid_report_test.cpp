@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "model/window_params.h"
+
 #include "model/run_state.h"
 
 namespace vestrel {
@@ -45,33 +47,41 @@ std::vector<std::vector<std::string>> Cells(const std::string& table) {
 }
 
 TEST(GridReport, OneRowPerGridPointThatRan) {
-  Settings twoOpinions, threeOpinions, unplayed;
-  threeOpinions.Opinions = 2;  // 4:3:3
-  threeOpinions.RoundLimit = 50;
-  twoOpinions.RoundLimit = 50;
-  unplayed.RoundLimit = 20;
-  GridReport report({twoOpinions, threeOpinions, unplayed});
+  ModelParams twoOpinions, threeOpinions, unplayed, larger;
+  UsePreset(threeOpinions, 2);  // 4:3:3
+  threeOpinions.roundLimit = 50;
+  twoOpinions.roundLimit = 50;
+  unplayed.roundLimit = 20;
+  larger.width = 100;
+  larger.height = 30;
+  larger.rings = 9;
+  GridReport report({twoOpinions, threeOpinions, unplayed, larger});
   report.Add(0, Finished(10, kStopStable, {0, 2000, 500, 0, 0}));
   report.Add(0, Finished(20, kStopStable | kStopConsensus, {0, 2500, 0, 0, 0}));
   report.Add(0, Finished(50, kStopLimit, {0, 1500, 1000, 0, 0}));
   report.Add(1, Finished(7, kStopConsensus, {0, 0, 2500, 0, 0}));
+  report.Add(3, Finished(4, kStopStable, {0, 2700, 300, 0, 0}));  // shares of 3000 agents
 
   const auto cells = Cells(report.Table());
-  ASSERT_EQ(cells.size(), 3u);
+  ASSERT_EQ(cells.size(), 4u);
   EXPECT_EQ(cells[0], (std::vector<std::string>{
-                          "preset", "distance", "edge", "scope", "self", "model", "update", "round_limit", "runs",
-                          "rounds_mean", "rounds_sd", "share1_mean", "share1_sd", "share2_mean", "share2_sd",
-                          "share3_mean", "share3_sd", "limit", "stable", "consensus"}));
+                          "preset", "distance", "edge", "scope", "self", "model", "update", "round_limit", "width",
+                          "height", "rings", "runs", "rounds_mean", "rounds_sd", "share1_mean", "share1_sd",
+                          "share2_mean", "share2_sd", "share3_mean", "share3_sd", "limit", "stable", "consensus"}));
   EXPECT_EQ(cells[1], (std::vector<std::string>{"6:4", "4", "torus", "wide", "included", "accumulative", "async", "50",
-                                                "3", "26.67", "20.82", "0.8000", "0.2000", "0.2000", "0.2000", "-",
-                                                "-", "1", "2", "1"}));
+                                                "50", "50", "24", "3", "26.67", "20.82", "0.8000", "0.2000", "0.2000",
+                                                "0.2000", "-", "-", "1", "2", "1"}));
   EXPECT_EQ(cells[2], (std::vector<std::string>{"4:3:3", "4", "torus", "wide", "included", "accumulative", "async",
-                                                "50", "1", "7.00", "-", "0.0000", "-", "1.0000", "-", "0.0000", "-",
-                                                "0", "0", "1"}));
+                                                "50", "50", "50", "24", "1", "7.00", "-", "0.0000", "-", "1.0000", "-",
+                                                "0.0000", "-", "0", "0", "1"}));
+  // No scope word for 9 rings: the row has one cell fewer.
+  EXPECT_EQ(cells[3], (std::vector<std::string>{"6:4", "4", "torus", "included", "accumulative", "async", "500", "100",
+                                                "30", "9", "1", "4.00", "-", "0.9000", "-", "0.1000", "-", "-", "-",
+                                                "0", "1", "0"}));
 }
 
 TEST(GridReport, ColumnsLineUp) {
-  GridReport report({Settings{}});
+  GridReport report({ModelParams{}});
   report.Add(0, Finished(123456, kStopLimit, {0, 2500, 0, 0, 0}));
   std::istringstream lines(report.Table());
   std::string header, row;

@@ -10,12 +10,14 @@ namespace {
 
 // A lattice whose cell (x, y) holds 1 + (x + 2y) mod count: every column and
 // row differs, so a transposed or shifted reading shows.
-LatticeGrid Pattern(int count) {
-  LatticeGrid lattice{};
-  for (int x = 1; x <= kSide; ++x)
-    for (int y = 1; y <= kSide; ++y) lattice[x][y] = static_cast<Opinion>(1 + (x + 2 * y) % count);
+LatticeGrid Pattern(int count, int width = 50, int height = 50) {
+  LatticeGrid lattice(width, height);
+  for (int x = 1; x <= width; ++x)
+    for (int y = 1; y <= height; ++y) lattice[x][y] = static_cast<Opinion>(1 + (x + 2 * y) % count);
   return lattice;
 }
+
+constexpr int kSide = 50;
 
 // `text` with line `line` (1-based) replaced.
 std::string WithLine(std::string text, int line, const std::string& replacement) {
@@ -43,13 +45,16 @@ class GoodLatticeFile : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodLatticeFile, ReadsTheLatticeItWasGiven) {
   ScratchDir dir;
-  for (int count = 2; count <= 4; ++count) {
-    const LatticeGrid lattice = Pattern(count);
-    const std::string text = GetParam().spell(FormatLattice(lattice));
-    EXPECT_EQ(ParseLattice(text, count, "f"), lattice) << count << " opinions";
-    dir.Write("start.txt", text);  // byte for byte, carriage returns and all
-    EXPECT_EQ(ReadLatticeFile(dir.Path("start.txt"), count), lattice) << count << " opinions, from disk";
-  }
+  for (const auto& [width, height] : {std::pair{50, 50}, {1, 1}, {1, 40}, {40, 1}, {7, 300}, {300, 7}})
+    for (int count = 2; count <= 4; ++count) {
+      const LatticeGrid lattice = Pattern(count, width, height);
+      const std::string text = GetParam().spell(FormatLattice(lattice));
+      const std::string what = std::to_string(width) + " x " + std::to_string(height) + ", " +
+                               std::to_string(count) + " opinions";
+      EXPECT_EQ(ParseLattice(text, count, "f"), lattice) << what;
+      dir.Write("start.txt", text);  // byte for byte, carriage returns and all
+      EXPECT_EQ(ReadLatticeFile(dir.Path("start.txt"), count), lattice) << what << ", from disk";
+    }
 }
 
 std::string Crlf(const std::string& text) {
@@ -103,13 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "start.txt:1:1: byte 0xC3 is not a digit"},
         BadCase{"LoneCarriageReturn", WithLine(kGood, 4, "1\r" + kRow.substr(2)), 2,
                 "start.txt:4:2: byte 0x0D is not a digit"},
-        BadCase{"ShortLine", WithLine(kGood, 5, kRow.substr(1)), 2, "start.txt:5:50: line has 49 digits, expected 50"},
-        BadCase{"EmptyLine", WithLine(kGood, 12, ""), 2, "start.txt:12:1: line has 0 digits, expected 50"},
-        BadCase{"LongLine", WithLine(kGood, 6, kRow + "1"), 2, "start.txt:6:51: line is longer than 50 digits"},
-        BadCase{"MissingLine", kGood.substr(kSide + 1), 2, "start.txt:50:1: file ends after 49 lines, expected 50"},
-        BadCase{"EmptyFile", "", 2, "start.txt:1:1: file ends after 0 lines, expected 50"},
-        BadCase{"ExtraLine", kGood + kRow + "\n", 2, "start.txt:51:1: more than 50 lines"},
-        BadCase{"ExtraBlankLine", kGood + "\n", 2, "start.txt:51:1: more than 50 lines"}),
+        BadCase{"ShortLine", WithLine(kGood, 5, kRow.substr(1)), 2, "start.txt:5:50: line has 49 digits, line 1 has 50"},
+        BadCase{"EmptyLine", WithLine(kGood, 12, ""), 2, "start.txt:12:1: line has 0 digits, line 1 has 50"},
+        BadCase{"LongLine", WithLine(kGood, 6, kRow + "1"), 2, "start.txt:6:51: line has 51 digits, line 1 has 50"},
+        BadCase{"ShortLastLine", kGood + "11\n", 2, "start.txt:51:3: line has 2 digits, line 1 has 50"},
+        BadCase{"EmptyFile", "", 2, "start.txt:1:1: the first line holds no digits"},
+        BadCase{"EmptyFirstLine", "\n" + kGood, 2, "start.txt:1:1: the first line holds no digits"},
+        BadCase{"ExtraBlankLine", kGood + "\n", 2, "start.txt:51:1: line has 0 digits, line 1 has 50"},
+        BadCase{"TooManyAgents", std::string(4097, '1') + "\n" + std::string(4097, '1') + std::string(4095 * 4098, '\n'),
+                2, "start.txt:1:1: more than 16777216 agents"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LatticeFile, UnreadableFileIsNamed) {
@@ -130,7 +137,7 @@ TEST(LatticeFile, EndlessInputIsRejectedWithoutReadingItAll) {
     ReadLatticeFile("/dev/zero", 2);
     FAIL() << "accepted";
   } catch (const BatchError& e) {
-    EXPECT_EQ(std::string(e.what()), "/dev/zero:1:1: byte 0x00 is not a digit");
+    EXPECT_EQ(std::string(e.what()), "/dev/zero: larger than any lattice file");
   }
 }
 #endif

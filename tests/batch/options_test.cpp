@@ -6,6 +6,8 @@
 
 #include "batch/batch_error.h"
 #include "batch/reports.h"
+#include "batch/setting_names.h"
+#include "model/window_params.h"
 
 namespace vestrel {
 namespace {
@@ -27,16 +29,9 @@ BatchOptions Parse(std::vector<std::string> args) {
 TEST(Options, DefaultsAreTheWindowsDefaultsWithFiveHundredRounds) {
   const BatchOptions options = Parse({});
   ASSERT_EQ(options.grid.size(), 1u);
-  const Settings& s = options.grid[0];
-  const Settings window;
-  EXPECT_EQ(s.Opinions, window.Opinions);
-  EXPECT_EQ(s.DistancePar, window.DistancePar);
-  EXPECT_EQ(s.Edge, window.Edge);
-  EXPECT_EQ(s.WideScope, window.WideScope);
-  EXPECT_EQ(s.RemoveSelf, window.RemoveSelf);
-  EXPECT_EQ(s.SummationM, window.SummationM);
-  EXPECT_EQ(s.RandomSeq, window.RandomSeq);
-  EXPECT_EQ(s.RoundLimit, 500);
+  ModelParams window = ParamsOf(Settings{});
+  window.roundLimit = 500;
+  EXPECT_EQ(options.grid[0], window);
   EXPECT_EQ(options.runs, 1);
   EXPECT_FALSE(options.seed.has_value());
 }
@@ -47,15 +42,16 @@ TEST(Options, EveryFlagSetsItsSetting) {
              "--fraction", "--sync", "--seed", "18446744073709551615", "--runs", "3", "--init", "a", "--final", "b",
              "--summary", "c", "--csv", "d"});
   ASSERT_EQ(options.grid.size(), 1u);
-  const Settings& s = options.grid[0];
-  EXPECT_EQ(s.Opinions, 1);
-  EXPECT_EQ(s.RoundLimit, 10);  // decimal, not octal
-  EXPECT_EQ(s.DistancePar, 0);
-  EXPECT_TRUE(s.Edge);
-  EXPECT_FALSE(s.WideScope);
-  EXPECT_TRUE(s.RemoveSelf);
-  EXPECT_FALSE(s.SummationM);
-  EXPECT_FALSE(s.RandomSeq);
+  const ModelParams& s = options.grid[0];
+  EXPECT_EQ(PresetIndex(s), 1);
+  EXPECT_EQ(s.roundLimit, 10);  // decimal, not octal
+  EXPECT_TRUE(s.nearestOnly);
+  EXPECT_TRUE(s.bounded);
+  EXPECT_EQ(s.rings, 12);
+  EXPECT_EQ(s.reach, 12);
+  EXPECT_FALSE(s.selfActs);
+  EXPECT_FALSE(s.accumulative);
+  EXPECT_TRUE(s.synchronous);
   EXPECT_EQ(options.seed, 18446744073709551615u);
   EXPECT_EQ(options.runs, 3);
   EXPECT_EQ(options.initFile, "a");
@@ -67,14 +63,20 @@ TEST(Options, EveryFlagSetsItsSetting) {
 TEST(Options, EveryPresetAndDistanceHasItsFlagValue) {
   const std::vector<std::string> presets{"6:4", "6:2:2", "4:3:3", "5:2.5:2.5", "4.5:4.5:1", "4:4:1:1"};
   for (std::size_t i = 0; i < presets.size(); ++i)
-    EXPECT_EQ(Parse({"--preset", presets[i]}).grid.at(0).Opinions, static_cast<int>(i)) << presets[i];
+    EXPECT_EQ(PresetIndex(Parse({"--preset", presets[i]}).grid.at(0)), static_cast<int>(i)) << presets[i];
   const std::vector<std::string> distances{"nb", "0", "1", "2", "3", "4"};
   for (std::size_t i = 0; i < distances.size(); ++i)
-    EXPECT_EQ(Parse({"--distance=" + distances[i]}).grid.at(0).DistancePar, static_cast<int>(i)) << distances[i];
+    EXPECT_EQ(Parse({"--distance=" + distances[i]}).grid.at(0), [&] {
+      Settings window;
+      window.DistancePar = static_cast<int>(i);
+      ModelParams p = ParamsOf(window);
+      p.roundLimit = 500;
+      return p;
+    }()) << distances[i];
 }
 
 // What a grid point is, in the summary's words.
-std::string Point(const Settings& s) {
+std::string Point(const ModelParams& s) {
   std::string text;
   for (const auto& value : SettingsColumnValues(s)) text += (text.empty() ? "" : " ") + value;
   return text;
@@ -82,7 +84,7 @@ std::string Point(const Settings& s) {
 
 std::vector<std::string> Grid(std::vector<std::string> args) {
   std::vector<std::string> points;
-  for (const Settings& s : Parse(std::move(args)).grid) points.push_back(Point(s));
+  for (const ModelParams& s : Parse(std::move(args)).grid) points.push_back(Point(s));
   return points;
 }
 
@@ -90,14 +92,20 @@ TEST(Options, ListsGiveEveryCombinationNestedInTheSummarysOrder) {
   // Given in another order on the command line; nested preset, distance, ..., rounds.
   EXPECT_EQ(Grid({"--rounds", "50,500", "--distance", "2,4", "--preset", "6:4,4:3:3"}),
             (std::vector<std::string>{
-                "6:4 2 torus wide included accumulative async 50", "6:4 2 torus wide included accumulative async 500",
-                "6:4 4 torus wide included accumulative async 50", "6:4 4 torus wide included accumulative async 500",
-                "4:3:3 2 torus wide included accumulative async 50",
-                "4:3:3 2 torus wide included accumulative async 500",
-                "4:3:3 4 torus wide included accumulative async 50",
-                "4:3:3 4 torus wide included accumulative async 500"}));
+                "6:4 2 torus wide included accumulative async 50 50 50 24", "6:4 2 torus wide included accumulative async 500 50 50 24",
+                "6:4 4 torus wide included accumulative async 50 50 50 24", "6:4 4 torus wide included accumulative async 500 50 50 24",
+                "4:3:3 2 torus wide included accumulative async 50 50 50 24",
+                "4:3:3 2 torus wide included accumulative async 500 50 50 24",
+                "4:3:3 4 torus wide included accumulative async 50 50 50 24",
+                "4:3:3 4 torus wide included accumulative async 500 50 50 24"}));
   const BatchOptions options = Parse({"--preset", "6:4,4:3:3", "--distance", "2,4", "--runs", "50"});
   EXPECT_EQ(options.TotalRuns(), 200);
+  // Sizes are the outermost list, rings where the scope stands.
+  EXPECT_EQ(Grid({"--rings", "6,12", "--size", "50,100"}),
+            (std::vector<std::string>{"6:4 4 torus  included accumulative async 500 50 50 6",
+                                      "6:4 4 torus narrow included accumulative async 500 50 50 12",
+                                      "6:4 4 torus  included accumulative async 500 100 100 6",
+                                      "6:4 4 torus narrow included accumulative async 500 100 100 12"}));
 }
 
 struct FormCase {
@@ -107,18 +115,24 @@ struct FormCase {
 
 TEST(Options, ValueFormsTakeListsAndShorthandsAreOneValue) {
   const std::string d = "6:4 4 ";  // preset and distance of the defaults
+  const std::string s = " included accumulative async 500 ";
   for (const FormCase& c : std::vector<FormCase>{
-           {{"--edge"}, {d + "bounded wide included accumulative async 500"}},
-           {{"--edge", "off,on"}, {d + "torus wide included accumulative async 500", d + "bounded wide included accumulative async 500"}},
-           {{"--edge=on"}, {d + "bounded wide included accumulative async 500"}},
-           {{"--narrow"}, {d + "torus narrow included accumulative async 500"}},
-           {{"--scope", "narrow,wide"}, {d + "torus narrow included accumulative async 500", d + "torus wide included accumulative async 500"}},
-           {{"--remove-self"}, {d + "torus wide removed accumulative async 500"}},
-           {{"--self", "on,off"}, {d + "torus wide included accumulative async 500", d + "torus wide removed accumulative async 500"}},
-           {{"--fraction"}, {d + "torus wide included fraction async 500"}},
-           {{"--model", "fraction,accumulative"}, {d + "torus wide included fraction async 500", d + "torus wide included accumulative async 500"}},
-           {{"--sync"}, {d + "torus wide included accumulative sync 500"}},
-           {{"--update", "async,sync"}, {d + "torus wide included accumulative async 500", d + "torus wide included accumulative sync 500"}},
+           {{"--edge"}, {d + "bounded wide included accumulative async 500 50 50 24"}},
+           {{"--edge", "off,on"}, {d + "torus wide included accumulative async 500 50 50 24", d + "bounded wide included accumulative async 500 50 50 24"}},
+           {{"--edge=on"}, {d + "bounded wide included accumulative async 500 50 50 24"}},
+           {{"--narrow"}, {d + "torus narrow included accumulative async 500 50 50 12"}},
+           {{"--scope", "narrow,wide"}, {d + "torus narrow included accumulative async 500 50 50 12", d + "torus wide included accumulative async 500 50 50 24"}},
+           {{"--remove-self"}, {d + "torus wide removed accumulative async 500 50 50 24"}},
+           {{"--self", "on,off"}, {d + "torus wide included accumulative async 500 50 50 24", d + "torus wide removed accumulative async 500 50 50 24"}},
+           {{"--fraction"}, {d + "torus wide included fraction async 500 50 50 24"}},
+           {{"--model", "fraction,accumulative"}, {d + "torus wide included fraction async 500 50 50 24", d + "torus wide included accumulative async 500 50 50 24"}},
+           {{"--sync"}, {d + "torus wide included accumulative sync 500 50 50 24"}},
+           {{"--edge", "bounded,torus"}, {d + "bounded wide" + s + "50 50 24", d + "torus wide" + s + "50 50 24"}},
+           {{"--self", "removed,included"},
+            {d + "torus wide removed accumulative async 500 50 50 24", d + "torus wide" + s + "50 50 24"}},
+           {{"--rings", "9,12"}, {d + "torus " + s + "50 50 9", d + "torus narrow" + s + "50 50 12"}},
+           {{"--size", "37x61,120"}, {d + "torus wide" + s + "37 61 24", d + "torus wide" + s + "120 120 24"}},
+           {{"--update", "async,sync"}, {d + "torus wide included accumulative async 500 50 50 24", d + "torus wide included accumulative sync 500 50 50 24"}},
        })
     EXPECT_EQ(Grid(c.args), c.points) << c.args.front();
 }
@@ -147,7 +161,7 @@ TEST(Options, JobsShardAndQuiet) {
 TEST(Options, HelpExplainsEveryFlagWithAnExample) {
   std::ostringstream out;
   EXPECT_FALSE(Parse({"--help"}, out).has_value());
-  for (const char* flag : {"--preset", "--rounds", "--distance", "--edge", "--scope", "--self", "--model", "--update",
+  for (const char* flag : {"--size", "--rings", "--paired", "--preset", "--rounds", "--distance", "--edge", "--scope", "--self", "--model", "--update",
                            "--narrow", "--remove-self", "--fraction", "--sync", "--seed", "--runs", "--jobs", "--shard",
                            "--quiet", "--init", "--final", "--summary", "--csv", "--png"})
     EXPECT_NE(out.str().find(std::string("e.g. ") + flag), std::string::npos) << flag;

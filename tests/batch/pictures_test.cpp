@@ -12,7 +12,8 @@
 #include "run_program.h"
 #include "scratch_dir.h"
 #include "view/opinion_colors.h"
-#include "window/fonts.h"
+#include "model/window_params.h"
+#include "view/fonts.h"
 #include "window/form1.h"
 
 namespace vestrel {
@@ -21,9 +22,9 @@ namespace {
 // Every opinion 1..4 in stripes and blocks, so that no cell repeats its
 // neighbours everywhere.
 LatticeGrid Patterned() {
-  LatticeGrid lattice{};
-  for (int x = 1; x <= kSide; ++x)
-    for (int y = 1; y <= kSide; ++y) lattice[x][y] = static_cast<Opinion>(1 + (x * 7 + y * 3 + x * y) % 4);
+  LatticeGrid lattice(50, 50);
+  for (int x = 1; x <= 50; ++x)
+    for (int y = 1; y <= 50; ++y) lattice[x][y] = static_cast<Opinion>(1 + (x * 7 + y * 3 + x * y) % 4);
   return lattice;
 }
 
@@ -62,10 +63,10 @@ TEST_P(SameAsTheWindow, AfterTheSameRun) {
   form.Model().Rng = Random::Seeded(c.seed);
   form.BitBtn1Click();
 
-  const RunRecord record = PlayRun(form.CurrentSettings(), c.seed, nullptr, nullptr);
+  const RunRecord record = PlayRun(ParamsOf(form.CurrentSettings()), c.seed, nullptr, nullptr);
   ASSERT_EQ(record.rounds, c.rounds);
   EXPECT_EQ(MapPicture(record.finalLattice), form.MapBox->Picture());
-  EXPECT_EQ(ChartPicture(record, form.Model().OpinionCount), form.ProcessBox->Picture());
+  EXPECT_EQ(ChartPicture(record, form.Model().OpinionCount, 2500), form.ProcessBox->Picture());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,11 +96,12 @@ TEST(PngFiles, ShowTheRunsFinalLatticeAndChart) {
                                              "run-0002-map.png"}));
 
   // Run 2 alone, its final lattice kept, and its record played here.
-  Settings s;
-  s.Opinions = 2;
-  s.DistancePar = 0;
-  s.RemoveSelf = true;
-  s.RoundLimit = 120;
+  Settings window;
+  window.Opinions = 2;
+  window.DistancePar = 0;
+  window.RemoveSelf = true;
+  ModelParams s = ParamsOf(window);
+  s.roundLimit = 120;
   const std::uint64_t seed = RunSeed(5, s, 2, false);
   std::vector<std::string> alone = settings;
   alone.insert(alone.end(), {"--seed", std::to_string(seed), "--final", dir.Path("final.txt")});
@@ -111,7 +113,31 @@ TEST(PngFiles, ShowTheRunsFinalLatticeAndChart) {
   const QImage map(QString::fromStdString(dir.Path("pictures/run-0002-map.png")));
   const QImage chart(QString::fromStdString(dir.Path("pictures/run-0002-chart.png")));
   EXPECT_EQ(map.convertToFormat(QImage::Format_RGB32), MapPicture(final));
-  EXPECT_EQ(chart.convertToFormat(QImage::Format_RGB32), ChartPicture(record, 3));
+  EXPECT_EQ(chart.convertToFormat(QImage::Format_RGB32), ChartPicture(record, 3, 2500));
+}
+
+// At other sizes the map keeps square cells of whole pixels and the chart
+// plots shares, its stack as tall as at 50 x 50.
+TEST(PngFiles, OtherSizesScaleTheMapAndPlotShares) {
+  ScratchDir dir;
+  const Outcome run = RunProgram({"--size", "120x90", "--rings", "9", "--preset", "4:3:3", "--seed", "3", "--rounds",
+                                  "30", "--png", dir.Path("p"), "--final", dir.Path("final.txt")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const LatticeGrid final = ReadLatticeFile(dir.Path("final.txt"), 3);
+  ASSERT_EQ(final.Width(), 120);
+  const QImage map = QImage(QString::fromStdString(dir.Path("p/run-0001-map.png"))).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(map.size(), QSize(360, 270));  // 3 x 3 pixels an agent
+  for (int x = 1; x <= 120; ++x)
+    for (int y = 1; y <= 90; ++y)
+      for (int px = (x - 1) * 3; px < x * 3; ++px)
+        for (int py = (y - 1) * 3; py < y * 3; ++py)
+          ASSERT_EQ(map.pixelColor(px, py), OpinionColors[final[x][y]]) << "cell " << x << "," << y;
+
+  const QImage chart(QString::fromStdString(dir.Path("p/run-0001-chart.png")));
+  int coloured = 0;  // rows of round 1's column that show an opinion
+  for (int y = 0; y < chart.height(); ++y)
+    for (int k = 1; k <= 3; ++k) coloured += chart.pixelColor(12, y) == OpinionColors[k];
+  EXPECT_EQ(coloured, 251);  // rows 80 to 330, as 2500 agents fill them on 50 x 50
 }
 
 TEST(PngFiles, ADirectoryThatCannotBeMadeStopsBeforeAnyRun) {

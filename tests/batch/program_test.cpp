@@ -43,8 +43,7 @@ enum SummaryColumn {
 enum RoundsColumn { kRoundsRun, kRoundsSeed, kRound, kChanges, kPop1, kPop2 };
 
 std::string LatticeText(Opinion fill, int x = 0, int y = 0, Opinion other = 0) {
-  LatticeGrid lattice{};
-  for (auto& column : lattice) column.fill(fill);
+  LatticeGrid lattice(50, 50, fill);
   if (x > 0) lattice[x][y] = other;
   return FormatLattice(lattice);
 }
@@ -368,8 +367,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NonDigit", {"--init", "@letter.txt"}, "@letter.txt:2:1: 'x'"},
         BadInput{"ShortLine", {"--init", "@short.txt"}, "@short.txt:5:50:"},
         BadInput{"LongLine", {"--init", "@long.txt"}, "@long.txt:6:51:"},
-        BadInput{"TooFewLines", {"--init", "@few.txt"}, "@few.txt:50:1:"},
-        BadInput{"TooManyLines", {"--init", "@many.txt"}, "@many.txt:51:1:"},
+        BadInput{"InitSmallerThanSize", {"--init", "@few.txt", "--size", "50"},
+                 "--init @few.txt holds a 50 x 49 lattice, but --size asks for 50 x 50"},
+        BadInput{"InitLargerThanSize", {"--init", "@many.txt", "--size", "50,50x51"},
+                 "--init @many.txt holds a 50 x 51 lattice, but --size asks for 50 x 50"},
+        BadInput{"TorusTooSmallForTheRings", {"--size", "40"}, "a 40 x 40 torus allows at most 19 rings, not 24"},
+        BadInput{"TorusTooNarrowForAnyRing", {"--size", "2x9", "--distance", "nb"},
+                 "a 2 x 9 torus allows no ring of distinct agents (use a bounded lattice)"},
+        BadInput{"GridPointTooSmall", {"--size", "100,30", "--rings", "6,16"}, "a grid point: a 30 x 30 torus allows at most 14 rings, not 16"},
+        BadInput{"NoSize", {"--size", "0"}, "--size: '0' is not a whole number from 1"},
+        BadInput{"SizeOfThreeSides", {"--size", "3x4x5"}, "--size: '4x5' is not a whole number"},
+        BadInput{"TooManyAgents", {"--size", "5000", "--edge"}, "the lattice 5000 x 5000 is outside 1 x 1 to 16777216 agents"},
+        BadInput{"NoRings", {"--rings", "0"}, "--rings: '0' is not a whole number from 1"},
+        BadInput{"RingsAndScope", {"--rings", "9", "--scope", "wide"}, "--scope excludes --rings"},
+        BadInput{"RingsAndNarrow", {"--narrow", "--rings", "9"}, "--rings excludes --narrow"},
         BadInput{"OutputDirectoryMissing", {"--summary", "@nowhere/s.csv"}, "@nowhere/s.csv: cannot write"},
         BadInput{"OutputIsADirectory", {"--summary", "@sub", "--csv", "@new.csv"}, "@sub: cannot write"},
         BadInput{"EmptyListItem", {"--distance", "2,,4"}, "--distance: empty item in the list '2,,4'"},

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "model/run_state.h"
+#include "model/window_params.h"
 
 namespace vestrel {
 namespace {
@@ -44,15 +45,18 @@ TEST(StopText, NamesEveryReasonThatFired) {
 }
 
 TEST(Summary, RowCarriesTheRunAndEverySetting) {
-  Settings settings;
-  settings.Opinions = 1;
-  settings.DistancePar = 0;
-  settings.Edge = true;
-  settings.WideScope = false;
-  settings.RemoveSelf = true;
-  settings.SummationM = false;
-  settings.RandomSeq = false;
-  settings.RoundLimit = 20;
+  Settings window;
+  window.Opinions = 1;
+  window.DistancePar = 0;
+  window.Edge = true;
+  window.WideScope = false;
+  window.RemoveSelf = true;
+  window.SummationM = false;
+  window.RandomSeq = false;
+  ModelParams settings = ParamsOf(window);
+  settings.roundLimit = 20;
+  settings.width = 37;
+  settings.height = 61;
   const std::string header = SummaryHeader();
   const std::string row = SummaryRow(3, ThreeOpinionRun(), settings);
   const std::map<std::string, std::string> expected{
@@ -65,31 +69,36 @@ TEST(Summary, RowCarriesTheRunAndEverySetting) {
       {"preset", "6:2:2"},   {"distance", "nb"},
       {"edge", "bounded"},   {"scope", "narrow"},
       {"self", "removed"},   {"model", "fraction"},
-      {"update", "sync"},    {"round_limit", "20"}};
+      {"update", "sync"},    {"round_limit", "20"},
+      {"width", "37"},       {"height", "61"},
+      {"rings", "12"}};
   EXPECT_EQ(Fields(header).size(), expected.size());
   for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
 }
 
 TEST(Summary, DefaultSettingsAreTheWindowDefaults) {
-  const std::string row = SummaryRow(1, ThreeOpinionRun(), Settings{});
+  const std::string row = SummaryRow(1, ThreeOpinionRun(), ModelParams{});
   const std::string header = SummaryHeader();
   const std::map<std::string, std::string> expected{{"preset", "6:4"}, {"distance", "4"},       {"edge", "torus"},
                                                     {"scope", "wide"}, {"self", "included"},   {"model", "accumulative"},
-                                                    {"update", "async"}, {"round_limit", "500"}};
+                                                    {"update", "async"}, {"round_limit", "500"}, {"width", "50"},
+                                                    {"height", "50"},  {"rings", "24"}};
   for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
 }
 
 TEST(Rounds, OneRowPerRoundFromTheStartWithTheRunsSettings) {
   EXPECT_EQ(RoundsHeader(),
-            "run,seed,round,changes,pop1,pop2,pop3,pop4,preset,distance,edge,scope,self,model,update,round_limit\n");
-  Settings settings;
-  settings.Opinions = 2;
-  settings.RandomSeq = false;
-  settings.RoundLimit = 20;
+            "run,seed,round,changes,pop1,pop2,pop3,pop4,preset,distance,edge,scope,self,model,update,round_limit,"
+            "width,height,rings\n");
+  ModelParams settings;
+  UsePreset(settings, 2);
+  settings.synchronous = true;
+  settings.roundLimit = 20;
+  settings.rings = 7;
   EXPECT_EQ(RoundsRows(2, ThreeOpinionRun(), settings),
-            "2,18446744073709551615,0,0,1000,900,600,0,4:3:3,4,torus,wide,included,accumulative,sync,20\n"
-            "2,18446744073709551615,1,40,2400,100,0,0,4:3:3,4,torus,wide,included,accumulative,sync,20\n"
-            "2,18446744073709551615,2,100,2500,0,0,0,4:3:3,4,torus,wide,included,accumulative,sync,20\n");
+            "2,18446744073709551615,0,0,1000,900,600,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7\n"
+            "2,18446744073709551615,1,40,2400,100,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7\n"
+            "2,18446744073709551615,2,100,2500,0,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7\n");
 }
 
 TEST(RunLine, ShowsThePresetsOpinionsOnly) {

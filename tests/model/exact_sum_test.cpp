@@ -26,7 +26,7 @@ TEST(SplitDouble, RoundTripsPositiveNormals) {
 }
 
 // The shortcut through a step table, as the influence kernel uses it.
-void AddThroughTable(SplitDouble& sum, const StepTable<1>& table, SplitDouble weight, int count) {
+void AddThroughTable(SplitDouble& sum, const StepTable& table, SplitDouble weight, int count) {
   const std::uint64_t next = sum.mantissa + static_cast<std::uint64_t>(count) * table.RowFor(sum)[0];
   if (next <= SplitDouble::kMaxMantissa)
     sum.mantissa = next;
@@ -43,8 +43,8 @@ TEST(AddRepeated, MatchesRepeatedAdditionOfEveryDistanceWeight) {
       double literal = start;
       for (int d = 1; d <= 24; ++d) {
         const SplitDouble w = SplitDouble::Of(NeighbourWeight(d, exponent));
-        StepTable<1> table;
-        table.Fill(&w);
+        StepTable table;
+        table.Fill({w});
         for (int count : {0, 1, 3, 4 * d}) {
           AddRepeated(direct, w, count);
           AddThroughTable(tabled, table, w, count);
@@ -65,8 +65,8 @@ TEST(AddRepeated, MatchesRepeatedAdditionOnRandomMantissas) {
     double weight = std::ldexp(static_cast<double>((rng.Next() >> 40) | 1), -static_cast<int>(rng.Below(40)));
     const int count = 1 + static_cast<int>(rng.Below(200));
     const SplitDouble w = SplitDouble::Of(weight);
-    StepTable<1> table;
-    table.Fill(&w);
+    StepTable table;
+    table.Fill({w});
     SplitDouble direct = SplitDouble::Of(start), tabled = direct;
     AddRepeated(direct, w, count);
     AddThroughTable(tabled, table, w, count);

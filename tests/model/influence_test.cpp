@@ -27,16 +27,16 @@ TEST(InfluenceKernel, BitIdenticalToTheRingScanForEverySetting) {
       auto owned = std::make_unique<ModelState>();
       ModelState& state = *owned;
       state.Rng = Random::Seeded(1000 + preset);
-      DefaultValues(state, settings, view);
+      DefaultValues(state, ParamsOf(settings), view);
       state.Snapshot = state.Lattice;
-      SyncInfluence(state, settings);
+      SyncInfluence(state, ParamsOf(settings));
       for (int s = 1; s <= kCellCount; s += 7) {
         const int x = CellXOf(s), y = CellYOf(s);
         InfluenceTable expected{}, actual{};
-        ComputeInfluenceRingScan(state, settings, x, y, expected);
+        ComputeInfluenceRingScan(state, ParamsOf(settings), x, y, expected);
         const auto expectedTally = state.Tally;
         state.Tally.fill(-1);
-        ComputeInfluence(state, settings, x, y, actual);
+        ComputeInfluence(state, ParamsOf(settings), x, y, actual);
         for (int k = 1; k <= state.OpinionCount; ++k) {
           ASSERT_EQ(std::bit_cast<std::uint64_t>(expected[k]), std::bit_cast<std::uint64_t>(actual[k]))
               << Describe(settings) << " preset " << preset << " cell " << x << "," << y << " opinion " << k;
@@ -61,7 +61,7 @@ class InfluenceFixture : public testing::TestWithParam<Method> {
     state_ = MakeState(settings, lattice);
     state_->Method = GetParam();
     InfluenceTable influence{};
-    ComputeInfluence(*state_, settings, x, y, influence);
+    ComputeInfluence(*state_, ParamsOf(settings), x, y, influence);
     return influence;
   }
   std::unique_ptr<ModelState> state_;
@@ -163,7 +163,7 @@ TEST_P(InfluenceFixture, NearestNeighbourRadiusStaysUntilTheNextDefaultValues) {
   Compute(settings, LatticeOf({"12"}), 5, 5);
   settings.DistancePar = 5;
   InfluenceTable influence{};
-  ComputeInfluence(*state_, settings, 5, 5, influence);
+  ComputeInfluence(*state_, ParamsOf(settings), 5, 5, influence);
   EXPECT_EQ(state_->Radius, 1);
   EXPECT_EQ(state_->Tally[1] + state_->Tally[2], 5);
 }
@@ -174,7 +174,7 @@ TEST_P(InfluenceFixture, SynchronousUpdatingReadsTheSnapshot) {
   Compute(settings, LatticeOf({"1"}), 3, 3);
   state_->Lattice = LatticeOf({"2"});  // the live lattice moves on; the snapshot does not
   InfluenceTable influence{};
-  ComputeInfluence(*state_, settings, 3, 3, influence);
+  ComputeInfluence(*state_, ParamsOf(settings), 3, 3, influence);
   EXPECT_EQ(state_->Tally[1], 1201);
   EXPECT_EQ(influence[2], 0.0);
 }
@@ -199,8 +199,8 @@ TEST(InfluenceKernel, FollowsChangesAndReusesOnlyValidResults) {
       // The same probes every step, so stored results are offered for reuse.
       for (auto [px, py] : {std::pair{1, 1}, std::pair{25, 25}, std::pair{50, 50}, std::pair{10, 40}}) {
         InfluenceTable expected{}, actual{};
-        ComputeInfluenceRingScan(*state, settings, px, py, expected);
-        ComputeInfluence(*state, settings, px, py, actual);
+        ComputeInfluenceRingScan(*state, ParamsOf(settings), px, py, expected);
+        ComputeInfluence(*state, ParamsOf(settings), px, py, actual);
         ASSERT_EQ(expected[1], actual[1]) << "step " << step << " edge " << edge << " probe " << px << "," << py;
         ASSERT_EQ(expected[2], actual[2]) << "step " << step << " edge " << edge << " probe " << px << "," << py;
       }
@@ -219,11 +219,11 @@ TEST(InfluenceKernel, FiveOpinionsAgreeWithTheRingScan) {
   Settings settings;
   auto state = MakeState(settings, LatticeOf({"12345", "34512", "51234"}));
   state->OpinionCount = 5;
-  SyncInfluence(*state, settings);
+  SyncInfluence(*state, ParamsOf(settings));
   for (int s = 1; s <= kCellCount; s += 11) {
     InfluenceTable expected{}, actual{};
-    ComputeInfluenceRingScan(*state, settings, CellXOf(s), CellYOf(s), expected);
-    ComputeInfluence(*state, settings, CellXOf(s), CellYOf(s), actual);
+    ComputeInfluenceRingScan(*state, ParamsOf(settings), CellXOf(s), CellYOf(s), expected);
+    ComputeInfluence(*state, ParamsOf(settings), CellXOf(s), CellYOf(s), actual);
     for (int k = 1; k <= 5; ++k) ASSERT_EQ(expected[k], actual[k]) << "cell " << s << " opinion " << k;
   }
 }

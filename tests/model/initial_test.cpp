@@ -1,4 +1,5 @@
 #include "model/initial.h"
+#include "tests/model/model_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST_P(DefaultValuesTest, FillsCountsAndShowsAPresetLattice) {
   state.Rng = Random::Seeded(17);
   state.ChangeHistory = {0, 5, 4, 3, 2, 1};
   RecordingView view;
-  DefaultValues(state, settings, view);
+  DefaultValues(state, ParamsOf(settings), view);
 
   EXPECT_EQ(state.OpinionCount, preset.opinionCount);
   std::array<int, kMaxOpinions + 1> counted{};
@@ -54,7 +55,7 @@ TEST(DefaultValues, SixFourGivesAboutSixtyPercentOnesOverManyCalls) {
   long ones = 0;
   constexpr int kCalls = 40;
   for (int i = 0; i < kCalls; ++i) {
-    DefaultValues(state, settings, view);
+    DefaultValues(state, ParamsOf(settings), view);
     ones += state.Tally[1];
   }
   // 100,000 cells: standard deviation of the share 0.0015; allow five.
@@ -69,12 +70,12 @@ TEST(DefaultValues, ScopeSetsRadiusAndLimitAndUndoesTheNearestNeighbourOverride)
     ModelState state;
     state.Rng = Random::Seeded(1);
     RecordingView view;
-    DefaultValues(state, settings, view);
+    DefaultValues(state, ParamsOf(settings), view);
     InfluenceTable influence{};
-    ComputeInfluence(state, settings, 10, 10, influence);
+    ComputeInfluence(state, ParamsOf(settings), 10, 10, influence);
     ASSERT_EQ(state.Radius, 1);
 
-    DefaultValues(state, settings, view);
+    DefaultValues(state, ParamsOf(settings), view);
     EXPECT_EQ(state.Radius, wide ? 24 : 12);
     EXPECT_EQ(state.DistanceLimit, wide ? 24.0 : 12.0);
   }
@@ -82,7 +83,7 @@ TEST(DefaultValues, ScopeSetsRadiusAndLimitAndUndoesTheNearestNeighbourOverride)
 
 TEST(DefaultValues, CopiesAGivenStartAndStillDrawsItsReals) {
   Settings settings;
-  LatticeGrid start{};
+  LatticeGrid start(kSide, kSide);
   for (int x = 1; x <= kSide; ++x)
     for (int y = 1; y <= kSide; ++y) start[x][y] = static_cast<Opinion>(1 + (x + y) % 2);
   // Model states are large: on the heap, as every host keeps them.
@@ -90,25 +91,26 @@ TEST(DefaultValues, CopiesAGivenStartAndStillDrawsItsReals) {
   given->Rng = Random::Seeded(8);
   random->Rng = Random::Seeded(8);
   RecordingView view;
-  DefaultValues(*given, settings, view, &start);
-  DefaultValues(*random, settings, view);
+  DefaultValues(*given, ParamsOf(settings), view, &start);
+  DefaultValues(*random, ParamsOf(settings), view);
   EXPECT_EQ(given->Lattice, start);
   EXPECT_EQ(given->Tally[1], 1250);
   EXPECT_EQ(given->Rng.Next(), random->Rng.Next());
 }
 
 TEST(PickOpinion, ADrawEqualToARunningSumTakesThatOpinion) {
-  const OpinionPreset& sixFour = kOpinionPresets[0];
-  const OpinionPreset& fourFourOneOne = kOpinionPresets[5];
+  ModelParams sixFour, fourFourOneOne;
+  UsePreset(sixFour, 0);
+  UsePreset(fourFourOneOne, 5);
   struct Case {
-    const OpinionPreset& preset;
+    const ModelParams& preset;
     double r;
     Opinion expected;
   };
   for (const Case& c : {Case{sixFour, 0.0, 1}, Case{sixFour, 0.6, 1}, Case{sixFour, std::nextafter(0.6, 1.0), 2},
                         Case{sixFour, std::nextafter(1.0, 0.0), 2}, Case{fourFourOneOne, 0.4, 1},
                         Case{fourFourOneOne, 0.8, 2}, Case{fourFourOneOne, 0.85, 3}, Case{fourFourOneOne, 0.95, 4}})
-    EXPECT_EQ(PickOpinion(c.preset, c.r), c.expected) << c.preset.caption << " r=" << c.r;
+    EXPECT_EQ(PickOpinion(c.preset, c.r), c.expected) << c.preset.opinionCount << " opinions, r=" << c.r;
 }
 
 TEST(OpinionPresets, SharesAddUpToExactlyOne) {

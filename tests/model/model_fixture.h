@@ -8,14 +8,21 @@
 #include "model/influence.h"
 #include "model/initial.h"
 #include "model/state.h"
+#include "model/window_params.h"
 #include "tests/model/recording_view.h"
 
 namespace vestrel {
 
+// The window's lattice, which most tests use.
+inline constexpr int kSide = kWindowSide;
+inline constexpr int kCellCount = kSide * kSide;
+inline int CellXOf(int s) { return (s - 1) % kSide + 1; }
+inline int CellYOf(int s) { return (s - 1) / kSide + 1; }
+
 // A lattice from text rows: row y is rows[y - 1] and column x its character
 // x - 1 (digits 1..9); a pattern shorter than the lattice repeats.
 inline LatticeGrid LatticeOf(const std::vector<std::string>& rows) {
-  LatticeGrid grid{};
+  LatticeGrid grid(kSide, kSide);
   for (int x = 1; x <= kSide; ++x)
     for (int y = 1; y <= kSide; ++y) {
       const std::string& row = rows[(y - 1) % rows.size()];
@@ -29,10 +36,10 @@ inline std::unique_ptr<ModelState> MakeState(const Settings& settings, const Lat
   auto state = std::make_unique<ModelState>();
   state->Rng = Random::Seeded(seed);
   RecordingView view;
-  DefaultValues(*state, settings, view);
+  DefaultValues(*state, ParamsOf(settings), view);
   state->Lattice = lattice;
   state->Snapshot = lattice;
-  SyncInfluence(*state, settings);
+  SyncInfluence(*state, ParamsOf(settings));
   return state;
 }
 

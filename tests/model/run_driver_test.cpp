@@ -18,13 +18,13 @@ struct PlayedRun {
   RecordingView view;
   RunState run;
 
-  PlayedRun(const Settings& settings, std::uint64_t seed, const LatticeGrid* start = nullptr,
+  PlayedRun(const ModelParams& settings, std::uint64_t seed, const LatticeGrid* start = nullptr,
             ModelState::InfluenceMethod method = ModelState::InfluenceMethod::Kernel) {
     state->Rng = Random::Seeded(seed);
     state->Method = method;
     Play(settings, start);
   }
-  void Play(const Settings& settings, const LatticeGrid* start = nullptr) {
+  void Play(const ModelParams& settings, const LatticeGrid* start = nullptr) {
     RunDriver driver(*state, settings, view);
     if (start) driver.StartFrom(*start);
     driver.Run();
@@ -34,17 +34,17 @@ struct PlayedRun {
 
 // Nearest neighbours without self-influence, updated synchronously: a
 // checkerboard flips completely every round and never settles.
-Settings Flipping() {
-  Settings s;
-  s.DistancePar = 0;
-  s.RemoveSelf = true;
-  s.RandomSeq = false;
-  return s;
+ModelParams Flipping() {
+  ModelParams p;
+  p.nearestOnly = true;
+  p.selfActs = false;
+  p.synchronous = true;
+  return p;
 }
 
 TEST(RunDriver, FiftyRoundLimitLogsFiftyTwoLines) {
-  Settings settings = Flipping();
-  settings.Rounds = 0;  // "50"
+  ModelParams settings = Flipping();
+  settings.roundLimit = 50;
   const LatticeGrid checkerboard = LatticeOf({"12", "21"});
   PlayedRun played(settings, 5, &checkerboard);
 
@@ -63,8 +63,8 @@ TEST(RunDriver, FiftyRoundLimitLogsFiftyTwoLines) {
 }
 
 TEST(RunDriver, SynchronousRoundsRedrawEveryCellOnceAtTheRoundEnd) {
-  Settings settings = Flipping();
-  settings.RoundLimit = 2;
+  ModelParams settings = Flipping();
+  settings.roundLimit = 2;
   const LatticeGrid checkerboard = LatticeOf({"12", "21"});
   PlayedRun played(settings, 6, &checkerboard);
   const auto& drawn = played.view.drawnCells;
@@ -78,8 +78,8 @@ TEST(RunDriver, SynchronousRoundsRedrawEveryCellOnceAtTheRoundEnd) {
 }
 
 TEST(RunDriver, AsynchronousRoundsDrawEachCellAsItIsUpdated) {
-  Settings settings;
-  settings.RoundLimit = 1;
+  ModelParams settings;
+  settings.roundLimit = 1;
   PlayedRun played(settings, 7);
   EXPECT_EQ(played.view.drawnCells.size(), static_cast<std::size_t>(kCellCount));
   EXPECT_EQ(std::set(played.view.drawnCells.begin(), played.view.drawnCells.end()).size(),
@@ -87,8 +87,8 @@ TEST(RunDriver, AsynchronousRoundsDrawEachCellAsItIsUpdated) {
 }
 
 TEST(RunDriver, StopTestsEndTheRunAfterTheRoundInWhichTheyFire) {
-  Settings nearest;
-  nearest.DistancePar = 0;
+  ModelParams nearest;
+  nearest.nearestOnly = true;
   LatticeGrid oneDissenter = LatticeOf({"1"});
   oneDissenter[30][12] = 2;
   struct Case {
@@ -115,6 +115,7 @@ TEST(CheckStop, TwoQuietRoundsInARowStopTheRun) {
   };
   for (const Case& c : {Case{{0}, 1}, Case{{5, 0}, 0}, Case{{5, 0, 0}, 3}, Case{{5, 0, 3, 0, 0}, 5}, Case{{1, 1, 1}, 0}}) {
     ModelState state;
+    state.Lattice = LatticeGrid(kSide, kSide, 1);
     state.Population[1][1] = 2000;
     state.Population[1][2] = 500;
     RunState run;
@@ -141,7 +142,7 @@ TEST(RoundLine, ShowsRoundSeparatorChangesAndTwoBlanks) {
 struct SeededDriver {
   explicit SeededDriver(std::uint64_t seed) { state->Rng = Random::Seeded(seed); }
   std::unique_ptr<ModelState> state = std::make_unique<ModelState>();
-  Settings settings;
+  ModelParams settings;
   RecordingView view;
   RunDriver driver{*state, settings, view};
 };
@@ -164,6 +165,7 @@ TEST(RunDriver, InitRunClearsCountersBeforeTheNewTalliesAndLeavesTheBottomRowFor
 TEST(RunDriver, ShuffleOrderIsAFreshPermutationEveryRound) {
   SeededDriver seeded(10);
   RunDriver& driver = seeded.driver;
+  driver.InitRun();
   driver.ShuffleOrder();
   const auto first = driver.State().VisitOrder;
   std::vector<int> sorted(first.begin() + 1, first.end());
@@ -174,14 +176,14 @@ TEST(RunDriver, ShuffleOrderIsAFreshPermutationEveryRound) {
 }
 
 TEST(RunDriver, AFewerOpinionRunKeepsTheMissingOpinionsAtZero) {
-  Settings fourOpinions;
-  fourOpinions.Opinions = 5;  // "4:4:1:1"
-  fourOpinions.RoundLimit = 3;
+  ModelParams fourOpinions;
+  UsePreset(fourOpinions, 5);  // "4:4:1:1"
+  fourOpinions.roundLimit = 3;
   PlayedRun played(fourOpinions, 21);
   ASSERT_GT(played.state->Population[1][3] + played.state->Population[1][4], 0);
 
-  Settings twoOpinions;
-  twoOpinions.RoundLimit = 3;
+  ModelParams twoOpinions;
+  twoOpinions.roundLimit = 3;
   int rounds = 0;
   played.view.onDrawProcess = [&](std::int32_t) {
     ++rounds;
@@ -197,7 +199,7 @@ TEST(RunDriver, AFewerOpinionRunKeepsTheMissingOpinionsAtZero) {
 }
 
 TEST(RunDriver, SeededRunsRepeatExactly) {
-  Settings settings;
+  ModelParams settings;
   PlayedRun a(settings, 1234), b(settings, 1234), c(settings, 1235);
   EXPECT_EQ(a.view.log, b.view.log);
   EXPECT_EQ(a.state->Lattice, b.state->Lattice);
@@ -207,10 +209,10 @@ TEST(RunDriver, SeededRunsRepeatExactly) {
 TEST(RunDriver, SynchronousResultDoesNotDependOnTheVisitingOrder) {
   // Exponent 4 with self-influence leaves no exact ties here, so two orders
   // (two seeds) from one start must give the same lattice.
-  Settings settings;
-  settings.RandomSeq = false;
-  settings.RoundLimit = 2;
-  const LatticeGrid start = PlayedRun(Settings{}, 40).state->Lattice;  // any settled-looking lattice
+  ModelParams settings;
+  settings.synchronous = true;
+  settings.roundLimit = 2;
+  const LatticeGrid start = PlayedRun(ModelParams{}, 40).state->Lattice;  // any settled-looking lattice
   ModelState fresh;
   fresh.Rng = Random::Seeded(41);
   RecordingView view;
@@ -226,10 +228,11 @@ TEST(RunDriver, SynchronousResultDoesNotDependOnTheVisitingOrder) {
 // same log (change counts), same lattice, same random stream afterwards.
 TEST(RunDriver, KernelAndRingScanGiveIdenticalRunsForEverySetting) {
   int combination = 0;
-  for (Settings s : AllInfluenceSettings()) {
+  for (const Settings& settings : AllInfluenceSettings()) {
     ++combination;
-    s.Opinions = combination % static_cast<int>(kOpinionPresets.size());
-    s.RoundLimit = 3;
+    ModelParams s = ParamsOf(settings);
+    UsePreset(s, combination % static_cast<int>(kOpinionPresets.size()));
+    s.roundLimit = 3;
     PlayedRun kernel(s, 500 + combination, nullptr, ModelState::InfluenceMethod::Kernel);
     PlayedRun scan(s, 500 + combination, nullptr, ModelState::InfluenceMethod::RingScan);
     ASSERT_EQ(kernel.view.log, scan.view.log) << "combination " << combination;

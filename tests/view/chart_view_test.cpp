@@ -4,6 +4,8 @@
 #include "view/chart_view.h"
 
 #include <QTest>
+#include <array>
+#include <span>
 
 #include "view/opinion_colors.h"
 
@@ -15,14 +17,19 @@ class ChartViewTest : public QObject {
  private:
   QImage image_{ChartWidth, ChartHeight, QImage::Format_RGB32};
   Canvas canvas_{image_};
-  ModelState state_;
-  ChartView chart_{canvas_, state_};
+  ChartView chart_{canvas_, 2500};
+  int opinions_ = 2;
+  std::array<std::int32_t, 5> now_{}, before_{};  // opinions 1..4
 
   QColor At(int x, int y) const { return image_.pixelColor(x, y); }
 
   void SetPopulations(int opinions, std::array<int, 4> now, std::array<int, 4> before) {
-    state_.OpinionCount = static_cast<std::uint8_t>(opinions);
-    for (int k = 1; k <= 4; ++k) state_.Population[1][k] = now[k - 1], state_.Population[2][k] = before[k - 1];
+    opinions_ = opinions;
+    for (int k = 1; k <= 4; ++k) now_[k] = now[k - 1], before_[k] = before[k - 1];
+  }
+  void DrawProcess(int round) {
+    const auto n = static_cast<std::size_t>(opinions_) + 1;
+    chart_.DrawProcess(round, std::span(now_).first(n), std::span(before_).first(n));
   }
 
   // Pixel columns x (in the box) that hold `colour` at row y.
@@ -80,7 +87,7 @@ class ChartViewTest : public QObject {
   void BandsStackFromTheTop() {
     QFETCH(int, opinions);
     SetPopulations(opinions, {1500, 1000, 0, 0}, {1400, 1100, 0, 0});
-    chart_.DrawProcess(1);
+    DrawProcess(1);
     const QColor aqua = OpinionColors[1], blue = OpinionColors[2];
     QCOMPARE(RowsOf(blue, 14), Range(80, 179));  // right edge: now
     QCOMPARE(RowsOf(aqua, 14), Range(180, 330));
@@ -93,9 +100,24 @@ class ChartViewTest : public QObject {
     QCOMPARE(ColumnsOf(aqua, 300), Range(10, 14));
   }
 
+  // Bands are shares: four times the agents in the same shares fill the same plot.
+  void BandsScaleToThePopulation() {
+    const QImage reference = [&] {
+      SetPopulations(3, {1500, 700, 300, 0}, {1400, 800, 300, 0});
+      DrawProcess(1);
+      return image_.copy();
+    }();
+    image_.fill(Qt::white);
+    ChartView larger(canvas_, 10000);
+    larger.ProcessFrame(QSize(712, 700));
+    const std::array<std::int32_t, 4> now{0, 6000, 2800, 1200}, before{0, 5600, 3200, 1200};
+    larger.DrawProcess(1, now, before);
+    QCOMPARE(image_, reference);
+  }
+
   void DyingOpinionNarrowsToItsRightEdge() {
     SetPopulations(2, {2500, 0, 0, 0}, {2400, 100, 0, 0});
-    chart_.DrawProcess(1);
+    DrawProcess(1);
     QCOMPARE(RowsOf(OpinionColors[2], 10), Range(80, 87));  // then opinion 1's edge rising from (10, 90)
     QCOMPARE(RowsOf(OpinionColors[1], 10), Range(88, 330));
     QCOMPARE(RowsOf(OpinionColors[1], 14), Range(80, 330));  // opinion 1 drawn later covers the point
@@ -119,20 +141,20 @@ class ChartViewTest : public QObject {
     QFETCH(int, round);
     QFETCH(QList<int>, columns);
     SetPopulations(2, {2500, 0, 0, 0}, {2500, 0, 0, 0});
-    chart_.DrawProcess(round);
+    DrawProcess(round);
     QCOMPARE(ColumnsOf(OpinionColors[1], 200), columns);
   }
 
   void Round101ClearsThePlotAreaButNotTheMargin() {
     SetPopulations(2, {2500, 0, 0, 0}, {2500, 0, 0, 0});
-    for (int round = 1; round <= 101; ++round) chart_.DrawProcess(round);
+    for (int round = 1; round <= 101; ++round) DrawProcess(round);
     QCOMPARE(ColumnsOf(OpinionColors[1], 200), Range(10, 14) + Range(210, 219));
     QCOMPARE(ColumnsOf(Qt::black, 330), Range(0, 0) + Range(15, 209));  // the axis, redrawn beside column 1
   }
 
   void FrameClearsTheColumns() {
     SetPopulations(2, {2500, 0, 0, 0}, {2500, 0, 0, 0});
-    for (int round = 1; round <= 53; ++round) chart_.DrawProcess(round);
+    for (int round = 1; round <= 53; ++round) DrawProcess(round);
     chart_.ProcessFrame(QSize(712, 700));
     QCOMPARE(ColumnsOf(OpinionColors[1], 200), QList<int>{});
   }

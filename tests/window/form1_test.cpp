@@ -7,9 +7,10 @@
 #include <QTest>
 
 #include "model/run_driver.h"
+#include "model/window_params.h"
 #include "tests/model/recording_view.h"
 #include "view/opinion_colors.h"
-#include "window/fonts.h"
+#include "view/fonts.h"
 #include "window/help_text.h"
 
 namespace vestrel {
@@ -32,8 +33,8 @@ class Form1Test : public QObject {
   // Cells whose square shows opinion k in the map box's picture.
   int CellsShowing(int opinion) const {
     int count = 0;
-    for (int x = 1; x <= kSide; ++x)
-      for (int y = 1; y <= kSide; ++y)
+    for (int x = 1; x <= kWindowSide; ++x)
+      for (int y = 1; y <= kWindowSide; ++y)
         count += form_->MapBox->Picture().pixelColor((x - 1) * 8 + 4, (y - 1) * 8 + 4) == OpinionColors[opinion];
     return count;
   }
@@ -78,7 +79,6 @@ class Form1Test : public QObject {
     QCOMPARE(s.RemoveSelf, false);
     QCOMPARE(s.SummationM, true);
     QCOMPARE(s.RandomSeq, true);
-    QCOMPARE(s.RoundLimit, 0);
   }
 
   void ControlsFeedSettings_data() {
@@ -113,7 +113,7 @@ class Form1Test : public QObject {
   void StartUpShowsTheFirstPaintsLattice() {
     QCOMPARE(form_->Edit3->text(), QString::number(CellsShowing(1)));
     QCOMPARE(form_->Edit4->text(), QString::number(CellsShowing(2)));
-    QCOMPARE(CellsShowing(1) + CellsShowing(2), kCellCount);
+    QCOMPARE(CellsShowing(1) + CellsShowing(2), kWindowSide * kWindowSide);
     QCOMPARE(CounterTexts().mid(5), QStringList(5, QString()));
   }
 
@@ -123,7 +123,7 @@ class Form1Test : public QObject {
     RecordingView expected;
     ModelState reference;
     reference.Rng = Random::Seeded(11);
-    RunDriver(reference, settings, expected).Run();
+    RunDriver(reference, ParamsOf(settings), expected).Run();
 
     form_->BitBtn1Click();
 

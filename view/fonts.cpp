@@ -1,4 +1,4 @@
-#include "window/fonts.h"
+#include "view/fonts.h"
 
 #include <QStringList>
 

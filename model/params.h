@@ -1,0 +1,48 @@
+#pragma once
+// What a run is, in the model's own terms: the lattice, the neighbourhood,
+// the weights, the update rule, the round limit and the opinion shares.
+// Every host fills one of these; the window maps its controls onto it
+// (window_params.h).
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/lattice.h"
+
+namespace vestrel {
+
+// The largest lattice: every side from 1, at most this many agents.
+inline constexpr std::int64_t kMaxAgents = std::int64_t{4096} * 4096;
+
+struct ModelParams {
+  int width = 50;
+  int height = 50;
+  int rings = 24;            // Manhattan rings scanned around a cell
+  int reach = 24;            // largest distance at which a neighbour acts
+  int exponent = 4;          // a neighbour at distance d acts with 1 / d^exponent
+  bool nearestOnly = false;  // ring 1 only, every weight 1, whatever rings and exponent say
+  bool bounded = false;      // walls at the edges instead of a torus
+  bool selfActs = true;      // a cell's own opinion acts on it, as from distance 0.84
+  bool accumulative = true;  // false: each sum divided by the square root of its contributors
+  bool synchronous = false;  // every cell reads the round's start; false: random order, live lattice
+  int roundLimit = 500;
+  int opinionCount = 2;
+  std::array<double, kMaxOpinions> shares{0.6, 0.4};  // opinions 1..opinionCount; added in order they reach 1.0
+
+  int ScannedRings() const { return nearestOnly ? 1 : rings; }
+  int Exponent() const { return nearestOnly ? 0 : exponent; }
+  // The rings whose agents act: scanned and within reach.
+  int ActingRings() const { return ScannedRings() < reach ? ScannedRings() : reach; }
+
+  bool operator==(const ModelParams&) const = default;
+};
+
+// The largest ring count a torus of this size allows: the diamond must hold
+// distinct agents, so 2 * rings < min(width, height). 0 when none fits.
+int LargestTorusRings(int width, int height);
+
+// What is wrong with `params` in one line, or "" when a run can play them.
+std::string ParamsProblem(const ModelParams& params);
+
+}  // namespace vestrel
