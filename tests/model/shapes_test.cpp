@@ -1,0 +1,151 @@
+// The fast kernel against the literal ring scan on lattices other than the
+// window's: strips, primes, rectangles, the torus at its ring limit, bounded
+// lattices smaller than the neighbourhood, and wide neighbourhoods whose ring
+// counts need the wider lanes.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <string>
+
+#include "model/influence.h"
+#include "model/initial.h"
+#include "model/run_driver.h"
+#include "model/window_params.h"
+#include "tests/model/recording_view.h"
+
+namespace vestrel {
+namespace {
+
+struct Shape {
+  const char* name;
+  int width, height, rings;
+  bool bounded;
+  int preset;  // item of the opinion presets
+  int cellStep;  // every cellStep-th cell is compared
+};
+void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
+
+ModelParams ParamsFor(const Shape& shape) {
+  ModelParams p;
+  p.width = shape.width;
+  p.height = shape.height;
+  p.rings = p.reach = shape.rings;
+  p.bounded = shape.bounded;
+  UsePreset(p, shape.preset);
+  return p;
+}
+
+// The weights and switches a result depends on: every exponent and "nb",
+// self on and off, both summations, both update orders.
+std::vector<ModelParams> Variants(const ModelParams& base) {
+  std::vector<ModelParams> all;
+  for (int distance = 0; distance <= 5; ++distance)
+    for (int mask = 0; mask < 8; ++mask) {
+      ModelParams p = base;
+      p.nearestOnly = distance == 0;
+      p.exponent = distance <= 1 ? 0 : distance - 1;
+      p.selfActs = (mask & 1) != 0;
+      p.accumulative = (mask & 2) != 0;
+      p.synchronous = (mask & 4) != 0;
+      all.push_back(p);
+    }
+  return all;
+}
+
+std::string Describe(const ModelParams& p) {
+  return std::string(p.nearestOnly ? "nb" : "exponent " + std::to_string(p.exponent)) + (p.selfActs ? " self" : "") +
+         (p.accumulative ? " accumulative" : " fraction") + (p.synchronous ? " sync" : " async");
+}
+
+class KernelOnShape : public testing::TestWithParam<Shape> {};
+
+TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
+  const Shape& shape = GetParam();
+  ASSERT_EQ(ParamsProblem(ParamsFor(shape)), "");
+  RecordingView view;
+  for (const ModelParams& params : Variants(ParamsFor(shape))) {
+    auto state = std::make_unique<ModelState>();
+    state->Rng = Random::Seeded(static_cast<std::uint64_t>(shape.width * 1000 + shape.height));
+    DefaultValues(*state, params, view);
+    state->Snapshot = state->Lattice;
+    SyncInfluence(*state, params);
+    ASSERT_TRUE(state->Kernel.Tracking()) << "the kernel must count this lattice, not leave it to the ring scan";
+    const LatticeGrid& lattice = state->Lattice;
+    for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
+      const int x = lattice.XOf(s), y = lattice.YOf(s);
+      InfluenceTable expected{}, actual{};
+      ComputeInfluenceRingScan(*state, params, x, y, expected);
+      const auto expectedTally = state->Tally;
+      state->Tally.fill(-1);
+      ComputeInfluence(*state, params, x, y, actual);
+      for (int k = 1; k <= params.opinionCount; ++k) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(expected[k]), std::bit_cast<std::uint64_t>(actual[k]))
+            << Describe(params) << ", cell " << x << "," << y << ", opinion " << k;
+        ASSERT_EQ(expectedTally[k], state->Tally[k]) << Describe(params) << ", cell " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Whole seeded runs: the same log, lattice and random stream afterwards.
+TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
+  const Shape& shape = GetParam();
+  int variant = 0;
+  for (ModelParams params : Variants(ParamsFor(shape))) {
+    if (++variant % 5 != 0) continue;  // a spread of the variants keeps this quick
+    params.roundLimit = 3;
+    std::vector<std::string> logs[2];
+    LatticeGrid lattices[2];
+    std::uint64_t next[2];
+    for (int i = 0; i < 2; ++i) {
+      auto state = std::make_unique<ModelState>();
+      state->Rng = Random::Seeded(900 + static_cast<std::uint64_t>(variant));
+      state->Method = i == 0 ? ModelState::InfluenceMethod::Kernel : ModelState::InfluenceMethod::RingScan;
+      RecordingView view;
+      RunDriver(*state, params, view).Run();
+      logs[i] = view.log;
+      lattices[i] = state->Lattice;
+      next[i] = state->Rng.Next();
+    }
+    ASSERT_EQ(logs[0], logs[1]) << Describe(params);
+    ASSERT_EQ(lattices[0], lattices[1]) << Describe(params);
+    ASSERT_EQ(next[0], next[1]) << Describe(params);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, KernelOnShape,
+    testing::Values(Shape{"OneAgent", 1, 1, 3, true, 0, 1},
+                    Shape{"ColumnStrip", 1, 40, 24, true, 2, 1},
+                    Shape{"RowStrip", 40, 1, 5, true, 5, 1},
+                    Shape{"NarrowTorusAtItsLimit", 7, 300, 3, false, 2, 7},
+                    Shape{"NarrowBounded", 7, 300, 24, true, 0, 13},
+                    Shape{"PrimeTorusAtItsLimit", 13, 17, 6, false, 5, 1},
+                    Shape{"PrimeRectangle", 31, 37, 15, false, 1, 3},
+                    Shape{"Rectangle", 37, 61, 9, false, 0, 5},
+                    Shape{"BoundedSmallerThanTheNeighbourhood", 20, 11, 24, true, 3, 1},
+                    Shape{"RingsPastTheFarthestAgent", 30, 30, 120, true, 4, 17},
+                    Shape{"WideLanesOnATorus", 83, 83, 41, false, 5, 97},
+                    Shape{"WideLanesBounded", 60, 45, 70, true, 0, 71}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParamsProblem, TheTorusLimitIsTwiceTheRingsBelowTheShorterSide) {
+  ModelParams p;
+  for (const auto& [width, height, largest] : {std::tuple{50, 50, 24}, {49, 60, 24}, {48, 100, 23}, {3, 3, 1},
+                                               {2, 9, 0}, {1, 1, 0}, {120, 37, 18}}) {
+    EXPECT_EQ(LargestTorusRings(width, height), largest) << width << " x " << height;
+    p.width = width;
+    p.height = height;
+    p.rings = largest;
+    if (largest > 0) EXPECT_EQ(ParamsProblem(p), "") << width << " x " << height;
+    p.rings = largest + 1;
+    EXPECT_NE(ParamsProblem(p), "") << width << " x " << height;
+    p.bounded = true;
+    EXPECT_EQ(ParamsProblem(p), "") << "a bounded " << width << " x " << height;
+    p.bounded = false;
+  }
+}
+
+}  // namespace
+}  // namespace vestrel
