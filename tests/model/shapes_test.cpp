@@ -138,7 +138,9 @@ TEST(ParamsProblem, TheTorusLimitIsTwiceTheRingsBelowTheShorterSide) {
     p.width = width;
     p.height = height;
     p.rings = largest;
-    if (largest > 0) EXPECT_EQ(ParamsProblem(p), "") << width << " x " << height;
+    if (largest > 0) {
+      EXPECT_EQ(ParamsProblem(p), "") << width << " x " << height;
+    }
     p.rings = largest + 1;
     EXPECT_NE(ParamsProblem(p), "") << width << " x " << height;
     p.bounded = true;
