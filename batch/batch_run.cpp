@@ -58,9 +58,11 @@ std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int repli
   return DeriveSeed(base, paired ? std::string() : PointText(settings), static_cast<std::uint64_t>(replicate));
 }
 
-RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start, std::ostream* log) {
+RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
+                  bool ringScan) {
   auto state = std::make_unique<ModelState>();
   state->Rng = Random::Seeded(seed);
+  if (ringScan) state->Method = ModelState::InfluenceMethod::RingScan;
   RecordingView view(log);
   view.record.seed = seed;
   RunDriver driver(*state, params, view);

@@ -40,6 +40,9 @@ std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int repli
 
 // Plays one whole run with a generator seeded by `seed`, from `start` instead
 // of a random lattice when given, writing the log lines to `log` when given.
-RunRecord PlayRun(const ModelParams& settings, std::uint64_t seed, const LatticeGrid* start, std::ostream* log);
+// `ringScan` plays the literal ring scan instead of the fast kernel: the
+// same results, far slower.
+RunRecord PlayRun(const ModelParams& settings, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
+                  bool ringScan = false);
 
 }  // namespace vestrel

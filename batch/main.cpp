@@ -105,7 +105,7 @@ int RunBatch(int argc, char** argv) {
       range, Jobs(options->jobs),
       [&](int run) {
         return PlayRun(grid[pointOf(run)], options->SeedOf(base, run), start ? &*start : nullptr,
-                       single ? &std::cout : nullptr);
+                       single ? &std::cout : nullptr, options->ringScan);
       },
       [&](int run, RunRecord& record) {
         const ModelParams& settings = grid[pointOf(run)];

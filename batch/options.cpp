@@ -315,6 +315,9 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
       ->type_name("K/N");
   app.add_flag("--paired", options.paired,
                "Give replicate r the same seed at every grid point, for paired comparisons, e.g. --paired");
+  app.add_flag("--ring-scan", options.ringScan,
+               "Compute influences by the literal ring scan instead of the fast kernel: the same results, "
+               "for cross-checking, far slower, e.g. --ring-scan");
   app.add_flag("--quiet", options.quiet, "No progress line on standard error, e.g. --quiet");
   app.add_option("--init", options.initFile, "Start every run from this lattice file, e.g. --init start.txt")
       ->type_name("FILE");

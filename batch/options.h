@@ -20,6 +20,7 @@ struct BatchOptions {
   int jobs = 0;                       // 0: one per hardware thread
   Shard shard;
   bool quiet = false;
+  bool ringScan = false;  // play the literal ring scan instead of the kernel
   std::string initFile;  // each file empty when its flag is not given
   std::string finalFile;
   std::string summaryFile;

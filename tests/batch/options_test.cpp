@@ -163,7 +163,7 @@ TEST(Options, HelpExplainsEveryFlagWithAnExample) {
   EXPECT_FALSE(Parse({"--help"}, out).has_value());
   for (const char* flag : {"--size", "--rings", "--paired", "--preset", "--rounds", "--distance", "--edge", "--scope", "--self", "--model", "--update",
                            "--narrow", "--remove-self", "--fraction", "--sync", "--seed", "--runs", "--jobs", "--shard",
-                           "--quiet", "--init", "--final", "--summary", "--csv", "--png"})
+                           "--quiet", "--ring-scan", "--init", "--final", "--summary", "--csv", "--png"})
     EXPECT_NE(out.str().find(std::string("e.g. ") + flag), std::string::npos) << flag;
 }
 

@@ -149,6 +149,64 @@ TEST(Program, ExtendingASweepKeepsItsRunsAndPairedRunsShareSeeds) {
   EXPECT_EQ(distinct.size(), 3u);
 }
 
+// Runs on other lattices follow the same rules: the literal ring scan, which
+// the runner plays on request, gives the same bytes as the fast kernel.
+TEST(Program, OtherSizesPlayTheSameRunsAsTheRingScan) {
+  ScratchDir dir;
+  std::string start;  // 120 x 120: blocks of 6:4 with noise
+  for (int y = 1; y <= 120; ++y) {
+    for (int x = 1; x <= 120; ++x) start += ((x / 9 + y / 7) % 3 == 0) != ((x * 31 + y * 17) % 11 == 0) ? '2' : '1';
+    start += '\n';
+  }
+  dir.Write("start.txt", start);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--size", "120", "--sync", "--init", dir.Path("start.txt"), "--seed", "4", "--rounds", "6"},
+        std::vector<std::string>{"--size", "37x61", "--rings", "9", "--seed", "5", "--rounds", "8"},
+        std::vector<std::string>{"--size", "7x300", "--rings", "3", "--distance", "2", "--fraction", "--seed", "6",
+                                 "--rounds", "8"}}) {
+    std::string outputs[2];
+    for (int i = 0; i < 2; ++i) {
+      std::vector<std::string> run = args;
+      run.insert(run.end(), {"--final", dir.Path("f.txt"), "--csv", dir.Path("r.csv")});
+      if (i == 1) run.push_back("--ring-scan");
+      const Outcome outcome = RunProgram(run);
+      ASSERT_EQ(outcome.status, 0) << outcome.err;
+      outputs[i] = outcome.out + dir.Read("f.txt") + dir.Read("r.csv");
+    }
+    EXPECT_EQ(outputs[0], outputs[1]) << args[1];
+    const auto rows = Rows(dir.Read("r.csv"));
+    ASSERT_FALSE(rows.empty());
+    const auto [width, height] = args[1] == "120" ? std::pair(120, 120) : args[1] == "37x61" ? std::pair(37, 61) : std::pair(7, 300);
+    EXPECT_EQ(std::stoi(rows[0][kPop1]) + std::stoi(rows[0][kPop2]), width * height);
+    const auto lattice = Lines(dir.Read("f.txt"));
+    ASSERT_EQ(lattice.size(), static_cast<std::size_t>(height));
+    EXPECT_EQ(lattice[0].size(), static_cast<std::size_t>(width));
+  }
+  // With --init, --size may repeat the file's size.
+  const Outcome agreeing = RunProgram({"--size", "120", "--init", dir.Path("start.txt"), "--seed", "1", "--rounds", "1"});
+  EXPECT_EQ(agreeing.status, 0) << agreeing.err;
+  EXPECT_EQ(agreeing.out.substr(0, 5), "0 : \n");
+}
+
+TEST(Program, SweepsOverSizesAndRingsWriteTheirColumns) {
+  ScratchDir dir;
+  const Outcome run = RunProgram({"--size", "50,100", "--rings", "6,12", "--seed", "2", "--rounds", "3", "--summary",
+                                  dir.Path("s.csv"), "--csv", dir.Path("r.csv")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Lines(dir.Read("s.csv")).front().ends_with(",round_limit,width,height,rings"));
+  EXPECT_TRUE(Lines(dir.Read("r.csv")).front().ends_with(",round_limit,width,height,rings"));
+  std::vector<std::vector<std::string>> points;
+  for (const auto& row : Rows(dir.Read("s.csv")))
+    points.push_back({row[kScope], row[kRoundLimit + 1], row[kRoundLimit + 2], row[kRoundLimit + 3]});
+  EXPECT_EQ(points, (std::vector<std::vector<std::string>>{
+                        {"", "50", "50", "6"}, {"narrow", "50", "50", "12"}, {"", "100", "100", "6"}, {"narrow", "100", "100", "12"}}));
+  for (const auto& row : Rows(dir.Read("r.csv"))) {
+    const int agents = std::stoi(row[kPop1]) + std::stoi(row[kPop2]);
+    EXPECT_EQ(agents, std::stoi(row.at(row.size() - 3)) * std::stoi(row.at(row.size() - 2)));
+  }
+  EXPECT_NE(run.out.find("width  height  rings"), std::string::npos) << run.out;
+}
+
 TEST(Program, SweepRunsTheGridPointsInOrderAndReportsEach) {
   ScratchDir dir;
   const Outcome run = RunProgram({"--preset", "6:4,4:3:3", "--distance", "2,4", "--runs", "3", "--rounds", "20",
