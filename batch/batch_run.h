@@ -13,7 +13,6 @@
 namespace vestrel {
 
 inline constexpr int kReportedOpinions = 4;  // the most any preset has
-inline constexpr int kDefaultRoundLimit = 500;
 
 struct RoundRecord {
   std::int32_t changes = 0;                                   // 0 for the start

@@ -352,7 +352,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
     if (total > std::numeric_limits<int>::max())
       throw BatchError("the sweep has more than " + std::to_string(std::numeric_limits<int>::max()) + " runs");
   }
-  options.sizeGiven = !axes.front().empty();  // --size comes first
+  options.sizeGiven = valueForms.at("--size")->count() > 0;
   std::erase_if(axes, [](const Axis& axis) { return axis.empty(); });
   options.grid = ExpandGrid(base, axes);
   if (options.shard.count > 1 && !options.seed)

@@ -36,6 +36,10 @@ void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCou
   mirror_ = source;
   edge_ = edge;
   usefulRings_ = useful;
+  if (source.CellCount() == 0) {  // nothing to count before the first lattice
+    counts_.emplace<std::monostate>();
+    return;
+  }
   if (cache_.size() != static_cast<std::size_t>(source.CellCount()) + 1) cache_.assign(source.CellCount() + 1, {});
   Rebuild(opinionCount, std::max(useful, 1));
 }

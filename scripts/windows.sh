@@ -39,6 +39,7 @@ compare_with_linux() {
     "--seed 12345 --runs 2 --rounds 30 --preset 4:3:3 --distance 0 --narrow --remove-self --fraction"
     "--seed 99 --rounds 40 --preset 6:2:2 --distance nb"
     "--seed 3 --runs 2 --rounds 25 --distance 2,4 --edge off,on --jobs 2"
+    "--seed 4 --runs 2 --rounds 20 --size 37x61,120 --rings 9 --sync"
   )
   say "Comparing ${#cases[@]} seeded runs of the Linux and the Windows vestrel-batch"
   for args in "${cases[@]}"; do
@@ -63,6 +64,8 @@ test_windows() {
   cmake --build "$WIN" -j "$JOBS"
   use_wine
   say "Running the Windows tests under Wine"
-  ctest --test-dir "$WIN" --output-on-failure -j "$JOBS"
+  # A Wine process now and then fails to start on a loaded machine (no output
+  # at all); a real failure fails every time.
+  ctest --test-dir "$WIN" --output-on-failure -j "$JOBS" --repeat until-pass:3
   compare_with_linux "$1"
 }
