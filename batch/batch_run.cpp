@@ -15,11 +15,15 @@ namespace {
 
 static_assert(std::ranges::all_of(kOpinionPresets, [](const auto& p) { return p.opinionCount <= kReportedOpinions; }));
 
-// Keeps the log (when asked) and every round's record.
+// Keeps the log (when asked) and every round's record, and polls.
 class RecordingView final : public LogView {
  public:
-  using LogView::LogView;
+  RecordingView(std::ostream* log, const std::function<void()>& poll) : LogView(log), poll_(poll) {}
+  void ShowIteration(std::int32_t iteration) override {
+    if (poll_ && iteration % 65536 == 0) poll_();
+  }
   void RoundEnded(const ModelState& state, const RunState& run) override {
+    if (poll_) poll_();
     RoundRecord round{run.Changes, {}};
     std::copy_n(state.Population[1].begin(), kReportedOpinions + 1, round.population.begin());
     record.series.push_back(round);
@@ -27,6 +31,9 @@ class RecordingView final : public LogView {
     record.stopReasons = run.StopReasons;
   }
   RunRecord record;
+
+ private:
+  const std::function<void()>& poll_;
 };
 
 }  // namespace
@@ -59,11 +66,11 @@ std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int repli
 }
 
 RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
-                  bool ringScan) {
+                  bool ringScan, const std::function<void()>& poll) {
   auto state = std::make_unique<ModelState>();
   state->Rng = Random::Seeded(seed);
   if (ringScan) state->Method = ModelState::InfluenceMethod::RingScan;
-  RecordingView view(log);
+  RecordingView view(log, poll);
   view.record.seed = seed;
   RunDriver driver(*state, params, view);
   if (start != nullptr) driver.StartFrom(*start);

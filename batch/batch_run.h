@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,8 +41,9 @@ std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int repli
 // Plays one whole run with a generator seeded by `seed`, from `start` instead
 // of a random lattice when given, writing the log lines to `log` when given.
 // `ringScan` plays the literal ring scan instead of the fast kernel: the
-// same results, far slower.
+// same results, far slower. `poll`, when given, is called at every round end
+// and every 65536 updates; what it throws abandons the run.
 RunRecord PlayRun(const ModelParams& settings, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
-                  bool ringScan = false);
+                  bool ringScan = false, const std::function<void()>& poll = {});
 
 }  // namespace vestrel

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 #include "batch/reports.h"
 #include "model/run_state.h"
@@ -12,10 +12,11 @@ namespace {
 
 constexpr std::array<unsigned, 3> kStopBits{kStopLimit, kStopStable, kStopConsensus};
 
+// Whatever the locale: a decimal point, never a comma.
 std::string Fixed(double value, int decimals) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+  return std::string(text, end);
 }
 
 void AddStats(std::vector<std::string>& row, const RunningStats& stats, int decimals) {
@@ -51,19 +52,18 @@ void RunningStats::Add(double x) {
 
 double RunningStats::Sd() const { return count_ < 2 ? 0.0 : std::sqrt(squares_ / (count_ - 1)); }
 
-GridReport::GridReport(std::vector<ModelParams> grid) : grid_(std::move(grid)), points_(grid_.size()) {}
-
-void GridReport::Add(int point, const RunRecord& record) {
-  Point& p = points_.at(point);
+void GridReport::Add(std::int64_t point, const ModelParams& params, const RunRecord& record) {
+  Point& p = points_[point];
+  p.params = params;
   p.rounds.Add(record.rounds);
-  const double agents = static_cast<double>(grid_.at(point).width) * grid_.at(point).height;
+  const double agents = static_cast<double>(params.width) * params.height;
   for (int k = 1; k <= kReportedOpinions; ++k) p.shares[k].Add(record.series.back().population[k] / agents);
   for (std::size_t i = 0; i < kStopBits.size(); ++i) p.stops[i] += (record.stopReasons & kStopBits[i]) != 0;
 }
 
 std::string GridReport::Table() const {
   int opinions = 0;  // share columns: as many as the largest preset of the grid has opinions
-  for (const ModelParams& s : grid_) opinions = std::max(opinions, s.opinionCount);
+  for (const auto& [index, p] : points_) opinions = std::max(opinions, p.params.opinionCount);
 
   std::vector<std::vector<std::string>> rows{SettingsColumnNames()};
   for (const char* name : {"runs", "rounds_mean", "rounds_sd"}) rows[0].push_back(name);
@@ -71,14 +71,12 @@ std::string GridReport::Table() const {
     for (const char* stat : {"_mean", "_sd"}) rows[0].push_back("share" + std::to_string(k) + stat);
   for (const char* name : {"limit", "stable", "consensus"}) rows[0].push_back(name);
 
-  for (std::size_t i = 0; i < grid_.size(); ++i) {
-    const Point& p = points_[i];
-    if (p.rounds.Count() == 0) continue;
-    std::vector<std::string> row = SettingsColumnValues(grid_[i]);
+  for (const auto& [index, p] : points_) {
+    std::vector<std::string> row = SettingsColumnValues(p.params);
     row.push_back(std::to_string(p.rounds.Count()));
     AddStats(row, p.rounds, 2);
     for (int k = 1; k <= opinions; ++k) {
-      if (k <= grid_[i].opinionCount) {
+      if (k <= p.params.opinionCount) {
         AddStats(row, p.shares[k], 4);
       } else {
         row.insert(row.end(), 2, "-");

@@ -4,6 +4,8 @@
 // rounds and of each opinion's final share, and the runs per stop reason.
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,8 @@ class RunningStats {
 
 class GridReport {
  public:
-  explicit GridReport(std::vector<ModelParams> grid);
-
-  void Add(int point, const RunRecord& record);
+  // A run of grid point `point` (its index in the grid), played with `params`.
+  void Add(std::int64_t point, const ModelParams& params, const RunRecord& record);
   // A header and a row per grid point that had runs, columns separated by
   // two blanks at least and each line ended by '\n'. A standard deviation of
   // a single run shows as "-", as do the shares of opinions a preset lacks.
@@ -40,13 +41,13 @@ class GridReport {
 
  private:
   struct Point {
+    ModelParams params;
     RunningStats rounds;
     std::array<RunningStats, kReportedOpinions + 1> shares;  // opinions 1..4
     std::array<int, 3> stops{};                              // limit, stable, consensus
   };
 
-  std::vector<ModelParams> grid_;
-  std::vector<Point> points_;
+  std::map<std::int64_t, Point> points_;  // the points that had runs, in grid order
 };
 
 }  // namespace vestrel

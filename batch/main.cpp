@@ -1,21 +1,21 @@
 // vestrel-batch: the opinion model without a window, for studies of many runs.
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "batch/atomic_file.h"
 #include "batch/batch_error.h"
 #include "batch/batch_run.h"
 #include "batch/grid_report.h"
 #include "batch/lattice_file.h"
 #include "batch/options.h"
+#include "batch/outputs_from_flags.h"
 #include "batch/parallel_runs.h"
-#include "batch/picture_files.h"
 #include "batch/platform.h"
 #include "batch/progress.h"
 #include "batch/reports.h"
@@ -24,47 +24,24 @@
 namespace vestrel {
 namespace {
 
-// The file a path names, so that "a.csv" and "./a.csv" compare equal. A path
-// that cannot be resolved is kept as it is; PendingFile says what is wrong.
-std::filesystem::path Resolved(const std::string& path) {
-  std::error_code error;
-  auto resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
-  return error ? std::filesystem::path(path) : resolved;
-}
+// Exit status for a fault of the program itself, never of its input.
+constexpr int kInternalFault = 3;
 
-// The output files, each created up front so that a path that cannot be
-// written stops the program before any run.
-struct Outputs {
-  std::unique_ptr<PendingFile> finalLattice, summary, rounds;
-
-  explicit Outputs(const BatchOptions& options) {
-    std::vector<std::filesystem::path> seen;
-    for (const auto& [file, path] : {std::pair{&finalLattice, options.finalFile},
-                                     {&summary, options.summaryFile},
-                                     {&rounds, options.csvFile}}) {
-      if (path.empty()) continue;
-      // Two outputs renamed onto one file would silently lose the first.
-      const auto resolved = Resolved(path);
-      if (std::find(seen.begin(), seen.end(), resolved) != seen.end())
-        throw BatchError(path + ": named as two outputs");
-      seen.push_back(resolved);
-      *file = std::make_unique<PendingFile>(path);
-    }
-  }
-
-  std::vector<PendingFile*> All() const {
-    std::vector<PendingFile*> all;
-    for (PendingFile* file : {finalLattice.get(), summary.get(), rounds.get()})
-      if (file != nullptr) all.push_back(file);
-    return all;
-  }
+// A stop signal arrived: the sweep ends with every file as it was.
+struct Interrupted {
+  int signal;
 };
 
-// The smallest number of opinions among the grid's presets: a start lattice
-// must suit every run.
-int FewestOpinions(const std::vector<ModelParams>& grid) {
+void StopIfSignalled() {
+  if (const int signal = platform::CaughtStopSignal()) throw Interrupted{signal};
+}
+
+// The smallest number of opinions among the played grid points' presets: a
+// start lattice must suit every run.
+int FewestOpinions(const BatchOptions& options, RunRange runs) {
   int fewest = kMaxOpinions;
-  for (const ModelParams& p : grid) fewest = std::min(fewest, p.opinionCount);
+  for (int run = runs.first; run <= runs.last; run += options.runs)
+    fewest = std::min(fewest, options.PointOf(run).opinionCount);
   return fewest;
 }
 
@@ -73,13 +50,16 @@ int Jobs(int asked) {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+void CheckStandardOutput() {
+  if (!std::cout.flush()) throw BatchError("standard output: cannot write");
+}
+
 int RunBatch(int argc, char** argv) {
   std::optional<BatchOptions> options = ParseOptions(argc, argv, std::cout);
-  if (!options) return 0;
-  std::optional<LatticeGrid> start;
-  if (!options->initFile.empty()) start = ReadLatticeFile(options->initFile, FewestOpinions(options->grid));
-  FitGrid(*options, start ? &*start : nullptr);
-  const std::vector<ModelParams>& grid = options->grid;
+  if (!options) {  // --help or --version
+    CheckStandardOutput();
+    return 0;
+  }
   const int total = options->TotalRuns();
   const RunRange range = ShardRange(total, options->shard);
   const bool single = total == 1;  // prints the run's log, as the window does
@@ -87,59 +67,88 @@ int RunBatch(int argc, char** argv) {
     throw BatchError("--final: shard " + std::to_string(options->shard.index) + "/" +
                      std::to_string(options->shard.count) + " holds no runs, so it has no final lattice");
 
-  Outputs outputs(*options);
-  std::unique_ptr<PictureWriter> pictures;
-  if (!options->pngDir.empty()) pictures = std::make_unique<PictureWriter>(options->pngDir, total);
+  std::optional<LatticeGrid> start;
+  if (!options->initFile.empty()) start = ReadLatticeFile(options->initFile, FewestOpinions(*options, range));
+  FitGrid(*options, start ? &*start : nullptr, range);
+  // An output sent to standard output takes the place of the run lines and the report.
+  const bool toStandardOutput = options->summaryFile == "-" || options->csvFile == "-" || options->finalFile == "-";
+  const auto outputs = OutputsFromFlags(*options, range, !single);
 
   const std::uint64_t base = options->seed ? *options->seed : Random::Clocked().Next();
   if (!options->seed && single) std::cerr << "vestrel-batch: seed " << base << '\n';
 
-  if (outputs.summary) outputs.summary->Write(SummaryHeader());
-  if (outputs.rounds) outputs.rounds->Write(RoundsHeader());
-  GridReport report(grid);
+  GridReport report;
   Progress progress(std::cerr, !single && !options->quiet && platform::StandardErrorIsTerminal(),
                     std::max(0, range.last - range.first + 1));
-  const auto pointOf = [&](int run) { return (run - 1) / options->runs; };
-
-  PlayInOrder(
-      range, Jobs(options->jobs),
-      [&](int run) {
-        return PlayRun(grid[pointOf(run)], options->SeedOf(base, run), start ? &*start : nullptr,
-                       single ? &std::cout : nullptr, options->ringScan);
-      },
-      [&](int run, RunRecord& record) {
-        const ModelParams& settings = grid[pointOf(run)];
-        const int opinionCount = settings.opinionCount;
-        if (!single) {
-          progress.Clear();
-          std::cout << RunLine(run, record, opinionCount) << '\n';
-        }
-        if (outputs.summary) outputs.summary->Write(SummaryRow(run, record, settings));
-        if (outputs.rounds) outputs.rounds->Write(RoundsRows(run, record, settings));
-        if (outputs.finalLattice && run == range.last) outputs.finalLattice->Write(FormatLattice(record.finalLattice));
-        if (pictures) pictures->Write(run, record, opinionCount);
-        report.Add(pointOf(run), record);
-      },
-      [&](int done) { progress.Update(done); });
+  try {
+    PlayInOrder(
+        range, std::min(Jobs(options->jobs), kMostJobs),
+        [&](int run) {
+          return PlayRun(options->PointOf(run), options->SeedOf(base, run), start ? &*start : nullptr,
+                         single ? &std::cout : nullptr, options->ringScan, StopIfSignalled);
+        },
+        [&](int run, RunRecord& record) {
+          StopIfSignalled();
+          const ModelParams point = options->PointOf(run);
+          if (!single && !toStandardOutput) {
+            progress.Clear();
+            std::cout << RunLine(run, record, point.opinionCount) << '\n';
+          }
+          if (!std::cout) throw BatchError("standard output: cannot write");
+          for (const auto& output : outputs) output->Add(run, point, record);
+          report.Add(options->PointIndexOf(run), point, record);
+        },
+        [&](int done) { progress.Update(done); });
+  } catch (...) {
+    progress.Clear();
+    throw;
+  }
   progress.Clear();
-  if (!single) std::cout << '\n' << report.Table();
-
-  // Every output is complete before any replaces its old file.
-  for (PendingFile* file : outputs.All()) file->Finish();
-  if (!std::cout.flush()) throw BatchError("standard output: cannot write");
-  for (PendingFile* file : outputs.All()) file->Commit();
+  if (!single && !toStandardOutput) std::cout << '\n' << report.Table();
+  CheckStandardOutput();
+  StopIfSignalled();
+  // From here on the outputs take their places; a signal now no longer stops that.
+  FinishAndCommit(outputs);
   return 0;
+}
+
+// One line on standard error, whatever bytes the message carries: control
+// characters (a newline in a value could forge a second line) are shown by code.
+void Report(const std::string& message) {
+  std::string line = "vestrel-batch: ";
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      line += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    } else {
+      line += c;
+    }
+  }
+  std::cerr << line << '\n';
 }
 
 }  // namespace
 }  // namespace vestrel
 
 int main(int argc, char** argv) {
-  vestrel::platform::UseBinaryStandardStreams();
+  using namespace vestrel;
+  platform::OpenStandardStreams();
+  platform::UseBinaryStandardStreams();
+  platform::CatchStopSignals();
   try {
-    return vestrel::RunBatch(argc, argv);
-  } catch (const vestrel::BatchError& e) {
-    std::cerr << "vestrel-batch: " << e.what() << '\n';
+    return RunBatch(argc, argv);
+  } catch (const BatchError& e) {
+    Report(e.what());
     return 2;
+  } catch (const Interrupted& stop) {
+    Report("stopped by " + platform::SignalName(stop.signal) + "; every file is as it was");
+    return 128 + stop.signal;
+  } catch (const std::bad_alloc&) {
+    Report("out of memory");
+    return 2;
+  } catch (const std::exception& e) {
+    Report(std::string("internal error: ") + e.what());
+    return kInternalFault;
   }
 }

@@ -233,14 +233,22 @@ constexpr std::array<Shorthand, 4> kShorthands{{
     {"--sync", "--update", "sync", "Same as --update sync, e.g. --sync"},
 }};
 
+// A list's items, each the change it makes to a grid point; an item that
+// makes the same point as an earlier one (4,4 or on,bounded) is an error.
 Axis ReadAxis(const SettingFlag& setting, const std::string& list) {
   Axis axis;
+  std::vector<ModelParams> made;
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string item = list.substr(start, comma - start);
     if (item.empty()) throw CLI::ValidationError(setting.flag, "empty item in the list '" + list + "'");
     axis.push_back(setting.read(item));
+    ModelParams point;
+    axis.back()(point);
+    if (std::find(made.begin(), made.end(), point) != made.end())
+      throw CLI::ValidationError(setting.flag, "'" + item + "' repeats an earlier item of the list '" + list + "'");
+    made.push_back(point);
     if (comma == list.size()) return axis;
     start = comma + 1;
   }
@@ -253,18 +261,21 @@ std::uint64_t BatchOptions::SeedOf(std::uint64_t base, int run) const {
   return RunSeed(base, PointOf(run), (run - 1) % runs + 1, paired);
 }
 
-void FitGrid(BatchOptions& options, const LatticeGrid* start) {
-  for (ModelParams& point : options.grid) {
-    if (start != nullptr) {
-      if (options.sizeGiven && (point.width != start->Width() || point.height != start->Height()))
-        throw BatchError("--init " + options.initFile + " holds a " + std::to_string(start->Width()) + " x " +
-                         std::to_string(start->Height()) + " lattice, but --size asks for " +
-                         std::to_string(point.width) + " x " + std::to_string(point.height));
-      point.width = start->Width();
-      point.height = start->Height();
-    }
+void FitGrid(BatchOptions& options, const LatticeGrid* start, RunRange runs) {
+  if (start != nullptr && !options.sizeGiven) {
+    options.grid.Base().width = start->Width();
+    options.grid.Base().height = start->Height();
+  }
+  // Each point once: the runs of a point follow each other.
+  for (std::int64_t index = runs.last < runs.first ? 0 : options.PointIndexOf(runs.first);
+       runs.last >= runs.first && index <= options.PointIndexOf(runs.last); ++index) {
+    const ModelParams point = options.grid.At(index);
+    if (start != nullptr && (point.width != start->Width() || point.height != start->Height()))
+      throw BatchError("--init " + options.initFile + " holds a " + std::to_string(start->Width()) + " x " +
+                       std::to_string(start->Height()) + " lattice, but --size asks for " +
+                       std::to_string(point.width) + " x " + std::to_string(point.height));
     if (const std::string problem = ParamsProblem(point); !problem.empty())
-      throw BatchError((options.grid.size() > 1 ? "a grid point: " : "") + problem);
+      throw BatchError((options.grid.Size() > 1 ? "a grid point: " : "") + problem);
   }
 }
 
@@ -345,16 +356,20 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
     throw BatchError(std::string(e.what()) + " (see --help)");
   }
 
-  // Checked before the grid is built, which would not fit in memory long before.
   long long total = options.runs;
   for (const Axis& axis : axes) {
     total *= std::max<std::size_t>(axis.size(), 1);
     if (total > std::numeric_limits<int>::max())
       throw BatchError("the sweep has more than " + std::to_string(std::numeric_limits<int>::max()) + " runs");
   }
+  if (options.jobs > kMostJobs)
+    throw BatchError("--jobs: at most " + std::to_string(kMostJobs) + " runs at once, not " + std::to_string(options.jobs));
+  for (const char* flag : {"--init", "--final", "--summary", "--csv", "--png"})
+    if (app.get_option(flag)->count() > 0 && app.get_option(flag)->as<std::string>().empty())
+      throw BatchError(std::string(flag) + ": empty path");
   options.sizeGiven = valueForms.at("--size")->count() > 0;
   std::erase_if(axes, [](const Axis& axis) { return axis.empty(); });
-  options.grid = ExpandGrid(base, axes);
+  options.grid = Grid(base, std::move(axes));
   if (options.shard.count > 1 && !options.seed)
     throw BatchError("--shard needs --seed, so that every shard derives its runs' seeds from the same base seed");
   return options;

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "batch/shard.h"
+#include "batch/sweep.h"
 #include "model/params.h"
 
 namespace vestrel {
 
 struct BatchOptions {
   // The sweep's points in run order; one point when no setting has a list.
-  std::vector<ModelParams> grid;
+  Grid grid;
   int runs = 1;                       // per grid point
   std::optional<std::uint64_t> seed;  // none: taken from the clock
   int jobs = 0;                       // 0: one per hardware thread
@@ -29,9 +30,10 @@ struct BatchOptions {
 
   bool sizeGiven = false;             // --size was given
   bool paired = false;                // replicate r has one seed at every grid point
-  int TotalRuns() const { return static_cast<int>(grid.size()) * runs; }
-  // The grid point of run `run`, counted from 1 across the whole grid.
-  const ModelParams& PointOf(int run) const { return grid[static_cast<std::size_t>((run - 1) / runs)]; }
+  int TotalRuns() const { return static_cast<int>(grid.Size()) * runs; }
+  // The index in the grid of run `run`'s point, runs counted from 1 across the whole grid.
+  std::int64_t PointIndexOf(int run) const { return (run - 1) / runs; }
+  ModelParams PointOf(int run) const { return grid.At(PointIndexOf(run)); }
   // The seed of run `run` from the base seed: the base seed itself when the
   // sweep has one run, else derived from the base seed, the run's grid point
   // and its replicate number.
@@ -43,9 +45,12 @@ struct BatchOptions {
 std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std::ostream& out);
 
 // Gives every grid point the size of the `start` lattice (when one is given),
-// then checks that every point can be played. Throws BatchError on a start
-// lattice whose size differs from --size, and on a point no run can play
-// (a torus too small for its rings).
-void FitGrid(BatchOptions& options, const LatticeGrid* start);
+// then checks that the points of `runs` can be played. Throws BatchError on
+// a start lattice whose size differs from --size, and on a point no run can
+// play (a torus too small for its rings).
+void FitGrid(BatchOptions& options, const LatticeGrid* start, RunRange runs);
+
+// The most --jobs may ask for.
+inline constexpr int kMostJobs = 256;
 
 }  // namespace vestrel

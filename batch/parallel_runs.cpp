@@ -6,8 +6,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "batch/batch_error.h"
 
 namespace vestrel {
 namespace {
@@ -25,18 +29,15 @@ class OrderedRuns {
  public:
   OrderedRuns(RunRange range, int jobs, const std::function<RunRecord(int)>& play)
       : play_(play), next_(range.first), last_(range.last), consumed_(range.first), ahead_(kAheadPerJob * jobs) {
-    for (int i = 0; i < jobs; ++i) threads_.emplace_back([this] { Work(); });
+    try {
+      for (int i = 0; i < jobs; ++i) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error& e) {
+      Stop();  // the destructor does not run when the constructor throws
+      throw BatchError("cannot start " + std::to_string(jobs) + " threads: " + e.what());
+    }
   }
 
-  // Lets the threads finish the runs they are playing, and start no more.
-  ~OrderedRuns() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
+  ~OrderedRuns() { Stop(); }
 
   // The record of `run`, the next in order, once finished.
   RunRecord Take(int run, const std::function<void(int)>& progress) {
@@ -60,6 +61,17 @@ class OrderedRuns {
   }
 
  private:
+  // Lets the threads finish the runs they are playing, and start no more.
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+  }
+
   void Work() {
     while (true) {
       int run = 0;

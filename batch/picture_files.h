@@ -2,31 +2,42 @@
 // --png: each run's final map and evolution chart as PNG files. Builds
 // without the drawing code (no Qt) have the same interface, which refuses.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "batch/batch_run.h"
+#include "batch/run_output.h"
+#include "batch/shard.h"
 
 namespace vestrel {
 
-class PictureWriter {
+class PictureWriter final : public RunOutput {
  public:
-  // Makes `dir` when it is missing and starts Qt on its offscreen platform
-  // unless a Qt application runs. `totalRuns` sets how many digits the run
-  // numbers in the file names get. Throws BatchError when the directory
-  // cannot be made or the build has no drawing code.
-  PictureWriter(const std::string& dir, int totalRuns);
-  ~PictureWriter();
+  // Makes `dir` when it is missing, checks that pictures can be written into
+  // it, and starts Qt on its offscreen platform unless a Qt application
+  // runs. `totalRuns` sets how many digits the run numbers in the file names
+  // get; no picture of `runs` may be a folder. Throws BatchError when the
+  // folder cannot be made or written, or the build has no drawing code.
+  PictureWriter(const std::string& dir, int totalRuns, RunRange runs);
+  // Removes every staged picture unless committed, and the folder when it
+  // made it and it is empty.
+  ~PictureWriter() override;
   PictureWriter(const PictureWriter&) = delete;
   PictureWriter& operator=(const PictureWriter&) = delete;
 
-  // Writes run-NNNN-map.png and run-NNNN-chart.png, each under a temporary
-  // name first, so neither is ever there half-written.
-  void Write(int run, const RunRecord& record, int opinionCount);
+  // Stages run-NNNN-map.png and run-NNNN-chart.png.
+  void Add(int run, const ModelParams& params, const RunRecord& record) override;
+  void Finish() override {}
+  void Commit() override;
 
  private:
+  std::filesystem::path PathOf(int run, const char* what) const;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Whether `name` is one a picture of --png may take: run-N-map.png or run-N-chart.png.
+bool IsPictureName(const std::string& name);
 
 }  // namespace vestrel

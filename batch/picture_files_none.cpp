@@ -7,12 +7,16 @@ namespace vestrel {
 
 struct PictureWriter::Impl {};
 
-PictureWriter::PictureWriter(const std::string&, int) {
+PictureWriter::PictureWriter(const std::string&, int, RunRange) {
   throw BatchError("--png: this vestrel-batch was built without the drawing code (Qt), so it cannot draw pictures");
 }
 
 PictureWriter::~PictureWriter() = default;
 
-void PictureWriter::Write(int, const RunRecord&, int) {}
+void PictureWriter::Add(int, const ModelParams&, const RunRecord&) {}
+
+void PictureWriter::Commit() {}
+
+std::filesystem::path PictureWriter::PathOf(int, const char*) const { return {}; }
 
 }  // namespace vestrel

@@ -12,27 +12,53 @@
 
 namespace vestrel::platform {
 
-// A new file, open for writing, that no other file had the name of.
-class UniqueFile {
+// A file open for writing: a new one under a unique name, or one that is
+// already there (a device or a FIFO, written through).
+class File {
  public:
-  // Creates `stem` followed by a unique suffix, with the permissions any new
-  // file gets. Throws std::system_error.
-  explicit UniqueFile(const std::filesystem::path& stem);
-  // Closes the file if SyncAndClose did not.
-  ~UniqueFile();
-  UniqueFile(const UniqueFile&) = delete;
-  UniqueFile& operator=(const UniqueFile&) = delete;
+  enum class Open {
+    kCreateUnique,  // `path` followed by a unique suffix, with the permissions any new file gets
+    kExisting,      // `path` itself, never created nor truncated
+  };
+  // Throws std::system_error.
+  File(const std::filesystem::path& path, Open how);
+  // Closes the file if Close did not.
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
   std::error_code Write(std::string_view data);
-  // Puts the data on the disk and closes the file, even when that fails.
-  std::error_code SyncAndClose();
+  // Closes the file, even when that fails; with `sync`, puts the data on
+  // the disk first.
+  std::error_code Close(bool sync);
 
  private:
   std::filesystem::path path_;
   std::intptr_t handle_;  // a file descriptor or a HANDLE
   bool open_ = true;
 };
+
+// Why `target`, an existing file, cannot be replaced by renaming another file
+// over it although it may be writable (a sticky folder and another owner);
+// empty when nothing stands in the way that can be seen beforehand.
+std::string ReplaceRefused(const std::filesystem::path& target);
+
+// Whether this process may write to the existing file at `path`.
+bool MayWrite(const std::filesystem::path& path);
+
+// Makes sure descriptors 0, 1 and 2 are open (on /dev/null when they were
+// not), so that no file the program opens takes the place of a standard stream.
+void OpenStandardStreams();
+
+// From now on SIGINT, SIGTERM and SIGHUP (where the system has them) only
+// note the signal for CaughtStopSignal, and a closed pipe or a file past its
+// size limit make writes fail instead of ending the program.
+void CatchStopSignals();
+// The stop signal caught since CatchStopSignals, or 0.
+int CaughtStopSignal();
+// "SIGINT" for SIGINT, and so on.
+std::string SignalName(int signal);
 
 // The first `limit` bytes of a file, or all of it when shorter; reading one
 // byte more than a caller accepts lets it reject an endless input. Exactly the

@@ -1,9 +1,12 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <string>
 
 #include "batch/platform.h"
 
@@ -22,8 +25,15 @@ mode_t CreationMode() {
 
 }  // namespace
 
-UniqueFile::UniqueFile(const std::filesystem::path& stem) {
-  std::string name = stem.string() + "XXXXXX";
+File::File(const std::filesystem::path& path, Open how) {
+  if (how == Open::kExisting) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw std::system_error(LastError());
+    path_ = path;
+    handle_ = fd;
+    return;
+  }
+  std::string name = path.string() + "XXXXXX";
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) throw std::system_error(LastError());
   path_ = name;
@@ -36,11 +46,11 @@ UniqueFile::UniqueFile(const std::filesystem::path& stem) {
   }
 }
 
-UniqueFile::~UniqueFile() {
+File::~File() {
   if (open_) ::close(static_cast<int>(handle_));
 }
 
-std::error_code UniqueFile::Write(std::string_view data) {
+std::error_code File::Write(std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(static_cast<int>(handle_), data.data(), data.size());
     if (n >= 0)
@@ -51,12 +61,63 @@ std::error_code UniqueFile::Write(std::string_view data) {
   return {};
 }
 
-std::error_code UniqueFile::SyncAndClose() {
+std::error_code File::Close(bool sync) {
   std::error_code error;
-  if (::fsync(static_cast<int>(handle_)) != 0) error = LastError();
+  if (sync && ::fsync(static_cast<int>(handle_)) != 0) error = LastError();
   if (::close(static_cast<int>(handle_)) != 0 && !error) error = LastError();
   open_ = false;
   return error;
+}
+
+std::string ReplaceRefused(const std::filesystem::path& target) {
+  struct stat file{}, folder{};
+  const std::filesystem::path parent = target.parent_path().empty() ? "." : target.parent_path();
+  if (::stat(target.c_str(), &file) != 0 || ::stat(parent.c_str(), &folder) != 0) return "";
+  const uid_t me = ::geteuid();
+  if ((folder.st_mode & S_ISVTX) != 0 && me != 0 && file.st_uid != me && folder.st_uid != me)
+    return "it belongs to another user in a folder with the sticky bit, which lets no one else replace it";
+  return "";
+}
+
+bool MayWrite(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+void OpenStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      // open() takes the lowest free descriptor: this one.
+      const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (opened >= 0 && opened != fd) ::close(opened);
+    }
+}
+
+namespace {
+
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void NoteSignal(int signal) { caughtSignal = signal; }
+
+}  // namespace
+
+void CatchStopSignals() {
+  struct sigaction note{};
+  note.sa_handler = NoteSignal;
+  sigemptyset(&note.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &note, nullptr);
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (const int signal : {SIGPIPE, SIGXFSZ}) ::sigaction(signal, &ignore, nullptr);
+}
+
+int CaughtStopSignal() { return caughtSignal; }
+
+std::string SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "signal " + std::to_string(signal);
+  }
 }
 
 std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit, std::string& text) {

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <string>
 #include <random>
 
 #include "batch/platform.h"
@@ -20,12 +22,20 @@ constexpr int kNameTries = 100;
 
 }  // namespace
 
-UniqueFile::UniqueFile(const std::filesystem::path& stem) {
+File::File(const std::filesystem::path& path, Open how) {
+  if (how == Open::kExisting) {
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::system_error(LastError());
+    path_ = path;
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    return;
+  }
   std::random_device random;
   for (int i = 0; i < kNameTries; ++i) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    path_ = stem;
+    path_ = path;
     path_ += suffix;
     // CREATE_NEW fails instead of opening a file that is already there.
     const HANDLE file =
@@ -39,11 +49,11 @@ UniqueFile::UniqueFile(const std::filesystem::path& stem) {
   throw std::system_error(LastError());
 }
 
-UniqueFile::~UniqueFile() {
+File::~File() {
   if (open_) ::CloseHandle(Handle(handle_));
 }
 
-std::error_code UniqueFile::Write(std::string_view data) {
+std::error_code File::Write(std::string_view data) {
   while (!data.empty()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
@@ -53,12 +63,43 @@ std::error_code UniqueFile::Write(std::string_view data) {
   return {};
 }
 
-std::error_code UniqueFile::SyncAndClose() {
+std::error_code File::Close(bool sync) {
   std::error_code error;
-  if (!::FlushFileBuffers(Handle(handle_))) error = LastError();
+  if (sync && !::FlushFileBuffers(Handle(handle_))) error = LastError();
   if (!::CloseHandle(Handle(handle_)) && !error) error = LastError();
   open_ = false;
   return error;
+}
+
+std::string ReplaceRefused(const std::filesystem::path&) { return ""; }
+
+bool MayWrite(const std::filesystem::path& path) { return _waccess(path.c_str(), 2) == 0; }
+
+void OpenStandardStreams() {}  // a Windows process's standard handles are never reused by files
+
+namespace {
+
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void NoteSignal(int signal) {
+  caughtSignal = signal;
+  std::signal(signal, NoteSignal);  // the C runtime resets the handler before calling it
+}
+
+}  // namespace
+
+void CatchStopSignals() {
+  for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, NoteSignal);
+}
+
+int CaughtStopSignal() { return caughtSignal; }
+
+std::string SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "signal " + std::to_string(signal);
+  }
 }
 
 std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit, std::string& text) {

@@ -1,5 +1,6 @@
 #include "batch/progress.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -24,9 +25,9 @@ std::string ProgressText(int done, int total, double seconds) {
   std::string text = "runs " + std::to_string(done) + " of " + std::to_string(total);
   if (done == 0 || seconds <= 0) return text;
   const double rate = done / seconds;
-  char shown[32];
-  std::snprintf(shown, sizeof shown, ", %.3g runs/s, ", rate);
-  return text + shown + Duration((total - done) / rate) + " left";
+  char shown[32];  // three significant digits, with a decimal point whatever the locale
+  const auto end = std::to_chars(shown, shown + sizeof shown, rate, std::chars_format::general, 3).ptr;
+  return text + ", " + std::string(shown, end) + " runs/s, " + Duration((total - done) / rate) + " left";
 }
 
 Progress::Progress(std::ostream& out, bool shown, int total) : out_(out), shown_(shown), total_(total) {}

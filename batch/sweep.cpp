@@ -1,20 +1,28 @@
 #include "batch/sweep.h"
 
+#include <limits>
+
 namespace vestrel {
 
-std::vector<ModelParams> ExpandGrid(const ModelParams& base, const std::vector<Axis>& axes) {
-  std::vector<ModelParams> grid{base};
-  for (const Axis& axis : axes) {
-    std::vector<ModelParams> next;
-    next.reserve(grid.size() * axis.size());
-    for (const ModelParams& point : grid)
-      for (const auto& apply : axis) {
-        next.push_back(point);
-        apply(next.back());
-      }
-    grid = std::move(next);
+Grid::Grid(ModelParams base, std::vector<Axis> axes) : base_(std::move(base)), axes_(std::move(axes)) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  for (const Axis& axis : axes_) {
+    const auto values = static_cast<std::int64_t>(axis.size());
+    size_ = size_ > kMost / values ? kMost : size_ * values;
   }
-  return grid;
+}
+
+ModelParams Grid::At(std::int64_t index) const {
+  ModelParams point = base_;
+  // Mixed-radix digits, the last axis the least significant.
+  std::vector<std::size_t> digits(axes_.size());
+  for (std::size_t i = axes_.size(); i-- > 0;) {
+    const auto values = static_cast<std::int64_t>(axes_[i].size());
+    digits[i] = static_cast<std::size_t>(index % values);
+    index /= values;
+  }
+  for (std::size_t i = 0; i < axes_.size(); ++i) axes_[i][digits[i]](point);
+  return point;
 }
 
 }  // namespace vestrel

@@ -55,12 +55,12 @@ TEST(GridReport, OneRowPerGridPointThatRan) {
   larger.width = 100;
   larger.height = 30;
   larger.rings = 9;
-  GridReport report({twoOpinions, threeOpinions, unplayed, larger});
-  report.Add(0, Finished(10, kStopStable, {0, 2000, 500, 0, 0}));
-  report.Add(0, Finished(20, kStopStable | kStopConsensus, {0, 2500, 0, 0, 0}));
-  report.Add(0, Finished(50, kStopLimit, {0, 1500, 1000, 0, 0}));
-  report.Add(1, Finished(7, kStopConsensus, {0, 0, 2500, 0, 0}));
-  report.Add(3, Finished(4, kStopStable, {0, 2700, 300, 0, 0}));  // shares of 3000 agents
+  GridReport report;  // point 2, unplayed, gets no row
+  report.Add(3, larger, Finished(4, kStopStable, {0, 2700, 300, 0, 0}));  // shares of 3000 agents
+  report.Add(0, twoOpinions, Finished(10, kStopStable, {0, 2000, 500, 0, 0}));
+  report.Add(0, twoOpinions, Finished(20, kStopStable | kStopConsensus, {0, 2500, 0, 0, 0}));
+  report.Add(0, twoOpinions, Finished(50, kStopLimit, {0, 1500, 1000, 0, 0}));
+  report.Add(1, threeOpinions, Finished(7, kStopConsensus, {0, 0, 2500, 0, 0}));
 
   const auto cells = Cells(report.Table());
   ASSERT_EQ(cells.size(), 4u);
@@ -81,8 +81,8 @@ TEST(GridReport, OneRowPerGridPointThatRan) {
 }
 
 TEST(GridReport, ColumnsLineUp) {
-  GridReport report({ModelParams{}});
-  report.Add(0, Finished(123456, kStopLimit, {0, 2500, 0, 0, 0}));
+  GridReport report;
+  report.Add(0, ModelParams{}, Finished(123456, kStopLimit, {0, 2500, 0, 0, 0}));
   std::istringstream lines(report.Table());
   std::string header, row;
   std::getline(lines, header);

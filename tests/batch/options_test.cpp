@@ -28,10 +28,10 @@ BatchOptions Parse(std::vector<std::string> args) {
 
 TEST(Options, DefaultsAreTheWindowsDefaultsWithFiveHundredRounds) {
   const BatchOptions options = Parse({});
-  ASSERT_EQ(options.grid.size(), 1u);
+  ASSERT_EQ(options.grid.Size(), 1);
   ModelParams window = ParamsOf(Settings{});
   window.roundLimit = 500;
-  EXPECT_EQ(options.grid[0], window);
+  EXPECT_EQ(options.grid.At(0), window);
   EXPECT_EQ(options.runs, 1);
   EXPECT_FALSE(options.seed.has_value());
 }
@@ -41,8 +41,8 @@ TEST(Options, EveryFlagSetsItsSetting) {
       Parse({"--preset", "6:2:2", "--rounds", "010", "--distance", "nb", "--edge", "--narrow", "--remove-self",
              "--fraction", "--sync", "--seed", "18446744073709551615", "--runs", "3", "--init", "a", "--final", "b",
              "--summary", "c", "--csv", "d"});
-  ASSERT_EQ(options.grid.size(), 1u);
-  const ModelParams& s = options.grid[0];
+  ASSERT_EQ(options.grid.Size(), 1);
+  const ModelParams& s = options.grid.At(0);
   EXPECT_EQ(PresetIndex(s), 1);
   EXPECT_EQ(s.roundLimit, 10);  // decimal, not octal
   EXPECT_TRUE(s.nearestOnly);
@@ -63,10 +63,10 @@ TEST(Options, EveryFlagSetsItsSetting) {
 TEST(Options, EveryPresetAndDistanceHasItsFlagValue) {
   const std::vector<std::string> presets{"6:4", "6:2:2", "4:3:3", "5:2.5:2.5", "4.5:4.5:1", "4:4:1:1"};
   for (std::size_t i = 0; i < presets.size(); ++i)
-    EXPECT_EQ(PresetIndex(Parse({"--preset", presets[i]}).grid.at(0)), static_cast<int>(i)) << presets[i];
+    EXPECT_EQ(PresetIndex(Parse({"--preset", presets[i]}).grid.At(0)), static_cast<int>(i)) << presets[i];
   const std::vector<std::string> distances{"nb", "0", "1", "2", "3", "4"};
   for (std::size_t i = 0; i < distances.size(); ++i)
-    EXPECT_EQ(Parse({"--distance=" + distances[i]}).grid.at(0), [&] {
+    EXPECT_EQ(Parse({"--distance=" + distances[i]}).grid.At(0), [&] {
       Settings window;
       window.DistancePar = static_cast<int>(i);
       ModelParams p = ParamsOf(window);
@@ -82,15 +82,16 @@ std::string Point(const ModelParams& s) {
   return text;
 }
 
-std::vector<std::string> Grid(std::vector<std::string> args) {
+std::vector<std::string> GridOf(std::vector<std::string> args) {
+  const Grid grid = Parse(std::move(args)).grid;
   std::vector<std::string> points;
-  for (const ModelParams& s : Parse(std::move(args)).grid) points.push_back(Point(s));
+  for (std::int64_t i = 0; i < grid.Size(); ++i) points.push_back(Point(grid.At(i)));
   return points;
 }
 
 TEST(Options, ListsGiveEveryCombinationNestedInTheSummarysOrder) {
   // Given in another order on the command line; nested preset, distance, ..., rounds.
-  EXPECT_EQ(Grid({"--rounds", "50,500", "--distance", "2,4", "--preset", "6:4,4:3:3"}),
+  EXPECT_EQ(GridOf({"--rounds", "50,500", "--distance", "2,4", "--preset", "6:4,4:3:3"}),
             (std::vector<std::string>{
                 "6:4 2 torus wide included accumulative async 50 50 50 24", "6:4 2 torus wide included accumulative async 500 50 50 24",
                 "6:4 4 torus wide included accumulative async 50 50 50 24", "6:4 4 torus wide included accumulative async 500 50 50 24",
@@ -101,7 +102,7 @@ TEST(Options, ListsGiveEveryCombinationNestedInTheSummarysOrder) {
   const BatchOptions options = Parse({"--preset", "6:4,4:3:3", "--distance", "2,4", "--runs", "50"});
   EXPECT_EQ(options.TotalRuns(), 200);
   // Sizes are the outermost list, rings where the scope stands.
-  EXPECT_EQ(Grid({"--rings", "6,12", "--size", "50,100"}),
+  EXPECT_EQ(GridOf({"--rings", "6,12", "--size", "50,100"}),
             (std::vector<std::string>{"6:4 4 torus  included accumulative async 500 50 50 6",
                                       "6:4 4 torus narrow included accumulative async 500 50 50 12",
                                       "6:4 4 torus  included accumulative async 500 100 100 6",
@@ -134,7 +135,7 @@ TEST(Options, ValueFormsTakeListsAndShorthandsAreOneValue) {
            {{"--size", "37x61,120"}, {d + "torus wide" + s + "37 61 24", d + "torus wide" + s + "120 120 24"}},
            {{"--update", "async,sync"}, {d + "torus wide included accumulative async 500 50 50 24", d + "torus wide included accumulative sync 500 50 50 24"}},
        })
-    EXPECT_EQ(Grid(c.args), c.points) << c.args.front();
+    EXPECT_EQ(GridOf(c.args), c.points) << c.args.front();
 }
 
 TEST(Options, AShorthandAndItsValueFormTogetherAreAnError) {

@@ -147,7 +147,7 @@ TEST(PngFiles, ADirectoryThatCannotBeMadeStopsBeforeAnyRun) {
                                   dir.Path("file/pictures")});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("file/pictures: cannot write pictures"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("file/pictures: cannot make the pictures folder"), std::string::npos) << run.err;
   EXPECT_EQ(dir.Files(), (std::map<std::string, std::string>{{"file", "not a directory"}}));
 }
 

@@ -1,0 +1,58 @@
+#include "batch/outputs_from_flags.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "batch/batch_error.h"
+#include "batch/picture_files.h"
+#include "batch/reports.h"
+#include "batch/staged_file.h"
+
+namespace vestrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file a path finally names, so that "a.csv", "./a.csv" and a link to it
+// compare equal. A path that cannot be resolved is kept as it is; the
+// staged file says what is wrong with it.
+fs::path Resolved(const std::string& path) {
+  if (path == "-") return path;
+  std::error_code error;
+  const fs::path resolved = fs::weakly_canonical(fs::absolute(FollowLinks(path), error), error);
+  return error ? fs::path(path) : resolved;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& options, RunRange runs,
+                                                         bool standardOutputFree) {
+  const std::pair<const char*, const std::string*> files[] = {
+      {"--final", &options.finalFile}, {"--summary", &options.summaryFile}, {"--csv", &options.csvFile}};
+  std::vector<fs::path> seen;
+  const fs::path input = options.initFile.empty() ? fs::path() : Resolved(options.initFile);
+  const fs::path pictures = options.pngDir.empty() ? fs::path() : Resolved(options.pngDir);
+  for (const auto& [flag, path] : files) {
+    if (path->empty()) continue;
+    const fs::path resolved = Resolved(*path);
+    // Two outputs committed to one file would silently lose the first.
+    if (std::find(seen.begin(), seen.end(), resolved) != seen.end()) throw BatchError(*path + ": named as two outputs");
+    if (resolved == input) throw BatchError(*path + ": names the --init lattice, which it would overwrite");
+    if (!pictures.empty() && resolved.parent_path() == pictures && IsPictureName(resolved.filename().string()))
+      throw BatchError(*path + ": names a picture that --png " + options.pngDir + " writes");
+    if (*path == "-" && !standardOutputFree)
+      throw BatchError(std::string(flag) + " -: standard output already carries the run's log");
+    seen.push_back(resolved);
+  }
+
+  std::vector<std::unique_ptr<RunOutput>> outputs;
+  // The pictures first: their folder is made when missing, and other outputs may go into it.
+  if (!options.pngDir.empty()) outputs.push_back(std::make_unique<PictureWriter>(options.pngDir, options.TotalRuns(), runs));
+  if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));
+  if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryHeader(), SummaryRow));
+  if (!options.csvFile.empty()) outputs.push_back(CsvOutput(options.csvFile, RoundsHeader(), RoundsRows));
+  return outputs;
+}
+
+}  // namespace vestrel

@@ -1,0 +1,20 @@
+#pragma once
+// The outputs a command line asks for, each checked and staged before any
+// run: no two may name one file, none may name the start lattice or a
+// picture of --png, and "-" only one of them, while standard output is free.
+
+#include <memory>
+#include <vector>
+
+#include "batch/options.h"
+#include "batch/run_output.h"
+#include "batch/shard.h"
+
+namespace vestrel {
+
+// The outputs of `options` for the runs of `runs`; `standardOutputFree` when
+// the runner prints nothing else there. Throws BatchError naming what is wrong.
+std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& options, RunRange runs,
+                                                         bool standardOutputFree);
+
+}  // namespace vestrel

@@ -1,0 +1,55 @@
+#include "batch/run_output.h"
+
+#include "batch/lattice_file.h"
+
+namespace vestrel {
+namespace {
+
+class Csv final : public RunOutput {
+ public:
+  Csv(const std::string& path, std::string header, std::string (*rows)(int, const RunRecord&, const ModelParams&))
+      : file_(path), rows_(rows) {
+    file_.Write(header);
+  }
+  void Add(int run, const ModelParams& params, const RunRecord& record) override {
+    file_.Write(rows_(run, record, params));
+  }
+  void Finish() override { file_.Finish(); }
+  void Commit() override { file_.Commit(); }
+
+ private:
+  StagedFile file_;
+  std::string (*rows_)(int, const RunRecord&, const ModelParams&);
+};
+
+class FinalLattice final : public RunOutput {
+ public:
+  FinalLattice(const std::string& path, int lastRun) : file_(path), lastRun_(lastRun) {}
+  void Add(int run, const ModelParams&, const RunRecord& record) override {
+    if (run == lastRun_) file_.Write(FormatLattice(record.finalLattice));
+  }
+  void Finish() override { file_.Finish(); }
+  void Commit() override { file_.Commit(); }
+
+ private:
+  StagedFile file_;
+  int lastRun_;
+};
+
+}  // namespace
+
+std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::string header,
+                                     std::string (*rows)(int, const RunRecord&, const ModelParams&)) {
+  return std::make_unique<Csv>(path, std::move(header), rows);
+}
+
+std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun) {
+  return std::make_unique<FinalLattice>(path, lastRun);
+}
+
+void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs) {
+  for (const auto& output : outputs) output->Finish();
+  for (const auto& output : outputs) output->Commit();
+}
+
+}  // namespace vestrel

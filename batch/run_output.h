@@ -1,0 +1,39 @@
+#pragma once
+// One output of a sweep behind one interface: it takes each run's record in
+// run order, stages what it will write, and puts it in place only when the
+// whole sweep has succeeded. The runner wires a list of them from its flags.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "batch/staged_file.h"
+#include "model/params.h"
+
+namespace vestrel {
+
+class RunOutput {
+ public:
+  virtual ~RunOutput() = default;
+
+  // One run's record, in run order.
+  virtual void Add(int run, const ModelParams& params, const RunRecord& record) = 0;
+  // Stages whatever is left and checks every write: after this only Commit
+  // remains, which must not fail but for the file system itself.
+  virtual void Finish() = 0;
+  // The staged files take their places.
+  virtual void Commit() = 0;
+};
+
+// A CSV table: `header`, then what `rows` makes of every run.
+std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::string header,
+                                     std::string (*rows)(int run, const RunRecord&, const ModelParams&));
+
+// The final lattice of run `lastRun`.
+std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun);
+
+// Commits every output, once all have finished.
+void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs);
+
+}  // namespace vestrel

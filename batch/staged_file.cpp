@@ -1,0 +1,149 @@
+#include "batch/staged_file.h"
+
+#include <fstream>
+#include <functional>
+#include <iostream>
+
+#include "batch/batch_error.h"
+
+namespace vestrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr int kMostLinks = 40;  // as many as the system follows before it gives up
+
+// A short hidden name: a target of any valid name length leaves room for it.
+constexpr const char* kStagingStem = ".vestrel-";
+
+bool EndsInSeparator(const std::string& path) {
+  return !path.empty() && (path.back() == '/' || (fs::path::preferred_separator == '\\' && path.back() == '\\'));
+}
+
+std::string Message(const std::error_code& error) { return error.message(); }
+
+}  // namespace
+
+fs::path FollowLinks(const fs::path& path) {
+  fs::path at = path;
+  std::error_code error;
+  for (int i = 0; i < kMostLinks && fs::is_symlink(fs::symlink_status(at, error)); ++i) {
+    const fs::path next = fs::read_symlink(at, error);
+    if (error) break;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
+}
+
+StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
+  if (path_.empty()) Fail("empty path");
+  fs::path stagingStem;
+  if (path_ == "-") {
+    kind_ = Kind::kStandardOutput;
+  } else {
+    if (EndsInSeparator(path_)) Fail("ends in a separator, so it names a folder, not a file");
+    target_ = FollowLinks(path_);
+    std::error_code error;
+    const fs::file_status status = fs::status(target_, error);
+    if (fs::is_directory(status)) Fail("is a directory");
+    if (fs::is_regular_file(status) || !fs::exists(status)) {
+      const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+      if (!fs::exists(folder, error)) Fail("the folder " + folder.string() + " does not exist");
+      if (!fs::is_directory(folder, error)) Fail(folder.string() + " is not a folder");
+      if (fs::exists(status))
+        if (const std::string refused = platform::ReplaceRefused(target_); !refused.empty()) Fail("cannot replace it: " + refused);
+      stagingStem = folder / kStagingStem;
+    } else {
+      if (!platform::MayWrite(target_)) Fail("cannot write: permission denied");
+      kind_ = Kind::kWriteThrough;
+    }
+  }
+  if (kind_ != Kind::kReplace) stagingStem = fs::temp_directory_path() / "vestrel-batch-";
+  try {
+    staging_.emplace(stagingStem, platform::File::Open::kCreateUnique);
+  } catch (const std::system_error& e) {
+    Fail(kind_ == Kind::kReplace ? "cannot write: " + Message(e.code())
+                                 : "cannot stage it in " + stagingStem.parent_path().string() + ": " + Message(e.code()));
+  }
+  stagingPath_ = staging_->Path();
+  if (kind_ == Kind::kReplace && fs::is_regular_file(target_)) {
+    // The replacement keeps the permission bits of the file it replaces.
+    std::error_code ignored;
+    fs::permissions(stagingPath_, fs::status(target_, ignored).permissions(), fs::perm_options::replace, ignored);
+  }
+  buffer_.reserve(kBufferSize);
+}
+
+StagedFile::~StagedFile() {
+  if (!committed_ || kind_ != Kind::kReplace) Discard();
+}
+
+void StagedFile::Discard() {
+  staging_.reset();  // closes it, which Windows needs before the removal
+  std::error_code ignored;
+  fs::remove(stagingPath_, ignored);
+}
+
+void StagedFile::Write(std::string_view text) {
+  buffer_ += text;
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void StagedFile::Flush() {
+  const std::error_code error = staging_->Write(buffer_);
+  buffer_.clear();
+  if (error) Fail("cannot write: " + Message(error));
+}
+
+void StagedFile::Finish() {
+  Flush();
+  // A replacement must be on the disk before the rename makes it the file.
+  const std::error_code error = staging_->Close(kind_ == Kind::kReplace);
+  if (error) Fail("cannot write: " + Message(error));
+}
+
+void StagedFile::CopyStagedTo(const std::function<std::error_code(std::string_view)>& write) {
+  std::ifstream staged(stagingPath_, std::ios::binary);
+  std::string chunk(kBufferSize, '\0');
+  while (staged) {
+    staged.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    if (const std::error_code error = write(std::string_view(chunk.data(), static_cast<std::size_t>(staged.gcount()))))
+      Fail("cannot write: " + Message(error));
+  }
+  if (!staged.eof()) Fail("cannot read back its staged data from " + stagingPath_.string());
+}
+
+void StagedFile::Commit() {
+  switch (kind_) {
+    case Kind::kReplace: {
+      std::error_code error;
+      fs::rename(stagingPath_, target_, error);  // replaces an existing file, on Windows as well as on POSIX
+      if (error) Fail("cannot replace it: " + Message(error));
+      break;
+    }
+    case Kind::kWriteThrough: {
+      std::optional<platform::File> target;
+      try {
+        target.emplace(target_, platform::File::Open::kExisting);
+      } catch (const std::system_error& e) {
+        Fail("cannot write: " + Message(e.code()));
+      }
+      CopyStagedTo([&](std::string_view data) { return target->Write(data); });
+      if (const std::error_code error = target->Close(false)) Fail("cannot write: " + Message(error));
+      break;
+    }
+    case Kind::kStandardOutput:
+      CopyStagedTo([](std::string_view data) {
+        std::cout.write(data.data(), static_cast<std::streamsize>(data.size()));
+        return std::cout ? std::error_code() : std::make_error_code(std::errc::io_error);
+      });
+      if (!std::cout.flush()) Fail("cannot write to standard output");
+      break;
+  }
+  committed_ = true;
+}
+
+void StagedFile::Fail(const std::string& what) const { throw BatchError(path_ + ": " + what); }
+
+}  // namespace vestrel
