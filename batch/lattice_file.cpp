@@ -47,15 +47,18 @@ LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::str
   for (std::size_t y = 1; y <= height; ++y) {
     const std::string_view line = lineAt(pos);
     pos = std::min(text.find('\n', pos), text.size()) + 1;
-    for (std::size_t x = 1; x <= line.size() && x <= width; ++x) {
+    for (std::size_t x = 1; x <= line.size(); ++x) {
       const char c = line[x - 1];
+      if (c == '\r') Fail(name, y, x, "a carriage return inside the line: lines must end in LF or CRLF");
+      if ((c == ' ' || c == '\t') && line.find_first_not_of(" \t", x - 1) == std::string_view::npos)
+        Fail(name, y, x, "a trailing blank (" + Shown(c) + ") after the digits");
       if (c < '0' || c > '9') Fail(name, y, x, Shown(c) + " is not a digit");
       const int opinion = c - '0';
       if (opinion < 1 || opinion > opinionCount)
         Fail(name, y, x,
              "digit " + std::to_string(opinion) + " is not an opinion of the preset (1 to " +
                  std::to_string(opinionCount) + ")");
-      lattice[static_cast<int>(x)][static_cast<int>(y)] = static_cast<Opinion>(opinion);
+      if (x <= width) lattice[static_cast<int>(x)][static_cast<int>(y)] = static_cast<Opinion>(opinion);
     }
     if (line.size() != width)
       Fail(name, y, std::min(line.size(), width) + 1,

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -237,7 +238,7 @@ constexpr std::array<Shorthand, 4> kShorthands{{
 // makes the same point as an earlier one (4,4 or on,bounded) is an error.
 Axis ReadAxis(const SettingFlag& setting, const std::string& list) {
   Axis axis;
-  std::vector<ModelParams> made;
+  std::set<std::string> made;  // the points the items make, by their seed text
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
@@ -246,9 +247,8 @@ Axis ReadAxis(const SettingFlag& setting, const std::string& list) {
     axis.push_back(setting.read(item));
     ModelParams point;
     axis.back()(point);
-    if (std::find(made.begin(), made.end(), point) != made.end())
+    if (!made.insert(PointText(point)).second)
       throw CLI::ValidationError(setting.flag, "'" + item + "' repeats an earlier item of the list '" + list + "'");
-    made.push_back(point);
     if (comma == list.size()) return axis;
     start = comma + 1;
   }

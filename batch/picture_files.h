@@ -28,7 +28,7 @@ class PictureWriter final : public RunOutput {
   // Stages run-NNNN-map.png and run-NNNN-chart.png.
   void Add(int run, const ModelParams& params, const RunRecord& record) override;
   void Finish() override {}
-  void Commit() override;
+  void Commit(bool writingThrough) override;
 
  private:
   std::filesystem::path PathOf(int run, const char* what) const;

@@ -15,7 +15,7 @@ PictureWriter::~PictureWriter() = default;
 
 void PictureWriter::Add(int, const ModelParams&, const RunRecord&) {}
 
-void PictureWriter::Commit() {}
+void PictureWriter::Commit(bool) {}
 
 std::filesystem::path PictureWriter::PathOf(int, const char*) const { return {}; }
 

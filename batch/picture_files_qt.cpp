@@ -101,9 +101,10 @@ void PictureWriter::Add(int run, const ModelParams& params, const RunRecord& rec
                                     ChartPicture(record, params.opinionCount, record.finalLattice.CellCount())));
 }
 
-void PictureWriter::Commit() {
-  for (const auto& file : impl_->staged) file->Commit();
-  impl_->committed = true;
+void PictureWriter::Commit(bool writingThrough) {
+  for (const auto& file : impl_->staged)
+    if (file->WritesThrough() == writingThrough) file->Commit();
+  if (!writingThrough) impl_->committed = true;
 }
 
 }  // namespace vestrel

@@ -15,7 +15,9 @@ class Csv final : public RunOutput {
     file_.Write(rows_(run, record, params));
   }
   void Finish() override { file_.Finish(); }
-  void Commit() override { file_.Commit(); }
+  void Commit(bool writingThrough) override {
+    if (file_.WritesThrough() == writingThrough) file_.Commit();
+  }
 
  private:
   StagedFile file_;
@@ -29,7 +31,9 @@ class FinalLattice final : public RunOutput {
     if (run == lastRun_) file_.Write(FormatLattice(record.finalLattice));
   }
   void Finish() override { file_.Finish(); }
-  void Commit() override { file_.Commit(); }
+  void Commit(bool writingThrough) override {
+    if (file_.WritesThrough() == writingThrough) file_.Commit();
+  }
 
  private:
   StagedFile file_;
@@ -49,7 +53,8 @@ std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastR
 
 void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs) {
   for (const auto& output : outputs) output->Finish();
-  for (const auto& output : outputs) output->Commit();
+  for (const bool writingThrough : {true, false})
+    for (const auto& output : outputs) output->Commit(writingThrough);
 }
 
 }  // namespace vestrel

@@ -19,11 +19,11 @@ class RunOutput {
 
   // One run's record, in run order.
   virtual void Add(int run, const ModelParams& params, const RunRecord& record) = 0;
-  // Stages whatever is left and checks every write: after this only Commit
-  // remains, which must not fail but for the file system itself.
+  // Stages whatever is left and checks every write.
   virtual void Finish() = 0;
-  // The staged files take their places.
-  virtual void Commit() = 0;
+  // The staged files that write through (WritesThrough), or the others,
+  // take their places.
+  virtual void Commit(bool writingThrough) = 0;
 };
 
 // A CSV table: `header`, then what `rows` makes of every run.
@@ -33,7 +33,8 @@ std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::string header
 // The final lattice of run `lastRun`.
 std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun);
 
-// Commits every output, once all have finished.
+// Finishes every output, then commits them: first what is written through
+// (which may still fail, before any file is replaced), then the renames.
 void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs);
 
 }  // namespace vestrel

@@ -43,20 +43,24 @@ StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
     kind_ = Kind::kStandardOutput;
   } else {
     if (EndsInSeparator(path_)) Fail("ends in a separator, so it names a folder, not a file");
-    target_ = FollowLinks(path_);
     std::error_code error;
-    const fs::file_status status = fs::status(target_, error);
-    if (fs::is_directory(status)) Fail("is a directory");
-    if (fs::is_regular_file(status) || !fs::exists(status)) {
+    // What the system finds at the path, links followed; a link whose target
+    // is no file name (a process substitution's /dev/fd/63) counts as well.
+    const fs::file_status found = fs::status(path_, error);
+    if (fs::is_directory(found)) Fail("is a directory");
+    if (fs::exists(found) && !fs::is_regular_file(found)) {
+      if (!platform::MayWrite(path_)) Fail("cannot write: permission denied");
+      kind_ = Kind::kWriteThrough;
+      target_ = path_;
+    } else {
+      target_ = FollowLinks(path_);
       const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
       if (!fs::exists(folder, error)) Fail("the folder " + folder.string() + " does not exist");
       if (!fs::is_directory(folder, error)) Fail(folder.string() + " is not a folder");
-      if (fs::exists(status))
-        if (const std::string refused = platform::ReplaceRefused(target_); !refused.empty()) Fail("cannot replace it: " + refused);
+      if (fs::exists(found))
+        if (const std::string refused = platform::ReplaceRefused(target_); !refused.empty())
+          Fail("cannot replace it: " + refused);
       stagingStem = folder / kStagingStem;
-    } else {
-      if (!platform::MayWrite(target_)) Fail("cannot write: permission denied");
-      kind_ = Kind::kWriteThrough;
     }
   }
   if (kind_ != Kind::kReplace) stagingStem = fs::temp_directory_path() / "vestrel-batch-";

@@ -40,6 +40,10 @@ class StagedFile {
   void Finish();
   // Gives the target the staged data; throws BatchError when it cannot.
   void Commit();
+  // Whether Commit writes into a file that stays (a device, a FIFO,
+  // standard output) rather than renaming: such a write can still fail, so
+  // it comes before any rename.
+  bool WritesThrough() const { return kind_ != Kind::kReplace; }
 
   // The path as given, and the file it names once links are followed.
   const std::string& Path() const { return path_; }

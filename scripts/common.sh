@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   fonts-ipafont-gothic fonts-liberation2 fonts-noto-core
-  xvfb xauth xdotool imagemagick parallel
+  xvfb xauth xdotool imagemagick parallel locales
   g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 

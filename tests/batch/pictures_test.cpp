@@ -140,6 +140,32 @@ TEST(PngFiles, OtherSizesScaleTheMapAndPlotShares) {
   EXPECT_EQ(coloured, 251);  // rows 80 to 330, as 2500 agents fill them on 50 x 50
 }
 
+TEST(PngFiles, TheFolderIsMadeInTimeForOtherOutputsInIt) {
+  ScratchDir dir;
+  const Outcome run = RunProgram({"--runs", "2", "--seed", "1", "--rounds", "3", "--png", dir.Path("new"), "--summary",
+                                  dir.Path("new/s.csv")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("new")), {}), 5);
+}
+
+// A sweep that cannot write one of its pictures replaces none of the old ones.
+TEST(PngFiles, AnUnwritablePictureStopsTheSweepBeforeAnyRunAndKeepsTheOldOnes) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.Path("p"));
+  dir.Write("p/run-0001-map.png", "old map");
+  dir.Write("p/run-0002-chart.png", "old chart");
+  std::filesystem::create_directory(dir.Path("p/run-0003-map.png"));
+  const Outcome run = RunProgram({"--runs", "4", "--seed", "1", "--rounds", "3", "--png", dir.Path("p")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("run-0003-map.png: is a directory"), std::string::npos) << run.err;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path("p"))) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"run-0001-map.png", "run-0002-chart.png", "run-0003-map.png"}));
+  EXPECT_EQ(dir.Read("p/run-0001-map.png"), "old map");
+}
+
 TEST(PngFiles, ADirectoryThatCannotBeMadeStopsBeforeAnyRun) {
   ScratchDir dir;
   dir.Write("file", "not a directory");

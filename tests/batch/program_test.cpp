@@ -207,6 +207,20 @@ TEST(Program, SweepsOverSizesAndRingsWriteTheirColumns) {
   EXPECT_NE(run.out.find("width  height  rings"), std::string::npos) << run.out;
 }
 
+// "-" sends one output to standard output, in place of the run lines and the report.
+TEST(Program, DashSendsASweepsOutputToStandardOutput) {
+  ScratchDir dir;
+  const std::vector<std::string> sweep{"--seed", "3", "--runs", "3", "--rounds", "10"};
+  std::vector<std::string> toFile = sweep, toDash = sweep;
+  toFile.insert(toFile.end(), {"--summary", dir.Path("s.csv")});
+  toDash.insert(toDash.end(), {"--summary", "-", "--csv", dir.Path("r.csv")});
+  ASSERT_EQ(RunProgram(toFile).status, 0);
+  const Outcome dash = RunProgram(toDash);
+  ASSERT_EQ(dash.status, 0) << dash.err;
+  EXPECT_EQ(dash.out, dir.Read("s.csv"));
+  EXPECT_FALSE(dir.Read("r.csv").empty());
+}
+
 TEST(Program, SweepRunsTheGridPointsInOrderAndReportsEach) {
   ScratchDir dir;
   const Outcome run = RunProgram({"--preset", "6:4,4:3:3", "--distance", "2,4", "--runs", "3", "--rounds", "20",
@@ -385,6 +399,7 @@ TEST_P(BadInputs, ExitWithOneLineAndLeaveEveryFileAsItWas) {
   dir.Write("long.txt", good.substr(0, 5 * 51) + "1" + good.substr(5 * 51));
   dir.Write("few.txt", good.substr(51));
   dir.Write("many.txt", good + good.substr(0, 51));
+  dir.Write("good.txt", good);
   const auto before = dir.Files();
 
   std::vector<std::string> args{"--summary", dir.Path("summary.csv"), "--final", dir.Path("final.txt")};
@@ -439,6 +454,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NoRings", {"--rings", "0"}, "--rings: '0' is not a whole number from 1"},
         BadInput{"RingsAndScope", {"--rings", "9", "--scope", "wide"}, "--scope excludes --rings"},
         BadInput{"RingsAndNarrow", {"--narrow", "--rings", "9"}, "--rings excludes --narrow"},
+        BadInput{"OutputNamesTheInput", {"--summary", "@good.txt", "--init", "@good.txt"},
+                 "@good.txt: names the --init lattice, which it would overwrite"},
+        BadInput{"OutputNamesAPicture", {"--summary", "@pics/run-0001-map.png", "--png", "@pics"},
+                 "names a picture that --png"},
+        BadInput{"EmptyInitPath", {"--init", ""}, "--init: empty path"},
+        BadInput{"EmptyOutputPath", {"--summary", ""}, "--summary: empty path"},
+        BadInput{"RepeatedListItem", {"--distance", "4,2,4"}, "--distance: '4' repeats an earlier item of the list '4,2,4'"},
+        BadInput{"RepeatedUnderAnotherName", {"--edge", "on,bounded"}, "--edge: 'bounded' repeats an earlier item"},
+        BadInput{"TooManyJobs", {"--jobs", "2000"}, "--jobs: at most 256 runs at once, not 2000"},
+        BadInput{"ControlCharactersShownByCode", {"--preset", "6:4\nvestrel-batch: forged"},
+                 "'6:4\\x0Avestrel-batch: forged' is not one of"},
+        BadInput{"StandardOutputCarriesTheLog", {"--summary", "-"}, "--summary -: standard output already carries the run's log"},
+        BadInput{"OutputEndsInASeparator", {"--summary", "@nothere/"}, "ends in a separator, so it names a folder, not a file"},
         BadInput{"OutputDirectoryMissing", {"--summary", "@nowhere/s.csv"}, "@nowhere/s.csv: the folder "},
         BadInput{"OutputIsADirectory", {"--summary", "@sub", "--csv", "@new.csv"}, "@sub: is a directory"},
         BadInput{"EmptyListItem", {"--distance", "2,,4"}, "--distance: empty item in the list '2,,4'"},

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# vestrel-batch against what a careless user or a hostile environment hands
+# it: devices, FIFOs and links as outputs, standard output as an output, a
+# failing write, stop signals mid-sweep, a closed pipe, closed standard
+# streams, a foreign locale and a shard of a huge grid under a memory limit.
+# Every case either writes through as asked or ends with one line and leaves
+# every file as it was, with no staging file left behind.
+#   hostile_outputs.sh PATH/TO/vestrel-batch
+set -uo pipefail
+batch="$(realpath "$1")"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+# Outputs that are written through are staged in the temporary folder: this one.
+mkdir tmp && export TMPDIR="$scratch/tmp"
+failures=0 passes=0
+
+pass() { passes=$((passes + 1)); echo "ok: $1"; }
+fail() { failures=$((failures + 1)); echo "FAILED: $1"; }
+check() { if eval "$2"; then pass "$1"; else fail "$1 ($2)"; fi; }
+no_staging_files() { [ -z "$(find "$scratch" -name '.vestrel-*' -o -name 'vestrel-batch-*')" ]; }
+lines() { wc -l <"$1" | tr -d ' '; }
+
+sweep=(--seed 1 --runs 3 --rounds 5 --quiet)
+"$batch" "${sweep[@]}" --summary expected.csv >/dev/null || fail "a plain sweep"
+
+# Devices stay devices: written through, never replaced.
+"$batch" "${sweep[@]}" --summary /dev/null >/dev/null
+check "the null device as an output" '[ $? -eq 0 ] && [ -c /dev/null ]'
+if mknod nulldev c 1 3 2>/dev/null; then
+  "$batch" "${sweep[@]}" --summary nulldev >/dev/null
+  check "a device node made here stays a device" '[ -c nulldev ]'
+fi
+echo old >kept.csv
+"$batch" "${sweep[@]}" --summary /dev/full --csv kept.csv >/dev/null 2>err.txt; status=$?
+check "a full device is a write error, before any file is replaced" \
+  '[ $status -eq 2 ] && [ "$(cat kept.csv)" = old ] && [ "$(lines err.txt)" = 1 ] && grep -q "/dev/full: cannot write" err.txt'
+
+# A FIFO is written through and stays a FIFO; its reader gets the summary.
+mkfifo fifo
+cat fifo >from-fifo.csv &
+reader=$!
+"$batch" "${sweep[@]}" --summary fifo >/dev/null
+wait "$reader"
+check "a FIFO is written through" '[ -p fifo ] && cmp -s from-fifo.csv expected.csv'
+
+# A link is followed: its target gets the output, the link stays.
+mkdir real && echo old >real/data.csv && ln -s real/data.csv link.csv
+"$batch" "${sweep[@]}" --summary link.csv >/dev/null
+check "a link's target is replaced and the link kept" '[ -L link.csv ] && cmp -s real/data.csv expected.csv'
+
+# "-" streams an output; a process substitution is a pipe.
+"$batch" "${sweep[@]}" --summary - >dash.csv
+check "--summary - writes the summary to standard output" 'cmp -s dash.csv expected.csv'
+"$batch" "${sweep[@]}" --summary >(cat >substituted.csv) >/dev/null
+wait $!  # the process substitution's cat
+check "a process substitution receives the summary" 'cmp -s substituted.csv expected.csv'
+
+# Stop signals mid-sweep: every file as it was, one line, 128 + the signal.
+for signal in INT TERM HUP; do
+  echo old >s.csv
+  mkdir -p pics && echo "old picture" >pics/run-0001-map.png
+  "$batch" --seed 1 --runs 400 --rounds 500 --distance nb --sync --jobs 1 --summary s.csv --png pics \
+    >lines.txt 2>err.txt &
+  pid=$!
+  for _ in $(seq 600); do [ -s lines.txt ] && break; sleep 0.1; done  # the first run has been reported
+  kill -s "$signal" "$pid"
+  wait "$pid"; status=$?
+  expected=$((128 + $(kill -l "$signal")))
+  check "SIG$signal mid-sweep leaves every file as it was" \
+    '[ $status -eq $expected ] && [ "$(cat s.csv)" = old ] && [ "$(cat pics/run-0001-map.png)" = "old picture" ] && [ "$(ls pics)" = run-0001-map.png ] && [ "$(lines err.txt)" = 1 ] && grep -q "stopped by SIG$signal" err.txt && no_staging_files'
+done
+
+# A closed pipe is a write error with one line, not a silent death.
+"$batch" --seed 1 --runs 2000 --rounds 3 --quiet 2>err.txt | head -1 >/dev/null
+status=${PIPESTATUS[0]}
+check "a closed pipe ends with one line and status 2" \
+  '[ $status -eq 2 ] && [ "$(lines err.txt)" = 1 ] && grep -q "standard output: cannot write" err.txt'
+
+# With standard error closed, nothing the runner says lands in a file.
+"$batch" --runs 1 --rounds 3 --final closed.txt >/dev/null 2>&-
+check "a closed standard error does not corrupt an output" '! grep -q vestrel closed.txt && [ "$(lines closed.txt)" = 50 ]'
+"$batch" --seed 1 --rounds 3 --final closed-out.txt >&- 2>/dev/null
+check "a closed standard output does not corrupt an output" '[ "$(lines closed-out.txt)" = 50 ]'
+
+# The same bytes under a locale with decimal commas, pictures (Qt) included.
+if localedef -i de_DE -f UTF-8 "$scratch/locales/de_DE.UTF-8" 2>/dev/null ||
+  { mkdir -p locales && localedef -i de_DE -f UTF-8 "$scratch/locales/de_DE.UTF-8" 2>/dev/null; }; then
+  "$batch" --seed 2 --runs 3 --rounds 5 --distance 2,4 --png c-pics >c-locale.txt 2>/dev/null
+  LOCPATH="$scratch/locales" LC_ALL=de_DE.UTF-8 "$batch" --seed 2 --runs 3 --rounds 5 --distance 2,4 --png de-pics \
+    >de-locale.txt 2>/dev/null
+  check "output bytes do not depend on the locale" 'cmp -s c-locale.txt de-locale.txt && grep -q "0\.[0-9]" de-locale.txt'
+else
+  fail "could not make the de_DE locale to test with (the test command installs the locales package)"
+fi
+
+# A shard of a grid of 115,200,000 points costs what its own run costs.
+# (Not under AddressSanitizer, whose shadow memory no limit admits.)
+if [ "${VESTREL_SANITIZED:-0}" != 1 ]; then
+rounds=$(seq -s, 1 10000)
+rings=$(seq -s, 1 20)
+( ulimit -v 1000000
+  "$batch" --rounds "$rounds" --rings "$rings" --preset 6:4,6:2:2,4:3:3,5:2.5:2.5,4.5:4.5:1,4:4:1:1 \
+    --distance nb,0,1,2,3,4 --edge --self on,off --model accumulative,fraction --update async,sync \
+    --size 9,10 --seed 1 --shard 76543210/115200000 --summary shard.csv >shard.txt 2>err.txt )
+status=$?
+check "one shard of a huge grid under a 1 GB memory limit" '[ $status -eq 0 ] && [ "$(lines shard.csv)" = 2 ]'
+fi
+
+check "no staging file is left anywhere" 'no_staging_files'
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
