@@ -93,11 +93,17 @@ Pictures (--png DIR):
   (220 x 350): the final map and the evolution chart as the window draws
   them after the run's last round.
 
-Files are written under a temporary name beside their own and renamed into
-place only when complete.
+Outputs:
+  Every output is staged and put in place only when the whole sweep has
+  succeeded: a failed or interrupted sweep leaves every file as it was. A
+  regular file is replaced (keeping its permission bits), a link's target
+  likewise; a device or FIFO is written through, never replaced; "-" is
+  standard output (not for a single run, whose log is there).
 
 Exit status: 0 on success; 2 on bad input or an output that cannot be
-written, with one line on standard error and every file left as it was.
+written, with one line on standard error and every file left as it was;
+128 + the signal after SIGINT, SIGTERM or SIGHUP; 3 on a fault of the
+program itself.
 
 Examples:
   vestrel-batch --seed 7
