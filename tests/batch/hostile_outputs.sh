@@ -77,6 +77,21 @@ status=${PIPESTATUS[0]}
 check "a closed pipe ends with one line and status 2" \
   '[ $status -eq 2 ] && [ "$(lines err.txt)" = 1 ] && grep -q "standard output: cannot write" err.txt'
 
+# A file past the size limit is a write error, not a death by SIGXFSZ.
+echo old >big.csv
+( ulimit -f 8; "$batch" --seed 1 --runs 20 --rounds 20 --quiet --csv big.csv >/dev/null 2>err.txt )
+status=$?
+check "a file past the size limit is a write error" \
+  '[ $status -eq 2 ] && [ "$(cat big.csv)" = old ] && [ "$(lines err.txt)" = 1 ] && grep -q "big.csv: cannot write" err.txt && no_staging_files'
+
+# Help that cannot be written is an error too.
+"$batch" --help >/dev/full 2>err.txt
+check "--help into a full device fails" '[ $? -eq 2 ] && [ "$(lines err.txt)" = 1 ]'
+
+# Qt asked to treat warnings as fatal still cannot end the runner.
+QT_FATAL_WARNINGS=1 QT_FATAL_CRITICALS=1 "$batch" --seed 1 --runs 2 --rounds 3 --png qt-pics >/dev/null 2>err.txt
+check "Qt's fatal warnings do not end the runner" '[ $? -eq 0 ] && [ "$(ls qt-pics | wc -l)" = 4 ]'
+
 # With standard error closed, nothing the runner says lands in a file.
 "$batch" --runs 1 --rounds 3 --final closed.txt >/dev/null 2>&-
 check "a closed standard error does not corrupt an output" '! grep -q vestrel closed.txt && [ "$(lines closed.txt)" = 50 ]'
@@ -105,6 +120,11 @@ rings=$(seq -s, 1 20)
     --size 9,10 --seed 1 --shard 76543210/115200000 --summary shard.csv >shard.txt 2>err.txt )
 status=$?
 check "one shard of a huge grid under a 1 GB memory limit" '[ $status -eq 0 ] && [ "$(lines shard.csv)" = 2 ]'
+echo old >s.csv
+( ulimit -v 400000; "$batch" --size 4096 --seed 1 --rounds 1 --summary s.csv >/dev/null 2>err.txt )
+status=$?
+check "running out of memory ends with one line" \
+  '[ $status -eq 2 ] && [ "$(lines err.txt)" = 1 ] && grep -q "out of memory" err.txt && [ "$(cat s.csv)" = old ]'
 fi
 
 check "no staging file is left anywhere" 'no_staging_files'

@@ -41,16 +41,18 @@ TEST(StagedFile, AbandonedFileLeavesTheOldOneAndNoStagingFile) {
   EXPECT_EQ(dir.Files(), (Files{{"out.csv", "old"}}));
 }
 
+#ifndef _WIN32  // Windows paths stop at 260 characters in all
 // The staging name is short and fixed: any name the system allows can be replaced.
 TEST(StagedFile, TheLongestFileNameCanBeWritten) {
   ScratchDir dir;
-  const std::string name(250, 'n');
+  const std::string name(255, 'n');
   StagedFile file(dir.Path(name));
   file.Write("x");
   file.Finish();
   file.Commit();
   EXPECT_EQ(dir.Files(), (Files{{name, "x"}}));
 }
+#endif
 
 struct Refused {
   const char* name;
