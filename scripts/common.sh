@@ -5,25 +5,34 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc)}"
 
-# Debian 12 packages the build, the tests and the window need.
-PACKAGES=(
+# Debian 12 packages that building and running the program need (xvfb and
+# xauth run the window on a machine without a display).
+RUN_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libcli11-dev
   fonts-ipafont-gothic fonts-liberation2 fonts-noto-core
-  xvfb xauth xdotool imagemagick parallel locales
+  xvfb xauth
+)
+# What the tests add: test and benchmark libraries, the tools that drive and
+# look at the window, the locales and cluster tools the runner's tests use,
+# the Windows cross build with Wine, and the fuzzing compiler.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xdotool imagemagick parallel locales
   g++-mingw-w64-x86-64-posix googletest wine wine64
+  clang-14 libclang-rt-14-dev
 )
 
 say() { printf '==> %s\n' "$*"; }
 
+# install_missing PACKAGE...
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -eq 0 ]; then
-    say "All ${#PACKAGES[@]} Debian packages are installed"
+    say "All $# Debian packages needed are installed"
     return
   fi
   local sudo=""

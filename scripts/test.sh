@@ -2,21 +2,22 @@
 # Installs what is missing, builds, and runs every test.
 #   scripts/test.sh             the normal build, in build/, then the Windows build
 #                               in build-win/ under Wine (scripts/windows.sh)
-#   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
+#   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/,
+#                               then a minute of fuzzing each parser (scripts/fuzz.sh)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
 
-install_missing
+install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  build "$dir" -DVESTREL_SANITIZE=ON -DVESTREL_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  build "$dir" -DVESTREL_SANITIZE=ON -DVESTREL_BUILD_TESTS=ON -DVESTREL_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   dir=build
-  build "$dir" -DVESTREL_WERROR=ON
+  build "$dir" -DVESTREL_WERROR=ON -DVESTREL_BUILD_TESTS=ON -DVESTREL_BUILD_BENCHMARKS=ON
 fi
 say "Running the tests in $dir"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$ROOT/$dir" --output-on-failure -j "$JOBS"
 # Once per CI pass is enough: the sanitizers do not cross-compile.
-if [ "$dir" = build ]; then test_windows "$dir"; fi
+if [ "$dir" = build ]; then test_windows "$dir"; else "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"; fi

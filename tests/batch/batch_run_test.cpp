@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "model/log_lines.h"
+#include "model/null_view.h"
+#include "model/round_end.h"
 #include "model/run_state.h"
 #include "model/seeds.h"
 #include "model/window_params.h"
@@ -23,14 +25,23 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The stop tests, stated from the recorded series: what fires after round r.
+// What the model's stop tests say after round r of the recorded series,
+// the recorded rounds fed through CheckStop one by one.
 unsigned StopsAfter(const RunRecord& record, int r, int limit) {
-  unsigned reasons = 0;
-  if (r >= limit) reasons |= kStopLimit;
-  if (record.series[r].changes + record.series[r - 1].changes == 0) reasons |= kStopStable;
-  for (int k = 1; k <= kReportedOpinions; ++k)
-    if (record.series[r].population[k] == record.finalLattice.CellCount()) reasons |= kStopConsensus;
-  return reasons;
+  auto state = std::make_unique<ModelState>();
+  state->Lattice = record.finalLattice;  // only its size counts
+  RunState run;
+  run.MaxRounds = limit;
+  NullView view;
+  for (int round = 1; round <= r; ++round) {
+    run.Round = round;
+    run.Changes = record.series[round].changes;
+    std::copy(record.series[round].population.begin(), record.series[round].population.end(),
+              state->Population[1].begin());
+    run.StopReasons = 0;
+    CheckStop(*state, run, view);
+  }
+  return run.StopReasons;
 }
 
 LatticeGrid Uniform(Opinion opinion) { return LatticeGrid(50, 50, opinion); }

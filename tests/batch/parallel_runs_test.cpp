@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <thread>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -87,15 +89,23 @@ TEST(PlayInOrder, RunNumbersReachTheLargestInt) {
     EXPECT_EQ(Consumed({kLargest - 2, kLargest}, jobs, Made), (std::vector<int>{kLargest - 2, kLargest - 1, kLargest}));
 }
 
-TEST(PlayInOrder, ReportsProgressUpToEveryRun) {
+// Run 1 finishes only after run 2, so the wait for it must see run 2 done.
+TEST(PlayInOrder, ReportsProgressWhileWaitingForTheNextRun) {
+  std::atomic<bool> secondDone{false};
+  const auto play = [&](int run) {
+    if (run == 1)
+      while (!secondDone) std::this_thread::yield();
+    if (run == 2) secondDone = true;
+    return Made(run);
+  };
   std::vector<int> reports;
   PlayInOrder(
-      {1, 30}, 2, Made, [](int, RunRecord&) {}, [&](int done) { reports.push_back(done); });
-  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
-  if (!reports.empty()) {
-    EXPECT_GE(reports.front(), 1);
-    EXPECT_LE(reports.back(), 30);
-  }
+      {1, 30}, 2, play, [](int, RunRecord&) {}, [&](int done) { reports.push_back(done); });
+  ASSERT_FALSE(reports.empty());
+  EXPECT_GE(reports.front(), 1);
+  EXPECT_TRUE(std::adjacent_find(reports.begin(), reports.end(), std::greater_equal<>()) == reports.end())
+      << "each report counts more runs than the one before";
+  EXPECT_LE(reports.back(), 30);
 }
 
 }  // namespace

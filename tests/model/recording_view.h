@@ -22,7 +22,10 @@ class RecordingView : public RunView {
   void AppendLog(std::string_view line) override { log.emplace_back(line); }
   void StrategyMap() override { calls.push_back("StrategyMap"); }
   void DrawMap() override { calls.push_back("DrawMap"); }
-  void DrawCell(int x, int y) override { drawnCells.push_back({x, y}); }
+  void DrawCell(int x, int y) override {
+    drawnCells.push_back({x, y});
+    iterationAtDraw.push_back(iteration);
+  }
   void ProcessFrame() override { calls.push_back("ProcessFrame"); }
   void DrawProcess(std::int32_t r) override {
     chartRounds.push_back(r);
@@ -37,6 +40,7 @@ class RecordingView : public RunView {
   std::int32_t round = 0, iteration = 0;
   long iterationCalls = 0;
   std::vector<std::pair<int, int>> drawnCells;
+  std::vector<std::int32_t> iterationAtDraw;  // the iteration shown when each cell was drawn
   std::vector<std::int32_t> chartRounds;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 #include "model/log_lines.h"
@@ -84,6 +85,10 @@ TEST(RunDriver, AsynchronousRoundsDrawEachCellAsItIsUpdated) {
   EXPECT_EQ(played.view.drawnCells.size(), static_cast<std::size_t>(kCellCount));
   EXPECT_EQ(std::set(played.view.drawnCells.begin(), played.view.drawnCells.end()).size(),
             static_cast<std::size_t>(kCellCount));
+  // Each cell is drawn in the iteration that updated it, not later.
+  std::vector<std::int32_t> iterations(kCellCount);
+  std::iota(iterations.begin(), iterations.end(), 1);
+  EXPECT_EQ(played.view.iterationAtDraw, iterations);
 }
 
 TEST(RunDriver, StopTestsEndTheRunAfterTheRoundInWhichTheyFire) {

@@ -17,26 +17,38 @@ pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 window="$(xdotool search --sync --onlyvisible --name '^Vestrel$' | head -n 1)"
-sleep 1  # the first paints
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 menu=$((HEIGHT - 655))                                    # the client area starts below the menu
+colours() { convert "$1" -crop "$2" +repage -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u; }
+map="400x400+$((X + 16))+$((Y + menu + 88))"  # the map box at (16, 88)
+
+# Clicks count once the window has painted its first map, however busy the machine.
+for _ in $(seq 1 240); do
+  import -window root "$work/screen.png"
+  colours "$work/screen.png" "$map" | grep -qE '#00FFFF|#0000FF' && break
+  sleep 0.5
+done
 
 # Client-area positions of the "50" item of "Rounds" and of Start.
 xdotool mousemove --window "$window" 311 $((533 + menu)) click 1
 xdotool mousemove --window "$window" 645 $((532 + menu)) click 1
 
-# The map box at (16, 88) and the plot area of the chart box at (424, 136).
-map="400x400+$((X + 16))+$((Y + menu + 88))"
+# The plot area of the chart box at (424, 136).
 plot="200x250+$((X + 424 + 10))+$((Y + menu + 136 + 80))"
-colours() { convert "$1" -crop "$2" +repage -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u; }
 
-# The run has ended when the map stands still for two seconds.
-previous=""
-for _ in $(seq 1 90); do
+# The run has ended when the chart shows bands and the map has stood still
+# over three screenshots two seconds apart.
+previous="" still=0
+for _ in $(seq 1 150); do
   sleep 2
   import -window root "$work/screen.png"
   current="$(convert "$work/screen.png" -crop "$map" +repage rgb:- | md5sum)"
-  [ "$current" = "$previous" ] && break
+  if [ "$current" = "$previous" ] && colours "$work/screen.png" "$plot" | grep -qE '#00FFFF|#0000FF'; then
+    still=$((still + 1))
+    [ "$still" -ge 2 ] && break
+  else
+    still=0
+  fi
   previous="$current"
 done
 

@@ -69,6 +69,17 @@ class Form1Test : public QObject {
     QCOMPARE(form_->Memo1->Lines(), QStringList());
   }
 
+  // "Distance Par" hides its items in its small box: the keyboard still reaches them.
+  void ArrowKeysChooseTheHiddenDistanceParItems() {
+    RadioGroup* group = form_->RadioGroup5;
+    group->Items().at(group->ItemIndex())->setFocus();
+    for (const auto& [key, index] : {std::pair{Qt::Key_Up, 4}, {Qt::Key_Up, 3}, {Qt::Key_Down, 4}, {Qt::Key_Down, 5}}) {
+      QTest::keyClick(QApplication::focusWidget(), key);
+      QCOMPARE(group->ItemIndex(), index);
+      QCOMPARE(form_->CurrentSettings().DistancePar, index);
+    }
+  }
+
   void DefaultSettings() {
     const Settings s = form_->CurrentSettings();
     QCOMPARE(s.Rounds, 3);       // "500"

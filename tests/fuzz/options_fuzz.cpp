@@ -1,0 +1,38 @@
+// Any arguments, separated by NUL bytes, as a command line: parsed options or
+// a BatchError; never a crash, a hang or undefined behaviour.
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/batch_error.h"
+#include "batch/options.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args{"vestrel-batch"};
+  std::string arg;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      args.push_back(arg);
+      arg.clear();
+    } else {
+      arg += static_cast<char>(data[i]);
+    }
+  }
+  args.push_back(arg);
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out;
+  try {
+    const auto options = vestrel::ParseOptions(static_cast<int>(argv.size()), argv.data(), out);
+    if (options && options->grid.Size() > 0) {
+      // The first and last points of the grid can be made.
+      (void)options->grid.At(0);
+      (void)options->grid.At(options->grid.Size() - 1);
+    }
+  } catch (const vestrel::BatchError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,28 @@
+// Any text as a shard spec, any run count: a shard whose slice lies within
+// the run list, or a BatchError; never a crash or undefined behaviour.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "batch/batch_error.h"
+#include "batch/shard.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  std::int32_t total = 0;
+  std::memcpy(&total, data, 4);
+  if (total < 0) total = -(total + 1);
+  const std::string text(reinterpret_cast<const char*>(data + 4), size - 4);
+  try {
+    const vestrel::Shard shard = vestrel::ParseShard(text);
+    const vestrel::RunRange range = vestrel::ShardRange(total, shard);
+    const bool empty = range.last < range.first;
+    if (range.first < 1 || range.last > total || (!empty && range.last - range.first + 1 > total / shard.count + 1))
+      std::abort();
+  } catch (const vestrel::BatchError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,104 @@
+// Rules pinned by values worked out independently of the code that applies
+// them: the distance weights of every "Distance Par" item, the round limits
+// of the Rounds items, and the order in which a run draws its random numbers.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+
+#include "model/run_driver.h"
+#include "model/weights.h"
+#include "model/window_params.h"
+#include "tests/model/recording_view.h"
+
+namespace vestrel {
+namespace {
+
+// 1 / d^p and 1 / 0.84^p as decimal literals, worked out by hand (the
+// powers by repeated multiplication, rounded once per step).
+TEST(Weights, EveryDistanceParItemWeighsAsWorkedOutByHand) {
+  struct Item {
+    int distancePar;
+    double self;
+    std::array<double, 5> at;  // distances 1, 2, 3, 7, 24
+  };
+  const Item items[] = {
+      {0, 1.0, {1.0, 1.0, 1.0, 1.0, 1.0}},  // "nb"
+      {1, 1.0, {1.0, 1.0, 1.0, 1.0, 1.0}},  // " 0"
+      {2, 1.1904761904761905, {1.0, 0.5, 0.3333333333333333, 0.14285714285714285, 0.041666666666666664}},
+      {3, 1.4172335600907031, {1.0, 0.25, 0.1111111111111111, 0.02040816326530612, 0.001736111111111111}},
+      {4, 1.6871828096317896, {1.0, 0.125, 0.037037037037037035, 0.0029154518950437317, 7.233796296296296e-05}},
+      {5, 2.0085509638473686, {1.0, 0.0625, 0.012345679012345678, 0.00041649312786339027, 3.0140817901234566e-06}},
+  };
+  constexpr std::array<int, 5> kDistances{1, 2, 3, 7, 24};
+  for (const Item& item : items) {
+    Settings settings;
+    settings.DistancePar = item.distancePar;
+    const ModelParams params = ParamsOf(settings);
+    EXPECT_EQ(SelfWeight(params.Exponent()), item.self) << "item " << item.distancePar;
+    for (std::size_t i = 0; i < kDistances.size(); ++i)
+      EXPECT_EQ(NeighbourWeight(kDistances[i], params.Exponent()), item.at[i])
+          << "item " << item.distancePar << " distance " << kDistances[i];
+  }
+}
+
+TEST(WindowParams, RoundsItemsAndScopeGiveTheirLimitsAndRings) {
+  const std::pair<int, int> limits[] = {{0, 50}, {1, 100}, {2, 150}, {3, 500}};
+  for (const auto& [item, limit] : limits) {
+    Settings settings;
+    settings.Rounds = item;
+    EXPECT_EQ(ParamsOf(settings).roundLimit, limit) << "item " << item;
+  }
+  Settings narrow;
+  narrow.WideScope = false;
+  EXPECT_EQ(ParamsOf(narrow).rings, 12);
+  EXPECT_EQ(ParamsOf(narrow).reach, 12);
+  EXPECT_EQ(ParamsOf(Settings{}).rings, 24);
+  Settings nearest;
+  nearest.DistancePar = 0;
+  EXPECT_EQ(ParamsOf(nearest).ScannedRings(), 1);
+}
+
+// A one-round run on a 4 x 1 strip replayed by hand from the same seed: the
+// start takes one real per cell, x outer; the round's shuffle then draws a
+// and b for each of 10 x 4 swaps; then each visited cell draws only on a
+// tie. Any other order of the draws gives another lattice or leaves the
+// generator elsewhere.
+TEST(DrawOrder, FillThenShuffleThenTieBreaks) {
+  ModelParams params;
+  params.width = 4;
+  params.height = 1;
+  params.bounded = true;
+  params.nearestOnly = true;  // a cell's neighbours on the strip: left and right
+  params.selfActs = false;
+  params.roundLimit = 1;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    Random hand = Random::Seeded(seed);
+    std::array<int, 5> cells{};  // 1..4
+    for (int x = 1; x <= 4; ++x) cells[x] = hand.Real() <= 0.6 ? 1 : 2;
+    std::array<int, 5> order{0, 1, 2, 3, 4};
+    for (int swap = 0; swap < 40; ++swap) {
+      const int a = 1 + static_cast<int>(hand.Below(4));
+      const int b = 1 + static_cast<int>(hand.Below(4));
+      std::swap(order[a], order[b]);
+    }
+    for (int i = 1; i <= 4; ++i) {
+      const int x = order[i];
+      int votes[3] = {0, 0, 0};
+      if (x > 1) ++votes[cells[x - 1]];
+      if (x < 4) ++votes[cells[x + 1]];
+      cells[x] = votes[1] > votes[2] ? 1 : votes[2] > votes[1] ? 2 : 1 + static_cast<int>(hand.Below(2));
+    }
+
+    auto state = std::make_unique<ModelState>();
+    state->Rng = Random::Seeded(seed);
+    RecordingView view;
+    RunDriver(*state, params, view).Run();
+    for (int x = 1; x <= 4; ++x) ASSERT_EQ(state->Lattice[x][1], cells[x]) << "seed " << seed << " cell " << x;
+    ASSERT_EQ(state->Rng.Next(), hand.Next()) << "seed " << seed << ": the run drew another number of times";
+  }
+}
+
+}  // namespace
+}  // namespace vestrel
