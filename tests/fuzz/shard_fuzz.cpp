@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const vestrel::Shard shard = vestrel::ParseShard(text);
     const vestrel::RunRange range = vestrel::ShardRange(total, shard);
-    const bool empty = range.last < range.first;
-    if (range.first < 1 || range.last > total || (!empty && range.last - range.first + 1 > total / shard.count + 1))
-      std::abort();
+    const std::int64_t size = std::int64_t{range.last} - range.first + 1;  // 0 or less: empty
+    if (range.first < 1 || range.last > total || size > std::int64_t{total} / shard.count + 1) std::abort();
   } catch (const vestrel::BatchError&) {
   }
   return 0;
