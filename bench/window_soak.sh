@@ -53,8 +53,10 @@ wait_for_idle 0
 printf '%5s %-28s %10s\n' run controls "RSS KiB"
 warmup=$((runs / 10 > 0 ? runs / 10 : 1)) baseline=0 peak=0
 for run in $(seq 1 "$runs"); do
-  # Every item of every control in turn, the check boxes in all 32 patterns.
-  r=$((run % 4)) o=$((run / 4 % 6)) d=$((run / 24 % 6)) pattern=$((run * 7 % 32))
+  # Every item of every control in turn, the check boxes in all 32 patterns;
+  # the longest limit, 500 rounds, every eighth run, so that the soak ends
+  # within minutes.
+  r=$((run % 8 == 7 ? 3 : run % 3)) o=$((run / 3 % 6)) d=$((run / 18 % 6)) pattern=$((run * 7 % 32))
   click "${rounds_x[$r]}" "${rounds_y[$r]}"
   click "${opinions_x[$o]}" "${opinions_y[$o]}"  # the focus is now on "Opinions"
   if [ "$d" != "$distance" ]; then  # Tab past "Edge" and "Initial Dist" to "Distance Par", then arrows
