@@ -11,8 +11,8 @@ batch="${1:-build/batch/vestrel-batch}"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 printf '%-12s %8s %10s %14s %16s\n' lattice rounds "peak MiB" "bytes/agent" "ns/cell update"
-for spec in 50:40 200:4 1000:1; do
-  side="${spec%%:*}" runs="${spec##*:}"
+for size in 50:40 200:4 1000:1; do
+  side="${size%%:*}" runs="${size##*:}"
   /usr/bin/time -f '%M %e' -o "$dir/time" \
     "$batch" --size "$side" --runs "$runs" --rounds 20 --seed 1 --jobs 1 --quiet --summary "$dir/s.csv" >/dev/null
   read -r kib seconds <"$dir/time"

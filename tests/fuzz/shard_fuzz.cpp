@@ -1,4 +1,4 @@
-// Any text as a shard spec, any run count: a shard whose slice lies within
+// Any text as a shard (K/N), any run count: a shard whose slice lies within
 // the run list, or a BatchError; never a crash or undefined behaviour.
 
 #include <cstddef>
