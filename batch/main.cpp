@@ -19,6 +19,7 @@
 #include "batch/platform.h"
 #include "batch/progress.h"
 #include "batch/reports.h"
+#include "batch/staged_file.h"
 #include "model/random.h"
 
 namespace vestrel {
@@ -71,7 +72,8 @@ int RunBatch(int argc, char** argv) {
   if (!options->initFile.empty()) start = ReadLatticeFile(options->initFile, FewestOpinions(*options, range));
   FitGrid(*options, start ? &*start : nullptr, range);
   // An output sent to standard output takes the place of the run lines and the report.
-  const bool toStandardOutput = options->summaryFile == "-" || options->csvFile == "-" || options->finalFile == "-";
+  const bool toStandardOutput = NamesStandardOutput(options->summaryFile) || NamesStandardOutput(options->csvFile) ||
+                                NamesStandardOutput(options->finalFile);
   const auto outputs = OutputsFromFlags(*options, range, !single);
 
   const std::uint64_t base = options->seed ? *options->seed : Random::Clocked().Next();

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // compare equal. A path that cannot be resolved is kept as it is; the
 // staged file says what is wrong with it.
 fs::path Resolved(const std::string& path) {
-  if (path == "-") return path;
+  if (NamesStandardOutput(path)) return "-";
   std::error_code error;
   const fs::path resolved = fs::weakly_canonical(fs::absolute(FollowLinks(path), error), error);
   return error ? fs::path(path) : resolved;
@@ -41,8 +41,8 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
     if (resolved == input) throw BatchError(*path + ": names the --init lattice, which it would overwrite");
     if (!pictures.empty() && resolved.parent_path() == pictures && IsPictureName(resolved.filename().string()))
       throw BatchError(*path + ": names a picture that --png " + options.pngDir + " writes");
-    if (*path == "-" && !standardOutputFree)
-      throw BatchError(std::string(flag) + " -: standard output already carries the run's log");
+    if (NamesStandardOutput(*path) && !standardOutputFree)
+      throw BatchError(std::string(flag) + " " + *path + ": standard output already carries the run's log");
     seen.push_back(resolved);
   }
 

@@ -18,7 +18,7 @@ class File {
  public:
   enum class Open {
     kCreateUnique,  // `path` followed by a unique suffix, with the permissions any new file gets
-    kExisting,      // `path` itself, never created nor truncated
+    kExisting,      // `path` itself, never created nor truncated (on POSIX, appended to)
   };
   // Throws std::system_error.
   File(const std::filesystem::path& path, Open how);

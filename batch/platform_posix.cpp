@@ -27,7 +27,8 @@ mode_t CreationMode() {
 
 File::File(const std::filesystem::path& path, Open how) {
   if (how == Open::kExisting) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    // Appending: a descriptor path can lead to a regular file, which is written after what it holds.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) throw std::system_error(LastError());
     path_ = path;
     handle_ = fd;

@@ -17,6 +17,14 @@ constexpr int kMostLinks = 40;  // as many as the system follows before it gives
 // A short hidden name: a target of any valid name length leaves room for it.
 constexpr const char* kStagingStem = ".vestrel-";
 
+// Paths that name an open descriptor rather than a file: written through
+// whatever the descriptor leads to, even a regular file (appended to).
+bool NamesADescriptor(const std::string& path) {
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"})
+    if (path.rfind(prefix, 0) == 0) return true;
+  return path == "/dev/stderr";
+}
+
 bool EndsInSeparator(const std::string& path) {
   return !path.empty() && (path.back() == '/' || (fs::path::preferred_separator == '\\' && path.back() == '\\'));
 }
@@ -24,6 +32,10 @@ bool EndsInSeparator(const std::string& path) {
 std::string Message(const std::error_code& error) { return error.message(); }
 
 }  // namespace
+
+bool NamesStandardOutput(const std::string& path) {
+  return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
+}
 
 fs::path FollowLinks(const fs::path& path) {
   fs::path at = path;
@@ -39,7 +51,7 @@ fs::path FollowLinks(const fs::path& path) {
 StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
   if (path_.empty()) Fail("empty path");
   fs::path stagingStem;
-  if (path_ == "-") {
+  if (NamesStandardOutput(path_)) {
     kind_ = Kind::kStandardOutput;
   } else {
     if (EndsInSeparator(path_)) Fail("ends in a separator, so it names a folder, not a file");
@@ -48,7 +60,7 @@ StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
     // is no file name (a process substitution's /dev/fd/63) counts as well.
     const fs::file_status found = fs::status(path_, error);
     if (fs::is_directory(found)) Fail("is a directory");
-    if (fs::exists(found) && !fs::is_regular_file(found)) {
+    if (fs::exists(found) && (!fs::is_regular_file(found) || NamesADescriptor(path_))) {
       if (!platform::MayWrite(path_)) Fail("cannot write: permission denied");
       kind_ = Kind::kWriteThrough;
       target_ = path_;

@@ -8,7 +8,9 @@
 //  - a symbolic link: followed, and its final target replaced as above;
 //  - a FIFO, a device or any other file that is not regular: staged in the
 //    system's temporary folder and written through at Commit, never replaced;
-//  - "-": staged likewise and written to standard output at Commit.
+//  - "-" (or /dev/stdout): staged likewise and written to standard output at
+//    Commit; other descriptor paths (/dev/fd/N) are written through,
+//    appending when they lead to a regular file.
 // Nothing but the regular files this class made is ever created, renamed or
 // removed.
 
@@ -65,6 +67,10 @@ class StagedFile {
   std::string buffer_;
   bool committed_ = false;
 };
+
+// Whether `path` names this process's standard output: "-", /dev/stdout,
+// /dev/fd/1 or /proc/self/fd/1.
+bool NamesStandardOutput(const std::string& path);
 
 // `path` with every symbolic link along the way followed to the file it
 // finally names (which need not exist).

@@ -56,6 +56,10 @@ check "--summary - writes the summary to standard output" 'cmp -s dash.csv expec
 wait $!  # the process substitution's cat
 check "a process substitution receives the summary" 'cmp -s substituted.csv expected.csv'
 
+# A descriptor path leads where the descriptor does, even into a regular file.
+"$batch" "${sweep[@]}" --summary /dev/stdout >fd-out.csv
+check "--summary /dev/stdout into a redirected file" 'cmp -s fd-out.csv expected.csv'
+
 # Stop signals mid-sweep: every file as it was, one line, 128 + the signal.
 for signal in INT TERM HUP; do
   echo old >s.csv
