@@ -3,7 +3,8 @@
 # runs (default 200) as a user would, changing the controls before each
 # with clicks (Rounds, Opinions, the five check boxes) and keys (Tab to the
 # "Distance Par" group, whose items its small box hides, and arrow keys),
-# then clicking Start. After each run it prints the resident memory; it
+# clearing the log (Ctrl+A, Delete: it keeps every line by design), then
+# clicking Start. After each run it prints the resident memory; it
 # fails if the program dies or if, after a warm-up of a tenth of the runs,
 # its memory grows by more than 5 %.
 #   bench/window_soak.sh [RUNS] [path/to/vestrel]
@@ -69,6 +70,10 @@ for run in $(seq 1 "$runs"); do
     want=$((pattern >> i & 1))
     if [ "$want" != "${checked[$i]}" ]; then click 511 "${checks_y[$i]}"; checked[$i]=$want; fi
   done
+  # The log keeps every line of every run, by design; a user clears it now
+  # and then, and so does the soak, so that what it measures is the rest.
+  click 140 560
+  xdotool key --window "$window" ctrl+a Delete
   click 645 532  # Start
   wait_for_idle "$run"
   rss="$(rss_kib)"
