@@ -15,12 +15,21 @@ namespace {
 
 static_assert(std::ranges::all_of(kOpinionPresets, [](const auto& p) { return p.opinionCount <= kReportedOpinions; }));
 
-// Keeps the log (when asked) and every round's record, and polls.
+// Keeps the log (when asked) and every round's record, looks for cycles,
+// shows the run to the watches, and polls.
 class RecordingView final : public LogView {
  public:
-  RecordingView(std::ostream* log, const std::function<void()>& poll) : LogView(log), poll_(poll) {}
+  RecordingView(const ModelState& state, const ModelParams& params, std::ostream* log,
+                const std::function<void()>& poll, const RunExtras& extras)
+      : LogView(log), state_(state), params_(params), poll_(poll), extras_(extras) {}
   void ShowIteration(std::int32_t iteration) override {
     if (poll_ && iteration % 65536 == 0) poll_();
+    // Iteration i is about to play: i - 1 updates of the round are done.
+    const std::int32_t done = iteration - 1;
+    if (done == 0 || params_.synchronous) return;  // a synchronous round changes the map at its end
+    for (RunWatch* watch : extras_.watches)
+      if (const std::int32_t step = watch->UpdateStep(); step > 0 && done % step == 0)
+        watch->Updated(state_.Lattice, done);
   }
   void RoundEnded(const ModelState& state, const RunState& run) override {
     if (poll_) poll_();
@@ -29,11 +38,21 @@ class RecordingView final : public LogView {
     record.series.push_back(round);
     record.rounds = run.Round;
     record.stopReasons = run.StopReasons;
+    const std::int32_t period = cycles_.Add(state.Lattice);
+    if (extras_.stopOnCycle && period >= 2) record.stopReasons |= kStopCycle;
+    for (RunWatch* watch : extras_.watches) watch->RoundEnded(state.Lattice, record);
   }
+  bool HostEndsRun() override { return (record.stopReasons & kStopCycle) != 0; }
+  Cycle FinalCycle() const { return cycles_.Last(); }
+
   RunRecord record;
 
  private:
+  const ModelState& state_;
+  const ModelParams& params_;
   const std::function<void()>& poll_;
+  const RunExtras& extras_;
+  CycleFinder cycles_;
 };
 
 }  // namespace
@@ -66,16 +85,18 @@ std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int repli
 }
 
 RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
-                  bool ringScan, const std::function<void()>& poll) {
+                  bool ringScan, const std::function<void()>& poll, const RunExtras& extras) {
   auto state = std::make_unique<ModelState>();
   state->Rng = Random::Seeded(seed);
   if (ringScan) state->Method = ModelState::InfluenceMethod::RingScan;
-  RecordingView view(log, poll);
+  RecordingView view(*state, params, log, poll, extras);
   view.record.seed = seed;
   RunDriver driver(*state, params, view);
   if (start != nullptr) driver.StartFrom(*start);
   driver.Run();
   view.record.finalLattice = state->Lattice;
+  view.record.cycle = view.FinalCycle();
+  for (RunWatch* watch : extras.watches) watch->Finished(view.record);
   return std::move(view.record);
 }
 

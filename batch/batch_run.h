@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "batch/cycles.h"
+#include "batch/run_watch.h"
 #include "model/lattice.h"
 #include "model/params.h"
 
 namespace vestrel {
 
 inline constexpr int kReportedOpinions = 4;  // the most any preset has
+
+// A stop of the runner's own, beside the model's StopReason bits: the
+// lattice came back to an earlier round's (with --stop-on-cycle).
+inline constexpr unsigned kStopCycle = 1u << 3;
 
 struct RoundRecord {
   std::int32_t changes = 0;                                   // 0 for the start
@@ -23,9 +29,18 @@ struct RoundRecord {
 struct RunRecord {
   std::uint64_t seed = 0;
   std::int32_t rounds = 0;
-  unsigned stopReasons = 0;          // StopReason bits
+  unsigned stopReasons = 0;          // StopReason bits, and kStopCycle
   std::vector<RoundRecord> series;  // round 0 (the start) to `rounds`
   LatticeGrid finalLattice{};
+  Cycle cycle;  // the final lattice's, if it repeats an earlier round's
+};
+
+// What a run does beyond playing: stop when its lattice comes back to an
+// earlier round's with a period of 2 or more (a fixed point is left to the
+// model's own stop tests), and the watches that see it play.
+struct RunExtras {
+  bool stopOnCycle = false;
+  std::vector<RunWatch*> watches;
 };
 
 // The text that names a grid point in its runs' seeds: "key=value" for each
@@ -44,6 +59,6 @@ std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int repli
 // same results, far slower. `poll`, when given, is called at every round end
 // and every 65536 updates; what it throws abandons the run.
 RunRecord PlayRun(const ModelParams& settings, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
-                  bool ringScan = false, const std::function<void()>& poll = {});
+                  bool ringScan = false, const std::function<void()>& poll = {}, const RunExtras& extras = {});
 
 }  // namespace vestrel

@@ -59,6 +59,7 @@ void GridReport::Add(std::int64_t point, const ModelParams& params, const RunRec
   const double agents = static_cast<double>(params.width) * params.height;
   for (int k = 1; k <= kReportedOpinions; ++k) p.shares[k].Add(record.series.back().population[k] / agents);
   for (std::size_t i = 0; i < kStopBits.size(); ++i) p.stops[i] += (record.stopReasons & kStopBits[i]) != 0;
+  p.cycling += record.cycle.period >= 2;
 }
 
 std::string GridReport::Table() const {
@@ -69,7 +70,7 @@ std::string GridReport::Table() const {
   for (const char* name : {"runs", "rounds_mean", "rounds_sd"}) rows[0].push_back(name);
   for (int k = 1; k <= opinions; ++k)
     for (const char* stat : {"_mean", "_sd"}) rows[0].push_back("share" + std::to_string(k) + stat);
-  for (const char* name : {"limit", "stable", "consensus"}) rows[0].push_back(name);
+  for (const char* name : {"limit", "stable", "consensus", "cycling"}) rows[0].push_back(name);
 
   for (const auto& [index, p] : points_) {
     std::vector<std::string> row = SettingsColumnValues(p.params);
@@ -83,6 +84,7 @@ std::string GridReport::Table() const {
       }
     }
     for (const int count : p.stops) row.push_back(std::to_string(count));
+    row.push_back(std::to_string(p.cycling));
     rows.push_back(std::move(row));
   }
   return Aligned(rows);

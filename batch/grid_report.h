@@ -1,7 +1,8 @@
 #pragma once
 // The table a batch of several runs prints at its end: one row per grid
 // point with its settings, its runs, the mean and standard deviation of the
-// rounds and of each opinion's final share, and the runs per stop reason.
+// rounds and of each opinion's final share, the runs per stop reason, and
+// the runs that ended in a cycle of period 2 or more.
 
 #include <array>
 #include <cstdint>
@@ -45,6 +46,7 @@ class GridReport {
     RunningStats rounds;
     std::array<RunningStats, kReportedOpinions + 1> shares;  // opinions 1..4
     std::array<int, 3> stops{};                              // limit, stable, consensus
+    int cycling = 0;                                         // runs ending in a cycle of period 2 or more
   };
 
   std::map<std::int64_t, Point> points_;  // the points that had runs, in grid order

@@ -86,8 +86,13 @@ int RunBatch(int argc, char** argv) {
     PlayInOrder(
         range, std::min(Jobs(options->jobs), kMostJobs),
         [&](int run) {
-          return PlayRun(options->PointOf(run), options->SeedOf(base, run), start ? &*start : nullptr,
-                         single ? &std::cout : nullptr, options->ringScan, StopIfSignalled);
+          const ModelParams point = options->PointOf(run);
+          std::vector<std::unique_ptr<RunWatch>> watches;
+          RunExtras extras{options->stopOnCycle, {}};
+          for (const auto& output : outputs)
+            if (auto watch = output->Watch(run, point)) extras.watches.push_back(watches.emplace_back(std::move(watch)).get());
+          return PlayRun(point, options->SeedOf(base, run), start ? &*start : nullptr, single ? &std::cout : nullptr,
+                         options->ringScan, StopIfSignalled, extras);
         },
         [&](int run, RunRecord& record) {
           StopIfSignalled();

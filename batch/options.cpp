@@ -80,7 +80,7 @@ Lattice files (--init, --final):
 CSV files:
   --summary  run,seed,rounds,stop,init1..init4,final1..final4,
              preset,distance,edge,scope,self,model,update,round_limit,
-             width,height,rings
+             width,height,rings,period,cycle_start
   --csv      run,seed,round,changes,pop1..pop4,
              preset,distance,edge,scope,self,model,update,round_limit,
              width,height,rings
@@ -88,10 +88,32 @@ CSV files:
              ring counts other than 24 and 12)
   Opinions the preset lacks have population 0.
 
+Cycles:
+  A run whose final lattice equals the lattice of an earlier round is in a
+  cycle: period is the smallest such distance in rounds (1 for a lattice
+  that no longer changes, 2 for a blinker, 0 when the final lattice is new)
+  and cycle_start the first round from which the lattices repeat with that
+  period. The report counts the runs ending in a cycle of period 2 or more;
+  --stop-on-cycle ends a run as soon as such a cycle closes, with stop
+  "cycle". Lattices are compared by 128-bit fingerprints.
+
 Pictures (--png DIR):
   For each run, run-NNNN-map.png (400 x 400) and run-NNNN-chart.png
   (220 x 350): the final map and the evolution chart as the window draws
   them after the run's last round.
+
+Movies (--movie DIR):
+  For each run, run-NNNN.gif: the map with the evolution chart to its right
+  (620 x 400 at 50 x 50), one frame for the start and one for every round's
+  end, looping; the last frame shows what --png draws. --movie-delay and
+  --movie-hold set the time between frames and the last frame's (in steps
+  of 10 ms); --movie-every K adds a frame after every K updates within the
+  rounds of asynchronous runs.
+
+Lattices (--lattices DIR):
+  For each run, run-NNNN-start.txt and run-NNNN-final.txt in the lattice
+  file format, and with --every K also run-NNNN-round-RRRR.txt after every
+  K-th round.
 
 Outputs:
   Every output is staged and put in place only when the whole sweep has
@@ -114,6 +136,9 @@ Examples:
   vestrel-batch --size 50,100,200 --rings 6,12 --runs 10 --seed 1 --summary s.csv
   vestrel-batch --preset 6:4,4:3:3 --distance 2,4 --runs 50 --seed 1 --summary s.csv
   vestrel-batch --distance 2,4 --runs 50 --seed 1 --shard 2/3 --summary s2.csv
+  vestrel-batch --seed 5 --preset 4:3:3 --movie movies --png pictures
+  vestrel-batch --runs 10 --seed 1 --lattices lattices --every 5
+  vestrel-batch --distance nb --sync --runs 20 --seed 1 --stop-on-cycle --summary s.csv
 )";
 
 // CLI11 reads integers with strtoull in base 0: "010" would be octal, and
@@ -128,6 +153,13 @@ T DecimalValue(const std::string& flag, const std::string& text, T least) {
     throw CLI::ValidationError(flag, "'" + text + "' is not a whole number from " + std::to_string(least) + " to " +
                                          std::to_string(std::numeric_limits<T>::max()));
   return value;
+}
+
+// A GIF counts time in hundredths of a second, up to 65535 of them.
+int MovieTime(const std::string& flag, int ms) {
+  if (ms % 10 != 0 || ms > 655350)
+    throw CLI::ValidationError(flag, std::to_string(ms) + " is not a multiple of 10 ms from 10 to 655350");
+  return ms;
 }
 
 template <typename T>
@@ -335,6 +367,9 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   app.add_flag("--ring-scan", options.ringScan,
                "Compute influences by the literal ring scan instead of the fast kernel: the same results, "
                "for cross-checking, far slower, e.g. --ring-scan");
+  app.add_flag("--stop-on-cycle", options.stopOnCycle,
+               "End a run when its lattice comes back to an earlier round's with a period of 2 or more, "
+               "e.g. --stop-on-cycle");
   app.add_flag("--quiet", options.quiet, "No progress line on standard error, e.g. --quiet");
   app.add_option("--init", options.initFile, "Start every run from this lattice file, e.g. --init start.txt")
       ->type_name("FILE");
@@ -351,6 +386,35 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
                  "Write each run's final map and evolution chart as PNG pictures into this directory, "
                  "made when missing, e.g. --png pictures")
       ->type_name("DIR");
+  CLI::Option* lattices =
+      app.add_option("--lattices", options.latticesDir,
+                     "Write each run's start and final lattice as files into this directory, made when missing, "
+                     "e.g. --lattices lattices")
+          ->type_name("DIR");
+  AddNumber<int>(
+      app, "--every", 1, [&options](int n) { options.latticeEvery = n; },
+      "With --lattices, also write the lattice after every K-th round, e.g. --every 10")
+      ->type_name("K")
+      ->needs(lattices);
+  CLI::Option* movie = app.add_option("--movie", options.movieDir,
+                                      "Write each run as an animated GIF into this directory, made when missing, "
+                                      "e.g. --movie movies")
+                           ->type_name("DIR");
+  AddNumber<int>(
+      app, "--movie-delay", 10, [&options](int n) { options.movieDelayMs = MovieTime("--movie-delay", n); },
+      "Milliseconds between the movie's frames, in steps of 10 (default 100), e.g. --movie-delay 50")
+      ->type_name("MS")
+      ->needs(movie);
+  AddNumber<int>(
+      app, "--movie-hold", 10, [&options](int n) { options.movieHoldMs = MovieTime("--movie-hold", n); },
+      "Milliseconds the movie's last frame stays, in steps of 10 (default 2000), e.g. --movie-hold 5000")
+      ->type_name("MS")
+      ->needs(movie);
+  AddNumber<int>(
+      app, "--movie-every", 1, [&options](int n) { options.movieEvery = n; },
+      "Add a movie frame after every K updates within the rounds of asynchronous runs, e.g. --movie-every 500")
+      ->type_name("K")
+      ->needs(movie);
 
   try {
     app.parse(argc, argv);
@@ -370,7 +434,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   }
   if (options.jobs > kMostJobs)
     throw BatchError("--jobs: at most " + std::to_string(kMostJobs) + " runs at once, not " + std::to_string(options.jobs));
-  for (const char* flag : {"--init", "--final", "--summary", "--csv", "--png"})
+  for (const char* flag : {"--init", "--final", "--summary", "--csv", "--png", "--lattices", "--movie"})
     if (app.get_option(flag)->count() > 0 && app.get_option(flag)->as<std::string>().empty())
       throw BatchError(std::string(flag) + ": empty path");
   options.sizeGiven = valueForms.at("--size")->count() > 0;

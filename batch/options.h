@@ -27,6 +27,13 @@ struct BatchOptions {
   std::string summaryFile;
   std::string csvFile;
   std::string pngDir;
+  std::string latticesDir;
+  int latticeEvery = 0;  // --every: also the lattice after every K-th round; 0 for none
+  std::string movieDir;
+  int movieDelayMs = 100;   // between frames
+  int movieHoldMs = 2000;   // the last frame's
+  int movieEvery = 0;       // extra frames every K updates of an asynchronous round; 0 for none
+  bool stopOnCycle = false;  // end a run whose lattice comes back with a period of 2 or more
 
   bool sizeGiven = false;             // --size was given
   bool paired = false;                // replicate r has one seed at every grid point

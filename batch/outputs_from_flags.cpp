@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "batch/batch_error.h"
@@ -24,23 +25,44 @@ fs::path Resolved(const std::string& path) {
   return error ? fs::path(path) : resolved;
 }
 
+// The folders of per-run files, and the names their files take.
+struct RunFolder {
+  const char* flag;
+  const std::string& dir;
+  std::regex names;
+};
+
+std::vector<RunFolder> RunFolders(const BatchOptions& options) {
+  return {{"--png", options.pngDir, std::regex("run-[0-9]+-(map|chart)\\.png")},
+          {"--movie", options.movieDir, std::regex("run-[0-9]+\\.gif")},
+          {"--lattices", options.latticesDir, std::regex("run-[0-9]+-(start|final|round-[0-9]+)\\.txt")}};
+}
+
+// Refuses `path` when one of the folders writes a file of its name.
+void RefuseRunFolderFiles(const std::string& path, const fs::path& resolved, const std::vector<RunFolder>& folders) {
+  for (const RunFolder& folder : folders)
+    if (!folder.dir.empty() && resolved.parent_path() == Resolved(folder.dir) &&
+        std::regex_match(resolved.filename().string(), folder.names))
+      throw BatchError(path + ": names a file that " + folder.flag + " " + folder.dir + " writes");
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& options, RunRange runs,
                                                          bool standardOutputFree) {
   const std::pair<const char*, const std::string*> files[] = {
       {"--final", &options.finalFile}, {"--summary", &options.summaryFile}, {"--csv", &options.csvFile}};
+  const std::vector<RunFolder> folders = RunFolders(options);
   std::vector<fs::path> seen;
   const fs::path input = options.initFile.empty() ? fs::path() : Resolved(options.initFile);
-  const fs::path pictures = options.pngDir.empty() ? fs::path() : Resolved(options.pngDir);
+  if (!input.empty()) RefuseRunFolderFiles(options.initFile, input, folders);
   for (const auto& [flag, path] : files) {
     if (path->empty()) continue;
     const fs::path resolved = Resolved(*path);
     // Two outputs committed to one file would silently lose the first.
     if (std::find(seen.begin(), seen.end(), resolved) != seen.end()) throw BatchError(*path + ": named as two outputs");
     if (resolved == input) throw BatchError(*path + ": names the --init lattice, which it would overwrite");
-    if (!pictures.empty() && resolved.parent_path() == pictures && IsPictureName(resolved.filename().string()))
-      throw BatchError(*path + ": names a picture that --png " + options.pngDir + " writes");
+    RefuseRunFolderFiles(*path, resolved, folders);
     if (NamesStandardOutput(*path) && !standardOutputFree)
       throw BatchError(std::string(flag) + " " + *path + ": standard output already carries the run's log");
     seen.push_back(resolved);
@@ -49,6 +71,8 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
   std::vector<std::unique_ptr<RunOutput>> outputs;
   // The pictures first: their folder is made when missing, and other outputs may go into it.
   if (!options.pngDir.empty()) outputs.push_back(std::make_unique<PictureWriter>(options.pngDir, options.TotalRuns(), runs));
+  if (!options.latticesDir.empty())
+    outputs.push_back(LatticesOutput(options.latticesDir, options.latticeEvery, options.TotalRuns(), runs));
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));
   if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryHeader(), SummaryRow));
   if (!options.csvFile.empty()) outputs.push_back(CsvOutput(options.csvFile, RoundsHeader(), RoundsRows));

@@ -17,6 +17,5 @@ void PictureWriter::Add(int, const ModelParams&, const RunRecord&) {}
 
 void PictureWriter::Commit(bool) {}
 
-std::filesystem::path PictureWriter::PathOf(int, const char*) const { return {}; }
 
 }  // namespace vestrel

@@ -47,20 +47,22 @@ std::vector<std::string> SettingsColumnValues(const ModelParams& p) {
 
 std::string StopText(unsigned stopReasons) {
   std::string text;
-  for (const auto& [bit, name] : {std::pair{kStopLimit, "limit"}, {kStopStable, "stable"}, {kStopConsensus, "consensus"}})
+  for (const auto& [bit, name] : {std::pair<unsigned, const char*>{kStopLimit, "limit"}, {kStopStable, "stable"}, {kStopConsensus, "consensus"}, {kStopCycle, "cycle"}})
     if ((stopReasons & bit) != 0) text.append(text.empty() ? "" : "+").append(name);
   return text;
 }
 
 std::string SummaryHeader() {
   return "run,seed,rounds,stop" + NumberedColumns("init") + NumberedColumns("final") + Fields(SettingsColumnNames()) +
-         "\n";
+         ",period,cycle_start\n";
 }
 
 std::string SummaryRow(int run, const RunRecord& record, const ModelParams& settings) {
   return std::to_string(run) + "," + std::to_string(record.seed) + "," + std::to_string(record.rounds) + "," +
          StopText(record.stopReasons) + Populations(record.series.front(), kReportedOpinions, ',') +
-         Populations(record.series.back(), kReportedOpinions, ',') + Fields(SettingsColumnValues(settings)) + "\n";
+         Populations(record.series.back(), kReportedOpinions, ',') + Fields(SettingsColumnValues(settings)) + "," +
+         std::to_string(record.cycle.period) + "," +
+         (record.cycle.period > 0 ? std::to_string(record.cycle.start) : std::string()) + "\n";
 }
 
 std::string RoundsHeader() {

@@ -11,7 +11,7 @@
 
 namespace vestrel {
 
-// "limit", "stable", "consensus", joined by '+' when several fired at once.
+// "limit", "stable", "consensus", "cycle", joined by '+' when several fired at once.
 std::string StopText(unsigned stopReasons);
 
 // The settings columns both tables end with: their names, and the values of
@@ -19,7 +19,9 @@ std::string StopText(unsigned stopReasons);
 std::vector<std::string> SettingsColumnNames();
 std::vector<std::string> SettingsColumnValues(const ModelParams& settings);
 
-// Each header and row ends with '\n'.
+// Each header and row ends with '\n'. The summary ends with the final
+// lattice's cycle: its period (0 when it repeats no earlier round's) and
+// the round the cycle began (empty without one).
 std::string SummaryHeader();
 std::string SummaryRow(int run, const RunRecord& record, const ModelParams& settings);
 

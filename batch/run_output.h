@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/run_watch.h"
+#include "batch/shard.h"
 #include "batch/staged_file.h"
 #include "model/params.h"
 
@@ -16,6 +18,11 @@ namespace vestrel {
 class RunOutput {
  public:
   virtual ~RunOutput() = default;
+
+  // What watches run `run` while it plays, on the thread that plays it, or
+  // nothing for an output that needs only the record. Called from several
+  // threads at once; the watch lives until the run has ended.
+  virtual std::unique_ptr<RunWatch> Watch(int /*run*/, const ModelParams& /*params*/) { return nullptr; }
 
   // One run's record, in run order.
   virtual void Add(int run, const ModelParams& params, const RunRecord& record) = 0;
@@ -32,6 +39,10 @@ std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::string header
 
 // The final lattice of run `lastRun`.
 std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun);
+
+// Each run's start and final lattice, and every `every`-th round's (0 for
+// none), as lattice files in `dir`.
+std::unique_ptr<RunOutput> LatticesOutput(const std::string& dir, int every, int totalRuns, RunRange runs);
 
 // Finishes every output, then commits them: first what is written through
 // (which may still fail, before any file is replaced), then the renames.

@@ -15,7 +15,7 @@ void RunDriver::Run() {
   do {
     PlayRound();
     view_.RoundEnded(state_, run_);
-  } while (!run_.StopRequested);
+  } while (!run_.StopRequested && !view_.HostEndsRun());
   view_.AppendLog(kEndOfJob);
 }
 

@@ -15,7 +15,8 @@ class RunDriver {
   RunDriver(ModelState& state, const ModelParams& params, RunView& view) : state_(state), params_(params), view_(view) {}
 
   // The whole run, from reading the settings to "Normal End of Job"; the
-  // view hears RoundEnded after the start and after every round.
+  // view hears RoundEnded after the start and after every round, and may
+  // end the run after any round (HostEndsRun).
   void Run();
 
   // Makes InitRun start from `start` (of the parameters' size) instead of a

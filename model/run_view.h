@@ -30,6 +30,9 @@ class RunView {
   // 0), so a host can record what it needs; the displays above have shown
   // the round already.
   virtual void RoundEnded(const ModelState&, const RunState&) {}
+  // Asked after RoundEnded: whether the host ends the run there, beyond the
+  // model's stop tests.
+  virtual bool HostEndsRun() { return false; }
 };
 
 }  // namespace vestrel

@@ -457,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"OutputNamesTheInput", {"--summary", "@good.txt", "--init", "@good.txt"},
                  "@good.txt: names the --init lattice, which it would overwrite"},
         BadInput{"OutputNamesAPicture", {"--summary", "@pics/run-0001-map.png", "--png", "@pics"},
-                 "names a picture that --png"},
+                 "names a file that --png"},
         BadInput{"EmptyInitPath", {"--init", ""}, "--init: empty path"},
         BadInput{"EmptyOutputPath", {"--summary", ""}, "--summary: empty path"},
         BadInput{"RepeatedListItem", {"--distance", "4,2,4"}, "--distance: '4' repeats an earlier item of the list '4,2,4'"},

@@ -1,0 +1,49 @@
+#pragma once
+// A folder of per-run output files (--png, --movie, --lattices), named
+// run-NNNN<suffix> with as many digits as the sweep's last run needs, four
+// at least, so that the names sort in run order. The folder is made when
+// missing and removed again when the sweep fails and leaves it empty. The
+// files are staged, from any thread, and take their places together.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/shard.h"
+#include "batch/staged_file.h"
+
+namespace vestrel {
+
+class OutputFolder {
+ public:
+  // Makes `dir` when it is missing and checks that files can be written into
+  // it and that none of `suffixes` names a folder for the runs of `runs`.
+  // Throws BatchError naming the path and what fails, the files called
+  // `what` ("pictures").
+  OutputFolder(const std::string& what, const std::string& dir, int totalRuns, RunRange runs,
+               std::initializer_list<std::string_view> suffixes);
+  // Removes every staged file unless committed, and the folder when it was
+  // made here and is empty.
+  ~OutputFolder();
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  std::filesystem::path FileOf(int run, std::string_view suffix) const;
+  // Keeps a staged file until Commit; safe to call from several threads.
+  void Stage(std::unique_ptr<StagedFile> file);
+  // Commits the staged files that write through, or the others.
+  void Commit(bool writingThrough);
+
+ private:
+  std::filesystem::path dir_;
+  bool madeDir_ = false;
+  int digits_ = 4;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<StagedFile>> staged_;
+  bool committed_ = false;
+};
+
+}  // namespace vestrel
