@@ -1,6 +1,7 @@
-// --png in a build without the drawing code.
+// --png and --movie in a build without the drawing code.
 
 #include "batch/batch_error.h"
+#include "batch/movie_writer.h"
 #include "batch/picture_files.h"
 
 namespace vestrel {
@@ -16,6 +17,10 @@ PictureWriter::~PictureWriter() = default;
 void PictureWriter::Add(int, const ModelParams&, const RunRecord&) {}
 
 void PictureWriter::Commit(bool) {}
+
+std::unique_ptr<RunOutput> MovieOutput(const std::string&, MovieTiming, int, RunRange) {
+  throw BatchError("--movie: this vestrel-batch was built without the drawing code (Qt), so it cannot draw movies");
+}
 
 
 }  // namespace vestrel

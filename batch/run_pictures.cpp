@@ -1,6 +1,8 @@
 #include "batch/run_pictures.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,18 +56,37 @@ QImage MapPicture(const LatticeGrid& lattice) {
   return image;
 }
 
-QImage ChartPicture(const RunRecord& record, int opinionCount, std::int64_t agents) {
+QImage EmptyChart() {
   QImage image(ChartWidth, ChartHeight, QImage::Format_RGB32);
   Canvas canvas(image);
-  ChartView chart(canvas, agents);
-  chart.ProcessFrame(PastTheBox(image.size()));
-  // Each round's column is drawn from the population at its end and at the
+  ChartView(canvas, 1).ProcessFrame(PastTheBox(image.size()));
+  return image;
+}
+
+void DrawChartColumn(QImage& chart, const RunRecord& record, std::int32_t round, int opinionCount, std::int64_t agents) {
+  Canvas canvas(chart);
+  // The column is drawn from the population at the round's end and at the
   // round before, as the run's round ends left them.
   const auto opinions = static_cast<std::size_t>(opinionCount) + 1;
-  for (std::size_t round = 1; round < record.series.size(); ++round)
-    chart.DrawProcess(static_cast<std::int32_t>(round), std::span(record.series[round].population).first(opinions),
-                      std::span(record.series[round - 1].population).first(opinions));
+  ChartView(canvas, agents)
+      .DrawProcess(round, std::span(record.series[round].population).first(opinions),
+                   std::span(record.series[round - 1].population).first(opinions));
+}
+
+QImage ChartPicture(const RunRecord& record, int opinionCount, std::int64_t agents) {
+  QImage image = EmptyChart();
+  for (std::int32_t round = 1; round < static_cast<std::int32_t>(record.series.size()); ++round)
+    DrawChartColumn(image, record, round, opinionCount, agents);
   return image;
+}
+
+QImage MovieFrame(const QImage& map, const QImage& chart) {
+  QImage frame(map.width() + chart.width(), std::max(map.height(), chart.height()), QImage::Format_RGB32);
+  frame.fill(kButtonFace);
+  QPainter painter(&frame);
+  painter.drawImage(0, 0, map);
+  painter.drawImage(map.width(), 0, chart);
+  return frame;
 }
 
 }  // namespace vestrel

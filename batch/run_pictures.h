@@ -24,4 +24,17 @@ QImage MapPicture(const LatticeGrid& lattice);
 // a population of `agents`.
 QImage ChartPicture(const RunRecord& record, int opinionCount, std::int64_t agents);
 
+// The chart box before the first round: white, with title, axes and labels.
+// Its text needs the thread that started drawing; the columns drawn onto
+// it need none, so a copy may take them on any thread.
+QImage EmptyChart();
+// Draws the column of round `round` (>= 1) of `record` onto `chart`.
+void DrawChartColumn(QImage& chart, const RunRecord& record, std::int32_t round, int opinionCount, std::int64_t agents);
+
+// The window's button face, behind whatever a picture leaves bare.
+inline constexpr QRgb kButtonFace = qRgb(239, 239, 239);
+// A movie frame: `map` with `chart` to its right, top edges aligned, the
+// rest button face.
+QImage MovieFrame(const QImage& map, const QImage& chart);
+
 }  // namespace vestrel

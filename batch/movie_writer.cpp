@@ -1,0 +1,98 @@
+#include "batch/movie_writer.h"
+
+#include <stdexcept>
+
+#include "batch/batch_error.h"
+#include "batch/gif_encoder.h"
+#include "batch/output_folder.h"
+#include "batch/run_pictures.h"
+#include "view/map_view.h"
+
+namespace vestrel {
+namespace {
+
+constexpr int kMsPerGifTick = 10;
+
+// One run's movie, drawn and encoded on the thread that plays the run and
+// streamed into its staged file.
+class MovieWatch final : public RunWatch {
+ public:
+  MovieWatch(OutputFolder& folder, int run, const ModelParams& params, const QImage& emptyChart, MovieTiming timing)
+      : folder_(folder),
+        file_(std::make_unique<StagedFile>(folder.FileOf(run, ".gif").string())),
+        params_(params),
+        timing_(timing),
+        chart_(emptyChart),
+        gif_(FrameSize().width(), FrameSize().height(), timing.delayMs / kMsPerGifTick) {}
+
+  void RoundEnded(const LatticeGrid& lattice, const RunRecord& record) override {
+    if (record.rounds > 0) DrawChartColumn(chart_, record, record.rounds, params_.opinionCount, lattice.CellCount());
+    AddFrame(lattice);
+  }
+  std::int32_t UpdateStep() const override { return timing_.everyUpdates; }
+  void Updated(const LatticeGrid& lattice, std::int32_t) override { AddFrame(lattice); }
+  void Finished(const RunRecord&) override {
+    Encoded([&] { gif_.Finish(timing_.holdMs / kMsPerGifTick); });
+    file_->Finish();
+    folder_.Stage(std::move(file_));
+  }
+
+ private:
+  QSize FrameSize() const {
+    const QSize map = MapSize(params_.width, params_.height);
+    return {map.width() + chart_.width(), std::max(map.height(), chart_.height())};
+  }
+
+  void AddFrame(const LatticeGrid& lattice) {
+    const QImage frame = MovieFrame(MapPicture(lattice), chart_);
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(frame.constBits());
+    Encoded([&] { gif_.AddFrame({pixels, static_cast<std::size_t>(frame.width()) * frame.height()}); });
+  }
+
+  // Runs an encoder step and moves what it made into the staged file.
+  template <typename Step>
+  void Encoded(Step step) {
+    try {
+      step();
+    } catch (const std::runtime_error& e) {
+      throw BatchError(file_->Path() + ": " + e.what());
+    }
+    file_->Write(gif_.TakeBytes());
+  }
+
+  OutputFolder& folder_;
+  std::unique_ptr<StagedFile> file_;
+  const ModelParams params_;
+  const MovieTiming timing_;
+  QImage chart_;
+  GifEncoder gif_;
+};
+
+class Movies final : public RunOutput {
+ public:
+  Movies(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs)
+      : folder_("movies", dir, totalRuns, runs, {".gif"}), timing_(timing) {
+    StartDrawing();
+    emptyChart_ = EmptyChart();
+  }
+
+  std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {
+    return std::make_unique<MovieWatch>(folder_, run, params, emptyChart_, timing_);
+  }
+  void Add(int, const ModelParams&, const RunRecord&) override {}
+  void Finish() override {}
+  void Commit(bool writingThrough) override { folder_.Commit(writingThrough); }
+
+ private:
+  OutputFolder folder_;
+  MovieTiming timing_;
+  QImage emptyChart_;
+};
+
+}  // namespace
+
+std::unique_ptr<RunOutput> MovieOutput(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs) {
+  return std::make_unique<Movies>(dir, timing, totalRuns, runs);
+}
+
+}  // namespace vestrel

@@ -1,0 +1,26 @@
+#pragma once
+// --movie: each run as an animated GIF, one frame for the start and one for
+// every round's end (and, when asked, every few updates within the rounds
+// of asynchronous runs), each the map with the evolution chart to its
+// right as --png draws them. Builds without the drawing code (no Qt)
+// refuse.
+
+#include <memory>
+#include <string>
+
+#include "batch/run_output.h"
+#include "batch/shard.h"
+
+namespace vestrel {
+
+struct MovieTiming {
+  int delayMs = 100;      // between frames, a multiple of 10
+  int holdMs = 2000;      // the last frame's, a multiple of 10
+  int everyUpdates = 0;   // extra frames within asynchronous rounds; 0 for none
+};
+
+// Makes `dir` when missing and checks it (see OutputFolder), and starts Qt
+// (StartDrawing). Throws BatchError when it cannot, or the build cannot draw.
+std::unique_ptr<RunOutput> MovieOutput(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs);
+
+}  // namespace vestrel
