@@ -37,8 +37,10 @@ std::vector<std::vector<std::string>> Rows(const std::string& text) {
 // Summary columns, by their place in the header.
 enum SummaryColumn {
   kRun, kSeed, kRounds, kStop, kInit1, kInit2, kFinal1 = 8, kFinal2,
-  kPreset = 12, kDistance, kEdge, kScope, kSelf, kModel, kUpdate, kRoundLimit
+  kPreset = 12, kDistance, kEdge, kScope, kSelf, kModel, kUpdate, kRoundLimit, kWidth, kHeight, kRings, kPeriod,
+  kCycleStart
 };
+constexpr int kSettingsColumns = kRings - kPreset + 1;
 // Rounds table columns.
 enum RoundsColumn { kRoundsRun, kRoundsSeed, kRound, kChanges, kPop1, kPop2 };
 
@@ -193,11 +195,11 @@ TEST(Program, SweepsOverSizesAndRingsWriteTheirColumns) {
   const Outcome run = RunProgram({"--size", "50,100", "--rings", "6,12", "--seed", "2", "--rounds", "3", "--summary",
                                   dir.Path("s.csv"), "--csv", dir.Path("r.csv")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(Lines(dir.Read("s.csv")).front().ends_with(",round_limit,width,height,rings"));
+  EXPECT_TRUE(Lines(dir.Read("s.csv")).front().ends_with(",round_limit,width,height,rings,period,cycle_start"));
   EXPECT_TRUE(Lines(dir.Read("r.csv")).front().ends_with(",round_limit,width,height,rings"));
   std::vector<std::vector<std::string>> points;
   for (const auto& row : Rows(dir.Read("s.csv")))
-    points.push_back({row[kScope], row[kRoundLimit + 1], row[kRoundLimit + 2], row[kRoundLimit + 3]});
+    points.push_back({row[kScope], row[kWidth], row[kHeight], row[kRings]});
   EXPECT_EQ(points, (std::vector<std::vector<std::string>>{
                         {"", "50", "50", "6"}, {"narrow", "50", "50", "12"}, {"", "100", "100", "6"}, {"narrow", "100", "100", "12"}}));
   for (const auto& row : Rows(dir.Read("r.csv"))) {
@@ -236,7 +238,7 @@ TEST(Program, SweepRunsTheGridPointsInOrderAndReportsEach) {
   // Every rounds row carries the settings of its run.
   for (const auto& round : Rows(dir.Read("r.csv"))) {
     const auto& row = rows.at(std::stoi(round[kRoundsRun]) - 1);
-    EXPECT_TRUE(std::equal(round.end() - 8, round.end(), row.end() - 8)) << round[kRoundsRun];
+    EXPECT_TRUE(std::equal(round.end() - kSettingsColumns, round.end(), row.begin() + kPreset)) << round[kRoundsRun];
   }
 
   // 12 run lines, a blank line, the report's header and one row per point.
@@ -328,6 +330,46 @@ TEST(Program, SyncWinsOverALoneDissenterFromACrlfFile) {
   EXPECT_EQ(dir.Read("out.txt"), LatticeText(1));
 }
 
+// A checkerboard under synchronous nearest-neighbour updating: every agent
+// sees four neighbours of the other opinion, so the whole lattice flips
+// each round and blinks with period 2 from the start.
+TEST(Program, ABlinkingLatticeIsNamedAndStoppedOnWhenAsked) {
+  ScratchDir dir;
+  LatticeGrid board(50, 50);
+  for (int x = 1; x <= 50; ++x)
+    for (int y = 1; y <= 50; ++y) board[x][y] = static_cast<Opinion>(1 + (x + y) % 2);
+  dir.Write("board.txt", FormatLattice(board));
+  dir.Write("uniform.txt", LatticeText(2));
+  const std::vector<std::string> blinker{"--seed", "4", "--distance", "nb", "--sync", "--rounds", "30", "--init",
+                                         dir.Path("board.txt"), "--runs", "2"};
+  std::vector<std::string> stopping = blinker;
+  stopping.insert(stopping.end(), {"--stop-on-cycle", "--summary", dir.Path("stopped.csv")});
+  std::vector<std::string> playing = blinker;
+  playing.insert(playing.end(), {"--summary", dir.Path("played.csv")});
+
+  const Outcome played = RunProgram(playing);
+  ASSERT_EQ(played.status, 0) << played.err;
+  for (const auto& row : Rows(dir.Read("played.csv")))
+    EXPECT_EQ((std::vector{row[kRounds], row[kStop], row[kPeriod], row[kCycleStart]}),
+              (std::vector<std::string>{"30", "limit", "2", "0"}));
+  EXPECT_NE(played.out.find("consensus  cycling"), std::string::npos) << played.out;
+  EXPECT_TRUE(Lines(played.out).back().ends_with("  2")) << "two runs cycling: " << played.out;
+
+  const Outcome stopped = RunProgram(stopping);
+  ASSERT_EQ(stopped.status, 0) << stopped.err;
+  for (const auto& row : Rows(dir.Read("stopped.csv")))
+    EXPECT_EQ((std::vector{row[kRounds], row[kStop], row[kPeriod], row[kCycleStart]}),
+              (std::vector<std::string>{"2", "cycle", "2", "0"}));
+
+  // A lattice that stays as it is has period 1, and --stop-on-cycle leaves it to the stable test.
+  const Outcome settled = RunProgram({"--sync", "--init", dir.Path("uniform.txt"), "--stop-on-cycle", "--seed", "3",
+                                      "--runs", "2", "--summary", "-"});
+  ASSERT_EQ(settled.status, 0) << settled.err;
+  for (const auto& row : Rows(settled.out))
+    EXPECT_EQ((std::vector{row[kRounds], row[kStop], row[kPeriod], row[kCycleStart]}),
+              (std::vector<std::string>{"1", "stable+consensus", "1", "0"}));
+}
+
 TEST(Program, FinalLatticeOfOneRunStartsAnother) {
   ScratchDir dir;
   dir.Write("a.csv", "old");
@@ -400,6 +442,8 @@ TEST_P(BadInputs, ExitWithOneLineAndLeaveEveryFileAsItWas) {
   dir.Write("few.txt", good.substr(51));
   dir.Write("many.txt", good + good.substr(0, 51));
   dir.Write("good.txt", good);
+  std::filesystem::create_directory(dir.Path("lat"));
+  dir.Write("lat/run-0001-start.txt", good);
   const auto before = dir.Files();
 
   std::vector<std::string> args{"--summary", dir.Path("summary.csv"), "--final", dir.Path("final.txt")};
@@ -485,7 +529,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"FinalOfAnEmptyShard", {"--seed", "1", "--runs", "2", "--shard", "1/3"},
                  "--final: shard 1/3 holds no runs"},
         BadInput{"TooManyRuns", {"--runs", "1073741824", "--edge", "on,off"}, "more than 2147483647 runs"},
-        BadInput{"TwoOutputsOneFile", {"--summary", "@summary.csv", "--csv", "@./summary.csv"}, "two outputs"}),
+        BadInput{"TwoOutputsOneFile", {"--summary", "@summary.csv", "--csv", "@./summary.csv"}, "two outputs"},
+        BadInput{"OutputNamesAMovie", {"--summary", "@m/run-0001.gif", "--movie", "@m"}, "names a file that --movie"},
+        BadInput{"InitNamesALatticeOutput", {"--init", "@lat/run-0001-start.txt", "--lattices", "@lat"},
+                 "@lat/run-0001-start.txt: names a file that --lattices"},
+        BadInput{"EveryWithoutLattices", {"--every", "5"}, "--every requires --lattices"},
+        BadInput{"EveryZero", {"--lattices", "@lat", "--every", "0"}, "--every: '0' is not a whole number from 1"},
+        BadInput{"MovieDelayOffTheGifTick", {"--movie", "@m", "--movie-delay", "15"},
+                 "--movie-delay: 15 is not a multiple of 10 ms"},
+        BadInput{"MovieHoldBeyondGif", {"--movie", "@m", "--movie-hold", "655360"},
+                 "--movie-hold: 655360 is not a multiple of 10 ms from 10 to 655350"},
+        BadInput{"MovieEveryWithoutMovie", {"--movie-every", "100"}, "--movie-every requires --movie"},
+        BadInput{"EmptyMoviePath", {"--movie", ""}, "--movie: empty path"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

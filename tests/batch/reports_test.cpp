@@ -12,9 +12,14 @@ namespace {
 
 std::vector<std::string> Fields(const std::string& line) {
   EXPECT_TRUE(line.ends_with('\n')) << line;
-  std::vector<std::string> fields;
-  std::istringstream in(line.substr(0, line.size() - 1));
-  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  std::vector<std::string> fields{""};
+  for (const char c : line.substr(0, line.size() - 1)) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
   return fields;
 }
 
@@ -33,6 +38,7 @@ RunRecord ThreeOpinionRun() {
   record.rounds = 2;
   record.stopReasons = kStopStable | kStopConsensus;
   record.series = {{0, {0, 1000, 900, 600, 0}}, {40, {0, 2400, 100, 0, 0}}, {100, {0, 2500, 0, 0, 0}}};
+  record.cycle = {1, 1};
   return record;
 }
 
@@ -42,6 +48,8 @@ TEST(StopText, NamesEveryReasonThatFired) {
   EXPECT_EQ(StopText(kStopConsensus), "consensus");
   EXPECT_EQ(StopText(kStopStable | kStopConsensus), "stable+consensus");
   EXPECT_EQ(StopText(kStopLimit | kStopStable | kStopConsensus), "limit+stable+consensus");
+  EXPECT_EQ(StopText(kStopCycle), "cycle");
+  EXPECT_EQ(StopText(kStopLimit | kStopCycle), "limit+cycle");
 }
 
 TEST(Summary, RowCarriesTheRunAndEverySetting) {
@@ -71,7 +79,8 @@ TEST(Summary, RowCarriesTheRunAndEverySetting) {
       {"self", "removed"},   {"model", "fraction"},
       {"update", "sync"},    {"round_limit", "20"},
       {"width", "37"},       {"height", "61"},
-      {"rings", "12"}};
+      {"rings", "12"},       {"period", "1"},
+      {"cycle_start", "1"}};
   EXPECT_EQ(Fields(header).size(), expected.size());
   for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
 }
@@ -84,6 +93,15 @@ TEST(Summary, DefaultSettingsAreTheWindowDefaults) {
                                                     {"update", "async"}, {"round_limit", "500"}, {"width", "50"},
                                                     {"height", "50"},  {"rings", "24"}};
   for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
+}
+
+TEST(Summary, ARunEndingOutsideACycleHasPeriodZeroAndNoStart) {
+  RunRecord record = ThreeOpinionRun();
+  record.cycle = {};
+  const std::string row = SummaryRow(1, record, ModelParams{});
+  EXPECT_EQ(Column(SummaryHeader(), row, "period"), "0");
+  EXPECT_EQ(Column(SummaryHeader(), row, "cycle_start"), "");
+  EXPECT_TRUE(row.ends_with(",0,\n")) << row;
 }
 
 TEST(Rounds, OneRowPerRoundFromTheStartWithTheRunsSettings) {
