@@ -2,27 +2,19 @@
 
 #include <bit>
 
+#include "model/mix.h"
+
 namespace vestrel {
-namespace {
-
-// SplitMix64's finaliser: every input bit reaches every output bit.
-std::uint64_t Mix(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-}  // namespace
 
 CycleFinder::Fingerprint CycleFinder::FingerprintOf(const LatticeGrid& lattice) {
   // Two independent chains over the cells, eight at a time; the size goes
   // in first, so lattices of different shapes never match.
-  std::uint64_t a = Mix(static_cast<std::uint64_t>(lattice.Width()) << 32 | static_cast<std::uint32_t>(lattice.Height()));
-  std::uint64_t b = Mix(a ^ 0x9E3779B97F4A7C15ull);
+  std::uint64_t a = Mix64(static_cast<std::uint64_t>(lattice.Width()) << 32 | static_cast<std::uint32_t>(lattice.Height()));
+  std::uint64_t b = Mix64(a ^ 0x9E3779B97F4A7C15ull);
   std::uint64_t word = 0;
   int filled = 0;
   const auto absorb = [&] {
-    a = Mix(a ^ word) + 0x632BE59BD9B4E019ull;
+    a = Mix64(a ^ word) + 0x632BE59BD9B4E019ull;
     b = std::rotl(b * 0xD6E8FEB86659FD93ull ^ word, 23) + 0x8CB92BA72F3D8DD7ull;
     word = 0;
     filled = 0;
@@ -35,7 +27,7 @@ CycleFinder::Fingerprint CycleFinder::FingerprintOf(const LatticeGrid& lattice) 
     }
   }
   if (filled > 0) absorb();
-  return {Mix(a), Mix(b ^ a)};
+  return {Mix64(a), Mix64(b ^ a)};
 }
 
 std::int32_t CycleFinder::Add(const LatticeGrid& lattice) {

@@ -41,22 +41,19 @@ class LatticeWatch final : public RunWatch {
   int roundDigits_;
 };
 
-class Lattices final : public RunOutput {
+class Lattices final : public FolderOutput {
  public:
   Lattices(const std::string& dir, int every, int totalRuns, RunRange runs)
-      : folder_("lattices", dir, totalRuns, runs, {"-start.txt", "-final.txt"}), every_(every) {}
+      : FolderOutput("lattices", dir, totalRuns, runs, {"-start.txt", "-final.txt"}),
+        every_(every) {}
 
   std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {
     // As many digits as the round limit has, four at least, so the names sort.
     const int digits = std::max<int>(4, static_cast<int>(std::to_string(params.roundLimit).size()));
     return std::make_unique<LatticeWatch>(folder_, run, every_, digits);
   }
-  void Add(int, const ModelParams&, const RunRecord&) override {}
-  void Finish() override {}
-  void Commit(bool writingThrough) override { folder_.Commit(writingThrough); }
 
  private:
-  OutputFolder folder_;
   int every_;
 };
 

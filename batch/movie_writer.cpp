@@ -68,10 +68,10 @@ class MovieWatch final : public RunWatch {
   GifEncoder gif_;
 };
 
-class Movies final : public RunOutput {
+class Movies final : public FolderOutput {
  public:
   Movies(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs)
-      : folder_("movies", dir, totalRuns, runs, {".gif"}), timing_(timing) {
+      : FolderOutput("movies", dir, totalRuns, runs, {".gif"}), timing_(timing) {
     StartDrawing();
     emptyChart_ = EmptyChart();
   }
@@ -79,12 +79,8 @@ class Movies final : public RunOutput {
   std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {
     return std::make_unique<MovieWatch>(folder_, run, params, emptyChart_, timing_);
   }
-  void Add(int, const ModelParams&, const RunRecord&) override {}
-  void Finish() override {}
-  void Commit(bool writingThrough) override { folder_.Commit(writingThrough); }
 
  private:
-  OutputFolder folder_;
   MovieTiming timing_;
   QImage emptyChart_;
 };

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/run_output.h"
 #include "batch/shard.h"
 #include "batch/staged_file.h"
 
@@ -44,6 +45,21 @@ class OutputFolder {
   std::mutex mutex_;
   std::vector<std::unique_ptr<StagedFile>> staged_;
   bool committed_ = false;
+};
+
+// An output whose watches stage each run's files in a folder while the run
+// plays, so the record itself adds nothing.
+class FolderOutput : public RunOutput {
+ public:
+  FolderOutput(const std::string& what, const std::string& dir, int totalRuns, RunRange runs,
+               std::initializer_list<std::string_view> suffixes)
+      : folder_(what, dir, totalRuns, runs, suffixes) {}
+  void Add(int, const ModelParams&, const RunRecord&) override {}
+  void Finish() override {}
+  void Commit(bool writingThrough) override { folder_.Commit(writingThrough); }
+
+ protected:
+  OutputFolder folder_;
 };
 
 }  // namespace vestrel

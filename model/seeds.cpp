@@ -1,18 +1,12 @@
 #include "model/seeds.h"
 
+#include "model/mix.h"
+
 namespace vestrel {
 namespace {
 
-// SplitMix64's output function: a bijection of 64-bit words whose every
-// output bit depends on every input bit.
-std::uint64_t Mix(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
 // Absorbs one word; a bijection of the state for every word.
-std::uint64_t Absorb(std::uint64_t state, std::uint64_t word) { return Mix(state ^ word) + 0x9E3779B97F4A7C15ull; }
+std::uint64_t Absorb(std::uint64_t state, std::uint64_t word) { return Mix64(state ^ word) + 0x9E3779B97F4A7C15ull; }
 
 }  // namespace
 
@@ -30,7 +24,7 @@ std::uint64_t DeriveSeed(std::uint64_t base, std::string_view point, std::uint64
   }
   if (point.size() % 8 != 0) state = Absorb(state, word);
   state = Absorb(state, point.size());
-  return Mix(Absorb(state, replicate));
+  return Mix64(Absorb(state, replicate));
 }
 
 }  // namespace vestrel
