@@ -400,17 +400,20 @@ TEST(Program, FailingStandardOutputIsAnErrorAndKeepsTheFiles) {
 }
 #endif
 
-TEST(Program, PngWithoutTheDrawingCodeFailsBeforeAnyRun) {
+TEST(Program, PicturesAndMoviesWithoutTheDrawingCodeFailBeforeAnyRun) {
   if (VESTREL_PICTURES) {
     GTEST_SKIP() << "this build draws pictures; batch_pictures_tests tests them";
   }
-  ScratchDir dir;
-  const Outcome run = RunProgram({"--seed", "1", "--summary", dir.Path("s.csv"), "--png", dir.Path("pictures")});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "vestrel-batch: --png: this vestrel-batch was built without the drawing code (Qt), so it cannot "
-                     "draw pictures\n");
-  EXPECT_EQ(dir.Files().size(), 0u);
+  for (const auto& [flag, what] : {std::pair{"--png", "pictures"}, {"--movie", "movies"}}) {
+    ScratchDir dir;
+    const Outcome run = RunProgram({"--seed", "1", "--summary", dir.Path("s.csv"), flag, dir.Path("out")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("vestrel-batch: ") + flag +
+                           ": this vestrel-batch was built without the drawing code (Qt), so it cannot draw " + what +
+                           "\n");
+    EXPECT_EQ(dir.Files().size(), 0u);
+  }
 }
 
 struct BadInput {
