@@ -15,10 +15,13 @@ namespace {
 
 static_assert(std::ranges::all_of(kOpinionPresets, [](const auto& p) { return p.opinionCount <= kReportedOpinions; }));
 
-// Keeps the log (when asked) and every round's record, and polls.
+// Keeps the log (when asked) and every round's record, polls, and passes
+// each round end on.
 class RecordingView final : public LogView {
  public:
-  RecordingView(std::ostream* log, const std::function<void()>& poll) : LogView(log), poll_(poll) {}
+  using RoundHook = std::function<void(const ModelState&, const RunState&)>;
+  RecordingView(std::ostream* log, const std::function<void()>& poll, const RoundHook& roundEnded)
+      : LogView(log), poll_(poll), roundEnded_(roundEnded) {}
   void ShowIteration(std::int32_t iteration) override {
     if (poll_ && iteration % 65536 == 0) poll_();
   }
@@ -29,11 +32,13 @@ class RecordingView final : public LogView {
     record.series.push_back(round);
     record.rounds = run.Round;
     record.stopReasons = run.StopReasons;
+    if (roundEnded_) roundEnded_(state, run);
   }
   RunRecord record;
 
  private:
   const std::function<void()>& poll_;
+  const RoundHook& roundEnded_;
 };
 
 }  // namespace
@@ -66,11 +71,12 @@ std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int repli
 }
 
 RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
-                  bool ringScan, const std::function<void()>& poll) {
+                  bool ringScan, const std::function<void()>& poll,
+                  const std::function<void(const ModelState&, const RunState&)>& roundEnded) {
   auto state = std::make_unique<ModelState>();
   state->Rng = Random::Seeded(seed);
   if (ringScan) state->Method = ModelState::InfluenceMethod::RingScan;
-  RecordingView view(log, poll);
+  RecordingView view(log, poll, roundEnded);
   view.record.seed = seed;
   RunDriver driver(*state, params, view);
   if (start != nullptr) driver.StartFrom(*start);

@@ -13,6 +13,9 @@
 
 namespace vestrel {
 
+struct ModelState;
+struct RunState;
+
 inline constexpr int kReportedOpinions = 4;  // the most any preset has
 
 struct RoundRecord {
@@ -42,8 +45,10 @@ std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int repli
 // of a random lattice when given, writing the log lines to `log` when given.
 // `ringScan` plays the literal ring scan instead of the fast kernel: the
 // same results, far slower. `poll`, when given, is called at every round end
-// and every 65536 updates; what it throws abandons the run.
+// and every 65536 updates; what it throws abandons the run. `roundEnded`,
+// when given, sees the state after the start (round 0) and every round.
 RunRecord PlayRun(const ModelParams& settings, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
-                  bool ringScan = false, const std::function<void()>& poll = {});
+                  bool ringScan = false, const std::function<void()>& poll = {},
+                  const std::function<void(const ModelState&, const RunState&)>& roundEnded = {});
 
 }  // namespace vestrel
