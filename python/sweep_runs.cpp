@@ -1,0 +1,119 @@
+#include "python/sweep_runs.h"
+
+#include <Python.h>
+
+#include <algorithm>
+#include <atomic>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "batch/batch_run.h"
+#include "batch/parallel_runs.h"
+#include "batch/reports.h"
+#include "model/random.h"
+#include "model/run_state.h"
+#include "model/state.h"
+#include "python/lattice_array.h"
+
+namespace py = pybind11;
+
+namespace vestrel {
+namespace {
+
+// Ctrl-C while runs play without the interpreter's lock: only the main thread
+// takes signals, so it checks at each round end of its own run or each run
+// handed on to it; the other threads then abandon theirs at their next poll.
+class Interruption {
+ public:
+  void Check() {
+    if (raised_) throw std::runtime_error("interrupted");  // never seen: the main thread raises first
+    const py::gil_scoped_acquire lock;
+    if (PyErr_CheckSignals() != 0) {
+      raised_ = true;
+      throw py::error_already_set();
+    }
+  }
+
+ private:
+  std::atomic<bool> raised_ = false;
+};
+
+int Threads(int jobs) {
+  if (jobs > 0) return jobs;
+  return std::min(kMostJobs, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+
+}  // namespace
+
+SweepRuns::SweepRuns(const std::vector<std::string>& flags, const py::object& init) {
+  std::vector<const char*> argv{"vestrel-batch"};
+  for (const std::string& flag : flags) argv.push_back(flag.c_str());
+  std::ostringstream help;
+  std::optional<BatchOptions> options = ParseOptions(static_cast<int>(argv.size()), argv.data(), help);
+  if (!options) throw std::logic_error("the flags ask for --help or --version");
+  options_ = std::move(*options);
+  const RunRange all{1, options_.TotalRuns()};
+  if (!init.is_none()) {
+    options_.initFile = "(array)";  // as the runner's messages name the start lattice
+    start_ = LatticeFromArray(init, FewestOpinions(options_, all), "init");
+  }
+  FitGrid(options_, start_ ? &*start_ : nullptr, all);
+  seed_ = options_.seed ? *options_.seed : Random::Clocked().Next();
+}
+
+py::tuple SweepRuns::PlayFirst() const {
+  std::ostringstream log;
+  LatticeGrid initial;
+  RunRecord record;
+  {
+    Interruption interruption;
+    const py::gil_scoped_release unlocked;
+    record = PlayRun(
+        options_.PointOf(1), options_.SeedOf(seed_, 1), start_ ? &*start_ : nullptr, &log, options_.ringScan,
+        [&] { interruption.Check(); },
+        [&](const ModelState& state, const RunState& run) {
+          if (run.Round == 0) initial = state.Lattice;
+        });
+  }
+  const int opinions = options_.PointOf(1).opinionCount;
+  py::array_t<std::int32_t> changes(record.rounds);
+  py::array_t<std::int32_t> populations({record.rounds + 1, opinions});
+  auto changeAt = changes.mutable_unchecked<1>();
+  auto populationAt = populations.mutable_unchecked<2>();
+  for (int round = 0; round <= record.rounds; ++round) {
+    const RoundRecord& row = record.series[static_cast<std::size_t>(round)];
+    if (round > 0) changeAt(round - 1) = row.changes;
+    for (int k = 1; k <= opinions; ++k) populationAt(round, k - 1) = row.population[static_cast<std::size_t>(k)];
+  }
+  return py::make_tuple(record.seed, record.rounds, StopText(record.stopReasons), log.str(), changes, populations,
+                        ArrayFromLattice(initial), ArrayFromLattice(record.finalLattice));
+}
+
+py::tuple SweepRuns::Rows(int first, int last, bool roundsTable) const {
+  if (first < 1 || last > TotalRuns() || last < first)
+    throw py::index_error("runs " + std::to_string(first) + " to " + std::to_string(last) + " of " +
+                          std::to_string(TotalRuns()));
+  std::string summary;
+  std::string rounds;
+  Interruption interruption;
+  {
+    const py::gil_scoped_release unlocked;
+    PlayInOrder(
+        RunRange{first, last}, Threads(options_.jobs),
+        [&](int run) {
+          return PlayRun(options_.PointOf(run), options_.SeedOf(seed_, run), start_ ? &*start_ : nullptr, nullptr,
+                         options_.ringScan, [&] { interruption.Check(); });
+        },
+        [&](int run, RunRecord& record) {
+          interruption.Check();
+          const ModelParams point = options_.PointOf(run);
+          summary += SummaryRow(run, record, point);
+          if (roundsTable) rounds += RoundsRows(run, record, point);
+        },
+        [&](int) { interruption.Check(); });
+  }
+  return py::make_tuple(summary, rounds);
+}
+
+}  // namespace vestrel
