@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -21,22 +24,48 @@ namespace py = pybind11;
 namespace vestrel {
 namespace {
 
-// Ctrl-C while runs play without the interpreter's lock: only the main thread
-// takes signals, so it checks at each round end of its own run or each run
-// handed on to it; the other threads then abandon theirs at their next poll.
-class Interruption {
+// Ctrl-C while runs play. Only the interpreter's main thread takes signals,
+// so the runs play on other threads while the calling thread, without the
+// interpreter's lock, looks for one every tenth of a second; the runs then
+// stop at their next poll, and KeyboardInterrupt is raised once they have.
+class Interruptible {
  public:
-  void Check() {
-    if (raised_) throw std::runtime_error("interrupted");  // never seen: the main thread raises first
-    const py::gil_scoped_acquire lock;
-    if (PyErr_CheckSignals() != 0) {
-      raised_ = true;
-      throw py::error_already_set();
+  // Plays `work`, whose polls call Poll, and throws what it threw.
+  void Play(const std::function<void()>& work) {
+    std::exception_ptr failure;
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread thread([&] {
+      try {
+        work();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      done.set_value();
+    });
+    std::optional<py::error_already_set> interrupted;
+    {
+      const py::gil_scoped_release unlocked;
+      while (finished.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        const py::gil_scoped_acquire locked;
+        if (!interrupted && PyErr_CheckSignals() != 0) {
+          interrupted.emplace();
+          stopped_ = true;
+        }
+      }
+      thread.join();
     }
+    if (interrupted) throw std::move(*interrupted);
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  void Poll() const {
+    if (stopped_) throw Stopped{};
   }
 
  private:
-  std::atomic<bool> raised_ = false;
+  struct Stopped {};
+  std::atomic<bool> stopped_ = false;
 };
 
 int Threads(int jobs) {
@@ -66,16 +95,15 @@ py::tuple SweepRuns::PlayFirst() const {
   std::ostringstream log;
   LatticeGrid initial;
   RunRecord record;
-  {
-    Interruption interruption;
-    const py::gil_scoped_release unlocked;
+  Interruptible interruptible;
+  interruptible.Play([&] {
     record = PlayRun(
         options_.PointOf(1), options_.SeedOf(seed_, 1), start_ ? &*start_ : nullptr, &log, options_.ringScan,
-        [&] { interruption.Check(); },
+        [&] { interruptible.Poll(); },
         [&](const ModelState& state, const RunState& run) {
           if (run.Round == 0) initial = state.Lattice;
         });
-  }
+  });
   const int opinions = options_.PointOf(1).opinionCount;
   py::array_t<std::int32_t> changes(record.rounds);
   py::array_t<std::int32_t> populations({record.rounds + 1, opinions});
@@ -96,23 +124,21 @@ py::tuple SweepRuns::Rows(int first, int last, bool roundsTable) const {
                           std::to_string(TotalRuns()));
   std::string summary;
   std::string rounds;
-  Interruption interruption;
-  {
-    const py::gil_scoped_release unlocked;
+  Interruptible interruptible;
+  interruptible.Play([&] {
     PlayInOrder(
         RunRange{first, last}, Threads(options_.jobs),
         [&](int run) {
           return PlayRun(options_.PointOf(run), options_.SeedOf(seed_, run), start_ ? &*start_ : nullptr, nullptr,
-                         options_.ringScan, [&] { interruption.Check(); });
+                         options_.ringScan, [&] { interruptible.Poll(); });
         },
         [&](int run, RunRecord& record) {
-          interruption.Check();
           const ModelParams point = options_.PointOf(run);
           summary += SummaryRow(run, record, point);
           if (roundsTable) rounds += RoundsRows(run, record, point);
         },
-        [&](int) { interruption.Check(); });
-  }
+        [](int) {});
+  });
   return py::make_tuple(summary, rounds);
 }
 
