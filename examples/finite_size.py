@@ -47,6 +47,8 @@ def main():
     share.set_ylabel("final minority share")
     for axes in (settle, share):
         axes.set_xscale("log")
+        axes.set_xticks(by_side.index, labels=[str(side) for side in by_side.index], minor=False)
+        axes.minorticks_off()
         axes.set_xlabel("lattice side L (L x L agents)")
     figure.suptitle(f"{args.runs} runs per side, {args.rings} rings, base seed {args.seed}")
     figure.tight_layout()
