@@ -59,6 +59,7 @@ class Interruptible {
     if (failure) std::rethrow_exception(failure);
   }
 
+  // For the runs' polls: abandons the run once Ctrl-C came.
   void Poll() const {
     if (stopped_) throw Stopped{};
   }

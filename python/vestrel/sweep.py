@@ -13,7 +13,8 @@ from .flags import runner_flags
 def sweep(*, runs=1, seed=None, jobs=None, client=None, init=None, rounds_table=False, **settings):
     """Plays every combination of the settings' values, ``runs`` runs each.
 
-    Settings take what vestrel.run() takes, or lists of it. Returns the
+    Settings take what vestrel.run() takes, or lists of it; ``init`` starts
+    every run from one lattice, which must suit every preset. Returns the
     summary, a DataFrame equal to ``pandas.read_csv`` of vestrel-batch's
     ``--summary`` for the same arguments, its ``attrs["seed"]`` the base seed
     (from the clock when ``seed`` is None); with ``rounds_table``, a pair of
