@@ -37,15 +37,6 @@ void StopIfSignalled() {
   if (const int signal = platform::CaughtStopSignal()) throw Interrupted{signal};
 }
 
-// The smallest number of opinions among the played grid points' presets: a
-// start lattice must suit every run.
-int FewestOpinions(const BatchOptions& options, RunRange runs) {
-  int fewest = kMaxOpinions;
-  for (int run = runs.first; run <= runs.last; run += options.runs)
-    fewest = std::min(fewest, options.PointOf(run).opinionCount);
-  return fewest;
-}
-
 int Jobs(int asked) {
   if (asked > 0) return asked;
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -317,6 +317,13 @@ void FitGrid(BatchOptions& options, const LatticeGrid* start, RunRange runs) {
   }
 }
 
+int FewestOpinions(const BatchOptions& options, RunRange runs) {
+  int fewest = kMaxOpinions;
+  for (int run = runs.first; run <= runs.last; run += options.runs)
+    fewest = std::min(fewest, options.PointOf(run).opinionCount);
+  return fewest;
+}
+
 std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std::ostream& out) {
   BatchOptions options;
   const ModelParams base;

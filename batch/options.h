@@ -57,6 +57,10 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
 // play (a torus too small for its rings).
 void FitGrid(BatchOptions& options, const LatticeGrid* start, RunRange runs);
 
+// The smallest number of opinions among the presets of the grid points
+// `runs` play: a start lattice must suit every run.
+int FewestOpinions(const BatchOptions& options, RunRange runs);
+
 // The most --jobs may ask for.
 inline constexpr int kMostJobs = 256;
 

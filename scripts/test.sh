@@ -10,7 +10,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
 install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  build "$dir" -DVESTREL_SANITIZE=ON -DVESTREL_BUILD_TESTS=ON -DVESTREL_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # A sanitized Python module could not load into Debian's python3.
+  build "$dir" -DVESTREL_SANITIZE=ON -DVESTREL_BUILD_TESTS=ON -DVESTREL_BUILD_BENCHMARKS=OFF -DVESTREL_BUILD_PYTHON=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   dir=build

@@ -1,0 +1,79 @@
+#include "python/pictures.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+#include <cstring>
+
+#include "batch/run_pictures.h"
+#include "model/params.h"
+#include "view/fonts.h"
+
+namespace py = pybind11;
+
+namespace vestrel {
+namespace {
+
+// Qt draws only once an application exists. Unless the interpreter already
+// runs one, the module starts its own on the offscreen platform, which needs
+// no display, and keeps it for the life of the process.
+void StartQt() {
+  if (QGuiApplication::instance() != nullptr) return;
+  static int argc = 3;
+  static char program[] = "vestrel";
+  static char platformFlag[] = "-platform";
+  static char offscreen[] = "offscreen";
+  static char* argv[] = {program, platformFlag, offscreen, nullptr};
+  // Qt's offscreen platform warns about desktop settings it starts without;
+  // none of that concerns drawing into images. Qt aborts after a fatal one.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "vestrel: Qt: %s\n", qPrintable(message));
+  });
+  new QGuiApplication(argc, argv);
+  SubstituteFonts();
+}
+
+py::array_t<std::uint8_t> RgbArray(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  py::array_t<std::uint8_t> array({rgb.height(), rgb.width(), 3});
+  const auto rowBytes = static_cast<std::size_t>(rgb.width()) * 3;
+  for (int y = 0; y < rgb.height(); ++y) std::memcpy(array.mutable_data(y), rgb.constScanLine(y), rowBytes);
+  return array;
+}
+
+}  // namespace
+
+py::array_t<std::uint8_t> MapImage(const LatticeGrid& lattice) {
+  StartQt();
+  return RgbArray(MapPicture(lattice));
+}
+
+py::array_t<std::uint8_t> ChartImage(const py::handle& populations) {
+  const auto array = py::array::ensure(populations);
+  if (!array || (array.dtype().kind() != 'i' && array.dtype().kind() != 'u') || array.ndim() != 2 ||
+      array.shape(0) < 1 || array.shape(1) < 1 || array.shape(1) > kReportedOpinions)
+    throw py::value_error("populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to " +
+                          std::to_string(kReportedOpinions) + " opinions");
+  const auto converted = py::array_t<std::int64_t, py::array::forcecast>::ensure(array);
+  const auto counts = converted.unchecked<2>();
+  RunRecord record;
+  std::int64_t agents = 0;
+  for (py::ssize_t round = 0; round < counts.shape(0); ++round) {
+    RoundRecord& row = record.series.emplace_back();
+    std::int64_t total = 0;
+    for (py::ssize_t k = 0; k < counts.shape(1); ++k) {
+      if (counts(round, k) < 0) throw py::value_error("populations: a negative count in round " + std::to_string(round));
+      total += counts(round, k);
+      row.population[static_cast<std::size_t>(k) + 1] = static_cast<std::int32_t>(counts(round, k));
+    }
+    if (round == 0) agents = total;
+    if (total != agents || agents < 1 || agents > kMaxAgents)
+      throw py::value_error("populations: round " + std::to_string(round) + " holds " + std::to_string(total) +
+                            " agents, round 0 " + std::to_string(agents) + "; every round must hold the same 1 to " +
+                            std::to_string(kMaxAgents));
+  }
+  StartQt();
+  return RgbArray(ChartPicture(record, static_cast<int>(counts.shape(1)), agents));
+}
+
+}  // namespace vestrel

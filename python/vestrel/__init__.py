@@ -1,0 +1,73 @@
+"""Vestrel's opinion model in Python: the runs of vestrel-batch, played in
+this process, as numpy arrays and pandas DataFrames.
+
+    import vestrel
+    run = vestrel.run(seed=7, preset="4:3:3", size=(80, 60))
+    run.final                  # the final lattice, uint8 of shape (60, 80)
+    table = vestrel.sweep(size=[50, 100], runs=10, seed=1)
+"""
+
+from dataclasses import dataclass
+
+import numpy
+
+from . import _vestrel
+from ._vestrel import chart_image, map_image
+from .flags import SETTINGS, runner_flags
+from .plotting import plot
+from .sweep import sweep
+
+__all__ = ["SETTINGS", "Run", "chart_image", "map_image", "plot", "run", "sweep"]
+
+
+@dataclass(frozen=True, eq=False, repr=False)
+class Run:
+    """One run, as vestrel-batch plays it with the same settings and seed.
+
+    ``log`` is exactly what the runner prints for one run; ``stop`` its stop
+    reasons ("stable", "limit+consensus"); ``changes`` the changes of each
+    round; ``populations`` each opinion's agents, shape (rounds + 1,
+    opinions), row 0 the start; ``initial`` and ``final`` the lattices, uint8
+    opinion codes of shape (height, width). The arrays are read-only.
+    """
+
+    seed: int
+    rounds: int
+    stop: str
+    log: str
+    changes: numpy.ndarray
+    populations: numpy.ndarray
+    initial: numpy.ndarray
+    final: numpy.ndarray
+
+    def __post_init__(self):
+        for array in (self.changes, self.populations, self.initial, self.final):
+            array.flags.writeable = False
+
+    def __repr__(self):
+        height, width = self.final.shape
+        return f"Run(seed={self.seed}, rounds={self.rounds}, stop={self.stop!r}, size={width}x{height})"
+
+    def map_image(self):
+        """The final map as the window draws it: RGB, uint8 of shape (height, width, 3)."""
+        return map_image(self.final)
+
+    def chart_image(self):
+        """The evolution chart as the window draws it after the last round: RGB, uint8 of shape (350, 220, 3)."""
+        return chart_image(self.populations)
+
+
+def run(*, seed=None, init=None, **settings):
+    """Plays one run, as ``vestrel-batch`` with the same settings and seed.
+
+    Settings are named as the runner's flags (see SETTINGS) and take its
+    values ("4:3:3", "nb", "sync"), or True/False for on/off, integers, and a
+    (width, height) tuple for the size. ``seed`` is the run's seed (from the
+    clock when None; the Run keeps it). ``init``, a 2-D integer array of shape
+    (height, width), is the start lattice instead of a random one. What the
+    runner refuses raises ValueError with its message.
+    """
+    planned = _vestrel.SweepRuns(runner_flags(settings, seed=seed), init)
+    if planned.total_runs != 1:
+        raise ValueError(f"run() plays one run, and these lists of values make {planned.total_runs}; sweep() plays them")
+    return Run(*planned.play_first())

@@ -1,0 +1,62 @@
+"""What the tests of the module compare with: the built vestrel-batch, run
+as a user runs it, and lattices as its files hold them."""
+
+import os
+import subprocess
+
+import numpy
+import pytest
+
+RUNNER = os.environ["VESTREL_BATCH"]
+
+
+class Runner:
+    """vestrel-batch run in a scratch folder, its files read back."""
+
+    def __init__(self, folder):
+        self.folder = folder
+
+    def __call__(self, *args):
+        """Standard output of a run that must succeed."""
+        done = self.run(*args)
+        assert done.returncode == 0, done.stderr
+        return done.stdout
+
+    def run(self, *args):
+        return subprocess.run([RUNNER, *map(str, args)], cwd=self.folder, capture_output=True, text=True, check=False)
+
+    def refusal(self, *args):
+        """The one-line message of a run the runner refuses."""
+        done = self.run(*args)
+        assert done.returncode == 2, done.stdout
+        prefix = "vestrel-batch: "
+        assert done.stderr.startswith(prefix) and done.stderr.endswith("\n"), done.stderr
+        return done.stderr[len(prefix) : -1]
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def read(self, name):
+        with open(self.path(name), encoding="ascii") as file:
+            return file.read()
+
+    def write_lattice(self, name, lattice):
+        with open(self.path(name), "w", encoding="ascii") as file:
+            file.write(lattice_text(lattice))
+        return name
+
+
+@pytest.fixture
+def runner(tmp_path):
+    return Runner(str(tmp_path))
+
+
+def lattice_text(lattice):
+    """A lattice array as a lattice file holds it: row y is line y + 1."""
+    return "".join("".join(str(code) for code in row) + "\n" for row in numpy.asarray(lattice))
+
+
+def pattern(height, width, opinions):
+    """A start lattice with every opinion and no symmetry to hide a transposition."""
+    rows, columns = numpy.indices((height, width))
+    return (rows * rows + 3 * columns + rows * columns) % opinions + 1

@@ -1,0 +1,40 @@
+"""A sweep on a Dask cluster of two worker processes is the local sweep."""
+
+import sys
+
+import pandas
+import pytest
+
+import vestrel
+from conftest import pattern
+
+distributed = pytest.importorskip("distributed")
+
+
+@pytest.fixture(scope="module")
+def client():
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
+        with distributed.Client(cluster) as client:
+            yield client
+
+
+@pytest.mark.parametrize(
+    "settings",
+    [
+        dict(size=[16, (20, 12)], rings=[2, 5], runs=3, seed=21, rounds=40),
+        dict(init=pattern(10, 15, 3), preset="4:3:3", distance=["nb", 3], rings=4, runs=2, seed=22),
+    ],
+)
+def test_a_cluster_sweep_is_the_local_one(client, settings):
+    on_cluster = vestrel.sweep(**settings, client=client, rounds_table=True)
+    local = vestrel.sweep(**settings, rounds_table=True)
+    for cluster_frame, local_frame in zip(on_cluster, local):
+        pandas.testing.assert_frame_equal(cluster_frame, local_frame)
+    # The runs were played by both workers, not here.
+    assert set(client.run(lambda: "vestrel" in sys.modules).values()) == {True}
+
+
+def test_a_sweep_without_a_seed_keeps_the_one_it_took(client, runner):
+    on_cluster = vestrel.sweep(size=12, rings=[1, 2], runs=3, client=client)
+    runner("--size", 12, "--rings", "1,2", "--runs", 3, "--seed", on_cluster.attrs["seed"], "--summary", "summary.csv")
+    pandas.testing.assert_frame_equal(on_cluster, pandas.read_csv(runner.path("summary.csv")))

@@ -1,0 +1,96 @@
+"""Bad input raises ValueError with the runner's own message, before any run."""
+
+import numpy
+import pytest
+
+import vestrel
+
+# Keyword arguments of run() the runner refuses, and its flags for them.
+BAD_SETTINGS = [
+    (dict(rounds=0), ["--rounds", "0"]),
+    (dict(distance=7), ["--distance", "7"]),
+    (dict(preset="5:5"), ["--preset", "5:5"]),
+    (dict(edge="maybe"), ["--edge", "maybe"]),
+    (dict(self="sometimes"), ["--self", "sometimes"]),
+    (dict(size=(10, 0)), ["--size", "10x0"]),
+    (dict(size=5000), ["--size", "5000"]),
+    (dict(size=20), ["--size", "20"]),  # too small a torus for 24 rings
+    (dict(rings=2.5), ["--rings", "2.5"]),
+    (dict(scope="wide", rings=3), ["--scope", "wide", "--rings", "3"]),
+    (dict(seed=-1), ["--seed", "-1"]),
+    (dict(seed=2**64), ["--seed", str(2**64)]),
+]
+
+
+@pytest.mark.parametrize("settings, flags", BAD_SETTINGS)
+def test_run_refuses_as_the_runner(runner, settings, flags):
+    with pytest.raises(ValueError) as refused:
+        vestrel.run(**settings)
+    assert str(refused.value) == runner.refusal(*flags)
+
+
+# Keyword arguments of sweep() the runner refuses, and its flags for them.
+BAD_SWEEPS = [
+    (dict(runs=0), ["--runs", "0"]),
+    (dict(jobs=300), ["--jobs", "300"]),
+    (dict(size=[50, 20]), ["--size", "50,20"]),  # the second point's torus is too small
+    (dict(distance=[2, 2]), ["--distance", "2,2"]),
+    (dict(size=[]), ["--size", ""]),
+    (dict(preset=""), ["--preset", ""]),
+]
+
+
+@pytest.mark.parametrize("settings, flags", BAD_SWEEPS)
+def test_sweep_refuses_as_the_runner(runner, settings, flags):
+    with pytest.raises(ValueError) as refused:
+        vestrel.sweep(**settings, seed=1)
+    assert str(refused.value) == runner.refusal(*flags, "--seed", "1")
+
+
+def test_a_start_of_another_size_than_asked_for(runner):
+    with pytest.raises(ValueError) as refused:
+        vestrel.run(init=numpy.ones((4, 3), dtype=int), size=5, rings=1)
+    runner.write_lattice("(array)", numpy.ones((4, 3), dtype=int))
+    assert str(refused.value) == runner.refusal("--init", "(array)", "--size", "5", "--rings", "1")
+
+
+BAD_STARTS = [
+    (numpy.ones((4, 4)), "init: an array of integer opinion codes, not of float64"),
+    (numpy.ones((4, 4), dtype=bool), "init: an array of integer opinion codes, not of bool"),
+    (numpy.ones((2, 2, 2), dtype=int), "init: a 2-D array of shape (height, width), not 3-D"),
+    (numpy.ones(5, dtype=int), "init: a 2-D array of shape (height, width), not 1-D"),
+    (numpy.ones((0, 5), dtype=int), "init: the array holds no agents"),
+    (numpy.array([[1, 2, 1], [2, 1, 3]]), "init[1, 2]: code 3 is not an opinion of the preset (1 to 2)"),
+    (numpy.array([[1, 0], [2, 1]], dtype=numpy.uint8), "init[0, 1]: code 0 is not an opinion of the preset (1 to 2)"),
+    (numpy.array([[1, -1]]), "init[0, 1]: code -1 is not an opinion of the preset (1 to 2)"),
+    (numpy.array([[2**64 - 1]], dtype=numpy.uint64), f"init[0, 0]: code {2**64 - 1} is not an opinion of the preset (1 to 2)"),
+    ("12\n21\n", "init: an array of integer opinion codes, not of <U6"),
+]
+
+
+@pytest.mark.parametrize("start, message", BAD_STARTS)
+def test_bad_starts(start, message):
+    with pytest.raises(ValueError) as refused:
+        vestrel.run(init=start, rings=1, seed=1)
+    assert str(refused.value) == message
+
+
+def test_a_start_suits_every_preset_of_a_sweep():
+    with pytest.raises(ValueError, match=r"^init\[0, 2\]: code 3 is not an opinion of the preset \(1 to 2\)$"):
+        vestrel.sweep(init=[[1, 2, 3]], preset=["4:3:3", "6:4"], rings=1, seed=1)
+
+
+def test_lists_are_for_sweeps():
+    with pytest.raises(ValueError, match="^run\\(\\) plays one run, and these lists of values make 4; sweep\\(\\) plays them$"):
+        vestrel.run(size=[50, 60], distance=[2, 4])
+
+
+@pytest.mark.parametrize("call", [vestrel.run, vestrel.sweep])
+def test_unknown_settings(call):
+    with pytest.raises(TypeError, match="^unexpected keyword argument 'colour'; the settings are size, preset"):
+        call(colour="red")
+
+
+def test_a_size_is_a_pair():
+    with pytest.raises(ValueError, match=r"^size: a \(width, height\) tuple, not \(1, 2, 3\)$"):
+        vestrel.run(size=(1, 2, 3))

@@ -1,0 +1,87 @@
+"""vestrel.run() against vestrel-batch: the same settings and seed give the
+same log, final lattice, rounds and populations."""
+
+import io
+
+import numpy
+import pandas
+import pytest
+
+import vestrel
+from conftest import lattice_text, pattern
+
+# Keyword arguments and the runner's flags for the same settings.
+SETTINGS = [
+    ({}, []),
+    (
+        dict(preset="4:4:1:1", distance=2, update="sync", rounds=100, edge=True),
+        ["--preset", "4:4:1:1", "--distance", "2", "--update", "sync", "--rounds", "100", "--edge", "on"],
+    ),
+    (
+        dict(size=(37, 21), rings=9, self=False, model="fraction"),
+        ["--size", "37x21", "--rings", "9", "--self", "off", "--model", "fraction"],
+    ),
+    (dict(preset="6:2:2", distance="nb", scope="narrow", size=30), ["--preset", "6:2:2", "--distance", "nb", "--narrow", "--size", "30"]),
+]
+
+
+def check_same_run(run, runner, args):
+    """`run` is the run vestrel-batch plays with `args`: log, tables and final lattice."""
+    log = runner(*args, "--summary", "summary.csv", "--csv", "rounds.csv", "--final", "final.txt")
+    assert run.log == log
+    assert lattice_text(run.final) == runner.read("final.txt")
+    (summary,) = pandas.read_csv(runner.path("summary.csv")).itertuples()
+    assert (run.seed, run.rounds, run.stop) == (summary.seed, summary.rounds, summary.stop)
+    rounds = pandas.read_csv(runner.path("rounds.csv"))
+    opinions = run.populations.shape[1]
+    numpy.testing.assert_array_equal(run.populations, rounds[[f"pop{k}" for k in range(1, opinions + 1)]])
+    assert not rounds[[f"pop{k}" for k in range(opinions + 1, 5)]].to_numpy().any()
+    numpy.testing.assert_array_equal(run.changes, rounds["changes"][1:])
+
+
+@pytest.mark.parametrize("settings, flags", SETTINGS)
+def test_run_is_the_runners(runner, settings, flags):
+    run = vestrel.run(**settings, seed=7)
+    check_same_run(run, runner, [*flags, "--seed", "7"])
+    assert run.initial.dtype == run.final.dtype == numpy.uint8
+    assert run.initial.shape == run.final.shape
+    numpy.testing.assert_array_equal(run.populations[0], numpy.bincount(run.initial.ravel(), minlength=run.populations.shape[1] + 1)[1:])
+
+
+@pytest.mark.parametrize("height, width, preset", [(13, 29, "6:4"), (40, 9, "4:3:3"), (1, 1, "4:4:1:1")])
+def test_a_numpy_start_is_a_lattice_file(runner, height, width, preset):
+    start = pattern(height, width, int(preset.count(":")) + 1)
+    run = vestrel.run(init=start, preset=preset, rings=3, edge=True, seed=11)
+    check_same_run(run, runner, ["--init", runner.write_lattice("start.txt", start), "--preset", preset, "--rings", "3", "--edge", "--seed", "11"])
+    numpy.testing.assert_array_equal(run.initial, start)
+
+
+@pytest.mark.parametrize(
+    "convert",
+    [
+        lambda a: a.astype(numpy.uint8),
+        lambda a: a.astype(numpy.int16),
+        lambda a: a.astype(numpy.uint64),
+        lambda a: numpy.asfortranarray(a),
+        lambda a: a.tolist(),
+        lambda a: numpy.flipud(numpy.flipud(a)),  # a strided view
+    ],
+)
+def test_lattices_round_trip(convert):
+    start = pattern(7, 12, 3)
+    first = vestrel.run(init=convert(start), preset="4:3:3", rings=2, rounds=3, seed=5)
+    numpy.testing.assert_array_equal(first.initial, start)
+    again = vestrel.run(init=first.final, preset="4:3:3", rings=2, rounds=3, seed=5)
+    numpy.testing.assert_array_equal(again.initial, first.final)
+
+
+def test_the_seed_from_the_clock_replays(runner):
+    run = vestrel.run(size=20, rings=4)
+    assert run.log == runner("--size", 20, "--rings", 4, "--seed", run.seed)
+
+
+def test_arrays_are_read_only():
+    run = vestrel.run(size=8, rings=2, seed=1)
+    for array in (run.changes, run.populations, run.initial, run.final):
+        with pytest.raises(ValueError):
+            array[0] = 1
