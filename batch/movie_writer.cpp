@@ -72,7 +72,7 @@ class Movies final : public FolderOutput {
  public:
   Movies(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs)
       : FolderOutput("movies", dir, totalRuns, runs, {".gif"}), timing_(timing) {
-    StartDrawing();
+    StartDrawing("vestrel-batch");
     emptyChart_ = EmptyChart();
   }
 

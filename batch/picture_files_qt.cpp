@@ -32,7 +32,7 @@ struct PictureWriter::Impl {
 
 PictureWriter::PictureWriter(const std::string& dir, int totalRuns, RunRange runs)
     : impl_(std::make_unique<Impl>(dir, totalRuns, runs)) {
-  StartDrawing();
+  StartDrawing("vestrel-batch");
 }
 
 PictureWriter::~PictureWriter() = default;

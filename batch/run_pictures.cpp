@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "view/chart_view.h"
 #include "view/fonts.h"
@@ -13,12 +14,15 @@
 namespace vestrel {
 namespace {
 
+// The program named in Qt's last words.
+const char* gProgram = "vestrel";
+
 // Qt's offscreen platform warns about desktop settings it starts without
 // (no runtime directory, for one); none of that concerns drawing into
 // images. A fatal message ends the program with one line, as any failure.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type != QtFatalMsg) return;
-  std::fprintf(stderr, "vestrel-batch: Qt: %s\n", qPrintable(message));
+  std::fprintf(stderr, "%s: Qt: %s\n", gProgram, qPrintable(message));
   std::_Exit(2);
 }
 
@@ -28,21 +32,21 @@ QSize PastTheBox(QSize box) { return box + QSize(1, 1); }
 
 }  // namespace
 
-void StartDrawing() {
-  qInstallMessageHandler(QuietMessages);
+void StartDrawing(const char* program) {
   if (QGuiApplication::instance() == nullptr) {
-    // Warnings must not end the runner, whatever the environment asks.
+    gProgram = program;
+    qInstallMessageHandler(QuietMessages);
+    // Warnings must not end the program, whatever the environment asks.
     qunsetenv("QT_FATAL_WARNINGS");
     qunsetenv("QT_FATAL_CRITICALS");
     // The application keeps its arguments and lives as long as the process:
     // never destroyed, so no exit-time destructor runs after Qt's own.
     static int argc = 3;
-    static char program[] = "vestrel-batch";
+    static std::string name = program;
     static char platformFlag[] = "-platform";
     static char offscreen[] = "offscreen";
-    static char* argv[] = {program, platformFlag, offscreen, nullptr};
-    static const auto* application = new QGuiApplication(argc, argv);
-    (void)application;
+    static char* argv[] = {name.data(), platformFlag, offscreen, nullptr};
+    new QGuiApplication(argc, argv);
   }
   SubstituteFonts();
 }

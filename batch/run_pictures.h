@@ -10,11 +10,12 @@
 
 namespace vestrel {
 
-// Makes sure a Qt application runs, on the offscreen platform unless one
-// ran before, with the window's fonts, and makes Qt's messages quiet but
-// for a fatal one, which ends the program with one line. Called on the
-// main thread before any picture is drawn.
-void StartDrawing();
+// Makes sure a Qt application runs, with the window's fonts. Unless one
+// runs already, starts one on the offscreen platform, which needs no
+// display, for the life of the process, its messages quiet but for a fatal
+// one, which ends `program` with one line. Called on the main thread before
+// any picture is drawn.
+void StartDrawing(const char* program);
 
 // The map of `lattice` (MapSize: 400 x 400 at 50 x 50, as the window shows it).
 QImage MapPicture(const LatticeGrid& lattice);

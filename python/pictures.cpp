@@ -1,37 +1,15 @@
 #include "python/pictures.h"
 
-#include <QGuiApplication>
 #include <QImage>
-#include <cstdio>
 #include <cstring>
 
 #include "batch/run_pictures.h"
 #include "model/params.h"
-#include "view/fonts.h"
 
 namespace py = pybind11;
 
 namespace vestrel {
 namespace {
-
-// Qt draws only once an application exists. Unless the interpreter already
-// runs one, the module starts its own on the offscreen platform, which needs
-// no display, and keeps it for the life of the process.
-void StartQt() {
-  if (QGuiApplication::instance() != nullptr) return;
-  static int argc = 3;
-  static char program[] = "vestrel";
-  static char platformFlag[] = "-platform";
-  static char offscreen[] = "offscreen";
-  static char* argv[] = {program, platformFlag, offscreen, nullptr};
-  // Qt's offscreen platform warns about desktop settings it starts without;
-  // none of that concerns drawing into images. Qt aborts after a fatal one.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) std::fprintf(stderr, "vestrel: Qt: %s\n", qPrintable(message));
-  });
-  new QGuiApplication(argc, argv);
-  SubstituteFonts();
-}
 
 py::array_t<std::uint8_t> RgbArray(const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
@@ -44,7 +22,7 @@ py::array_t<std::uint8_t> RgbArray(const QImage& image) {
 }  // namespace
 
 py::array_t<std::uint8_t> MapImage(const LatticeGrid& lattice) {
-  StartQt();
+  StartDrawing("vestrel");
   return RgbArray(MapPicture(lattice));
 }
 
@@ -72,7 +50,7 @@ py::array_t<std::uint8_t> ChartImage(const py::handle& populations) {
                             " agents, round 0 " + std::to_string(agents) + "; every round must hold the same 1 to " +
                             std::to_string(kMaxAgents));
   }
-  StartQt();
+  StartDrawing("vestrel");
   return RgbArray(ChartPicture(record, static_cast<int>(counts.shape(1)), agents));
 }
 
