@@ -96,11 +96,14 @@ void TForm1::ShowIteration(std::int32_t iteration) { Edit2->Display(QString::num
 void TForm1::AppendLog(std::string_view line) { Memo1->AppendLine(line); }
 
 // The map and the chart clear by a rectangle out to the window's outer size,
-// which always reaches past the boxes.
-void TForm1::StrategyMap() { map_->StrategyMap(frameGeometry().size()); }
+// or to the box's own size when the window has been made smaller, so that the
+// whole picture is cleared, the part the window hides included.
+QSize TForm1::Reach(const CanvasBox* box) const { return frameGeometry().size().expandedTo(box->size()); }
+
+void TForm1::StrategyMap() { map_->StrategyMap(Reach(MapBox)); }
 void TForm1::DrawMap() { map_->DrawMap(); }
 void TForm1::DrawCell(int x, int y) { map_->DrawCell(x, y); }
-void TForm1::ProcessFrame() { chart_->ProcessFrame(frameGeometry().size()); }
+void TForm1::ProcessFrame() { chart_->ProcessFrame(Reach(ProcessBox)); }
 void TForm1::DrawProcess(std::int32_t round) {
   const std::size_t opinions = state_->OpinionCount + 1u;
   chart_->DrawProcess(round, std::span(state_->Population[1]).first(opinions),

@@ -88,7 +88,6 @@ CounterBox* Counter(const char* name, int left, int top, int width, int height, 
 void TForm1::CreateControls(QWidget* client) {
   const QPalette system = palette();
   setFont(PixelFont(kGothicP, 12));
-  client->setFixedSize(kClientWidth, kClientHeight);
 
   Label3 = Place(Caption("Iteration", client), "Label3", 464, 102, 66, 16);
   Label2 = Place(Caption("Round", client), "Label2", 480, 80, 47, 16);

@@ -1,6 +1,6 @@
 // The main window: default controls and the Settings they give, a short run
 // shown in the counters, log, map and chart, the help text, repaints of the
-// map, and what Enter does.
+// map, a resizable frame, and what Enter does.
 
 #include "window/form1.h"
 
@@ -171,6 +171,19 @@ class Form1Test : public QObject {
     QCOMPARE(form_->Edit1->text(), QString("50"));
     QCOMPARE(form_->Memo1->Lines().size(), logLines);
     QCOMPARE(form_->ProcessBox->Picture().pixelColor(30, 300), QColor(Qt::white));  // empty chart
+  }
+
+  // A resizable frame, smaller or larger than the layout, the controls
+  // staying where they are.
+  void TheWindowResizesAroundFixedControls() {
+    const QRect map = form_->MapBox->geometry(), start = form_->BitBtn1->geometry();
+    for (const QSize size : {QSize(400, 300), QSize(1000, 760)}) {
+      form_->resize(size);
+      QCoreApplication::processEvents();
+      QCOMPARE(form_->size(), size);
+      QCOMPARE(form_->MapBox->geometry(), map);
+      QCOMPARE(form_->BitBtn1->geometry(), start);
+    }
   }
 
   void TwoHelpClicksLeave48Lines() {
