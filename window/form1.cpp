@@ -19,7 +19,7 @@ TForm1::TForm1() {
   SetTabOrder();
   map_ = std::make_unique<MapView>(MapBox->Draw(), state_->Lattice);
   chart_ = std::make_unique<ChartView>(ProcessBox->Draw(), kWindowSide * kWindowSide);
-  MapBox->OnPlatformPaint([this] { PaintB1(); });
+  MapBox->OnFirstPaint([this] { PaintB1(); });
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
   connect(help1, &QAction::triggered, this, &TForm1::help1Click);
@@ -28,8 +28,10 @@ TForm1::TForm1() {
 
 void TForm1::FormCreate() { PaintB1(); }
 
-// Every platform repaint of the map starts afresh: a new random lattice, the
-// map drawn whole and an empty chart.
+// A new start: a new random lattice, the map drawn whole and an empty chart.
+// It runs at creation and at the map's first paint, so the window opens on
+// the second lattice; later repaints show the map and the chart as they are,
+// so a run's result stays on screen beside its counters and log.
 void TForm1::PaintB1() {
   DefaultValues(*state_, ParamsOf(CurrentSettings()), *this);
   StrategyMap();
