@@ -14,11 +14,13 @@ RUN_PACKAGES=(
   xvfb xauth
 )
 # What the tests add: test and benchmark libraries, the tools that drive and
-# look at the window, the locales and cluster tools the runner's tests use,
-# the Windows cross build with Wine, and the fuzzing compiler.
+# look at the window (x11-utils for xprop, which reads the size limits the
+# window gives the window manager), the locales and cluster tools the
+# runner's tests use, the Windows cross build with Wine, and the fuzzing
+# compiler.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xdotool imagemagick parallel locales
+  xdotool imagemagick x11-utils parallel locales
   g++-mingw-w64-x86-64-posix googletest wine wine64
   clang-14 libclang-rt-14-dev
 )
