@@ -6,23 +6,25 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc)}"
 
 # Debian 12 packages that building and running the program need (xvfb and
-# xauth run the window on a machine without a display; pybind11 and the
-# Python headers build the module vestrel, which hands out numpy arrays and
-# pandas tables).
+# xauth run the window on a machine without a display; giflib writes the
+# runner's movies; pybind11 and the Python headers build the module vestrel,
+# which hands out numpy arrays and pandas tables).
 RUN_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev libcli11-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libcli11-dev libgif-dev
   fonts-ipafont-gothic fonts-liberation2 fonts-noto-core
   xvfb xauth
   pybind11-dev python3-dev python3-numpy python3-pandas
 )
 # What the tests add: test and benchmark libraries, the tools that drive and
-# look at the window, the locales and cluster tools the runner's tests use,
-# the Windows cross build with Wine, the fuzzing compiler, and pytest with
-# Dask, matplotlib and Pillow for the module's tests and example.
+# look at the window (x11-utils for xprop, which reads the size limits the
+# window gives the window manager), the locales and cluster tools the
+# runner's tests use, the Windows cross build with Wine, the fuzzing
+# compiler, and pytest with Dask, matplotlib and Pillow for the module's
+# tests and example.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xdotool imagemagick parallel locales
+  xdotool imagemagick x11-utils parallel locales
   g++-mingw-w64-x86-64-posix googletest wine wine64
   clang-14 libclang-rt-14-dev
   python3-pytest python3-distributed python3-matplotlib python3-pil

@@ -58,7 +58,9 @@ void Canvas::TextOut(int x, int y, const QString& text) {
   painter.setPen(fontColor_);
   painter.drawText(x, y + metrics.ascent(), text);
   painter.end();
-  Changed(area);
+  // A glyph may reach past its advance (the tail of an italic or bold "y"),
+  // so the change covers the ink as well as the filled box.
+  Changed(area | metrics.boundingRect(text).translated(x, y + metrics.ascent()));
 }
 
 void Canvas::Polygon(std::initializer_list<QPoint> points) {

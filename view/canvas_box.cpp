@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 namespace vestrel {
 
@@ -15,7 +16,6 @@ CanvasBox::CanvasBox(QSize size, QWidget* parent)
 
 void CanvasBox::ShowChange(const QRect& rect) {
   if (painting_ || !isVisible()) return;  // the coming paint shows the whole picture
-  ownPending_ += rect;
   // A synchronous repaint from inside any box's paint event would recurse
   // into the window's painting, so the change waits for the next paint.
   if (boxesPainting_ > 0)
@@ -25,20 +25,9 @@ void CanvasBox::ShowChange(const QRect& rect) {
 }
 
 void CanvasBox::paintEvent(QPaintEvent* event) {
-  const QRegion asked = event->region();
-  const bool fromPlatform = !(asked - ownPending_).isEmpty();
-  ownPending_ -= asked;
   painting_ = true;
   ++boxesPainting_;
-  if (fromPlatform && platformPaint_) {
-    platformPaint_();
-    // The handler drew a new picture; show all of it, not only the part the
-    // platform asked for, so the box never mixes the old picture and the new.
-    if (asked != QRegion(rect())) {
-      ownPending_ = QRegion(rect());
-      update();
-    }
-  }
+  if (firstPaint_) std::exchange(firstPaint_, nullptr)();
   QPainter(this).drawImage(event->rect(), image_, event->rect());
   --boxesPainting_;
   painting_ = false;

@@ -3,7 +3,6 @@
 // every canvas operation before the operation returns.
 
 #include <QImage>
-#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -18,10 +17,10 @@ class CanvasBox : public QWidget {
   Canvas& Draw() { return canvas_; }
   const QImage& Picture() const { return image_; }
 
-  // Runs when the platform asks for the box to be repainted (first show,
-  // uncovering, restoring, resizing), before the picture is shown; never for
-  // the repaints the box's own drawing asks for.
-  void OnPlatformPaint(std::function<void()> handler) { platformPaint_ = std::move(handler); }
+  // Runs once, when the box is first painted, before its picture is shown.
+  // Every later repaint (uncovering, restoring, resizing) shows the picture
+  // as it is.
+  void OnFirstPaint(std::function<void()> handler) { firstPaint_ = std::move(handler); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,8 +30,7 @@ class CanvasBox : public QWidget {
 
   QImage image_;
   Canvas canvas_;
-  std::function<void()> platformPaint_;
-  QRegion ownPending_;  // drawn here, not yet shown
+  std::function<void()> firstPaint_;
   bool painting_ = false;
   static inline int boxesPainting_ = 0;  // boxes inside their paint event
 };

@@ -19,7 +19,7 @@ TForm1::TForm1() {
   SetTabOrder();
   map_ = std::make_unique<MapView>(MapBox->Draw(), state_->Lattice);
   chart_ = std::make_unique<ChartView>(ProcessBox->Draw(), kWindowSide * kWindowSide);
-  MapBox->OnPlatformPaint([this] { PaintB1(); });
+  MapBox->OnFirstPaint([this] { PaintB1(); });
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
   connect(help1, &QAction::triggered, this, &TForm1::help1Click);
@@ -28,8 +28,10 @@ TForm1::TForm1() {
 
 void TForm1::FormCreate() { PaintB1(); }
 
-// Every platform repaint of the map starts afresh: a new random lattice, the
-// map drawn whole and an empty chart.
+// A new start: a new random lattice, the map drawn whole and an empty chart.
+// It runs at creation and at the map's first paint, so the window opens on
+// the second lattice; later repaints show the map and the chart as they are,
+// so a run's result stays on screen beside its counters and log.
 void TForm1::PaintB1() {
   DefaultValues(*state_, ParamsOf(CurrentSettings()), *this);
   StrategyMap();
@@ -96,11 +98,14 @@ void TForm1::ShowIteration(std::int32_t iteration) { Edit2->Display(QString::num
 void TForm1::AppendLog(std::string_view line) { Memo1->AppendLine(line); }
 
 // The map and the chart clear by a rectangle out to the window's outer size,
-// which always reaches past the boxes.
-void TForm1::StrategyMap() { map_->StrategyMap(frameGeometry().size()); }
+// or to the box's own size when the window has been made smaller, so that the
+// whole picture is cleared, the part the window hides included.
+QSize TForm1::Reach(const CanvasBox* box) const { return frameGeometry().size().expandedTo(box->size()); }
+
+void TForm1::StrategyMap() { map_->StrategyMap(Reach(MapBox)); }
 void TForm1::DrawMap() { map_->DrawMap(); }
 void TForm1::DrawCell(int x, int y) { map_->DrawCell(x, y); }
-void TForm1::ProcessFrame() { chart_->ProcessFrame(frameGeometry().size()); }
+void TForm1::ProcessFrame() { chart_->ProcessFrame(Reach(ProcessBox)); }
 void TForm1::DrawProcess(std::int32_t round) {
   const std::size_t opinions = state_->OpinionCount + 1u;
   chart_->DrawProcess(round, std::span(state_->Population[1]).first(opinions),

@@ -31,7 +31,7 @@ class TForm1 : public QMainWindow, public RunView {
 
   // Event handlers.
   void FormCreate();
-  void PaintB1();
+  void PaintB1();       // a new start: at creation and at the map box's first paint
   void BitBtn1Click();  // one complete run
   void BitBtn2Click();  // closes the window
   void help1Click();
@@ -87,6 +87,8 @@ class TForm1 : public QMainWindow, public RunView {
  private:
   void CreateControls(QWidget* client);
   void SetTabOrder();
+  // How far the rectangle that clears `box` reaches.
+  QSize Reach(const CanvasBox* box) const;
 
   // Counter box of opinion k (1..5) in the top or bottom row; none for other k.
   CounterBox* InitialBox(int opinion) const;

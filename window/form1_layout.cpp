@@ -1,11 +1,12 @@
 // The window's controls: positions and sizes in pixels at 96 dots per inch,
 // captions, items, initial states, fonts, colours and the Tab order.
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QWidget>
 
-#include "view/opinion_colors.h"
 #include "view/fonts.h"
+#include "view/opinion_colors.h"
 #include "window/form1.h"
 #include "window/glyphs.h"
 
@@ -22,17 +23,21 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
   return control;
 }
 
-// Font colour and, when given, a background of its own.
-void Colour(QWidget* control, QColor text, QColor background = QColor()) {
+// Font colour and, when given, a background of its own: the control's face,
+// or an edit's field (Base). A check box's or radio button's mark keeps its
+// white field.
+void Colour(QWidget* control, QColor text, QColor background = QColor(), QPalette::ColorRole face = QPalette::Window) {
   QPalette palette = control->palette();
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, text);
   if (background.isValid()) {
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Base, background);
+    palette.setColor(face, background);
     control->setAutoFillBackground(true);
   }
   control->setPalette(palette);
 }
+
+// Button face, the window's own background.
+QColor ButtonFace() { return QApplication::palette().color(QPalette::Window); }
 
 // "Arial Black" in its one weight, the heaviest a stand-in font offers.
 QFont HeavyFont(int pixels) {
@@ -51,7 +56,7 @@ QCheckBox* CheckBox(const QString& caption, bool checked, int pixels, QWidget* p
   auto* box = new QCheckBox(caption, parent);
   box->setChecked(checked);
   box->setFont(PixelFont(kGothicP, pixels, true, true));
-  Colour(box, kNavy);
+  Colour(box, kNavy, ButtonFace());
   return box;
 }
 
@@ -60,7 +65,7 @@ RadioGroup* Radios(const QString& caption, const QStringList& items, int selecte
   auto* group = new RadioGroup(caption, items, 2, parent);
   group->SetItemIndex(selected);
   group->setFont(PixelFont(family, 13, true));
-  Colour(group, kNavy);
+  Colour(group, kNavy, ButtonFace());
   return group;
 }
 
@@ -83,12 +88,13 @@ CounterBox* Counter(const char* name, int left, int top, int width, int height, 
 void TForm1::CreateControls(QWidget* client) {
   const QPalette system = palette();
   setFont(PixelFont(kGothicP, 12));
-  client->setFixedSize(kClientWidth, kClientHeight);
 
   Label3 = Place(Caption("Iteration", client), "Label3", 464, 102, 66, 16);
   Label2 = Place(Caption("Round", client), "Label2", 480, 80, 47, 16);
   for (QLabel* label : {Label2, Label3}) {
-    label->setFont(PixelFont(kGothicP, 16, true));
+    // 15 pixels, not 16: the stand-in's bold is wider, and at 16 "Round"
+    // overflows its 47-pixel box.
+    label->setFont(PixelFont(kGothicP, 15, true));
     Colour(label, Qt::white, kNavy);
   }
 
@@ -103,7 +109,8 @@ void TForm1::CreateControls(QWidget* client) {
   Colour(Panel1, system.color(QPalette::WindowText), system.color(QPalette::Window).darker(120));
 
   RadioGroup2 = Place(Radios("Pmutation", {"0.1", "0.2", "0.5"}, 1, kGothic, Panel1), "RadioGroup2", 272, 96, 9, 9);
-  CheckBox4 = Place(CheckBox("Summation M.", true, 12, Panel1), "CheckBox4", 216, 56, 97, 17);
+  // 11 pixels, not 12: at 12 the stand-in cuts the period of "Summation M.".
+  CheckBox4 = Place(CheckBox("Summation M.", true, 11, Panel1), "CheckBox4", 216, 56, 97, 17);
 
   BitBtn1 = Place(BitBtn("Start", CheckMarkBitmap(), client), "BitBtn1", 608, 520, 75, 25);
   BitBtn2 = Place(BitBtn("End", DoorBitmap(), client), "BitBtn2", 608, 552, 75, 24);
@@ -115,8 +122,8 @@ void TForm1::CreateControls(QWidget* client) {
   Memo1 = Place(new LogBox(client), "Memo1", 24, 504, 249, 145);
   Memo1->setTabChangesFocus(true);  // Tab leaves the log; Enter starts a new line
 
-  RadioGroup1 = Place(Radios("Rounds", {"50", "100", "150", "500"}, 3, kGothic, client), "RadioGroup1", 296, 512, 97,
-                      50);
+  RadioGroup1 =
+      Place(Radios("Rounds", {"50", "100", "150", "500"}, 3, kGothic, client), "RadioGroup1", 296, 512, 97, 50);
 
   StaticText1 = Place(new QLabel("Vestrel Simulation 2018", client), "StaticText1", 61, 2, 323, 31);
   StaticText2 = Place(new QLabel("Demo 01", client), "StaticText2", 400, 8, 67, 22);
@@ -125,21 +132,22 @@ void TForm1::CreateControls(QWidget* client) {
   Colour(StaticText1, kNavy, system.color(QPalette::ToolTipBase));
   Colour(StaticText2, system.color(QPalette::WindowText), system.color(QPalette::HighlightedText));
 
-  RadioGroup3 = Place(Radios("Opinions", {"6:4", "6:2:2 ", "4:3:3", "5:2.5:2.5", "4.5:4.5:1", "4:4:1:1"}, 0, kGothicP,
-                             client),
-                      "RadioGroup3", 296, 567, 202, 65);
+  RadioGroup3 =
+      Place(Radios("Opinions", {"6:4", "6:2:2 ", "4:3:3", "5:2.5:2.5", "4.5:4.5:1", "4:4:1:1"}, 0, kGothicP, client),
+            "RadioGroup3", 296, 567, 202, 65);
   CheckBox1 = Place(CheckBox("Edge", false, 13, client), "CheckBox1", 504, 512, 97, 17);
-  RadioGroup4 = Place(Radios("Initial Dist", {"0.4", "0.3", "0.2", "0.1"}, 1, kGothicP, client), "RadioGroup4", 400,
-                      512, 97, 49);
-  RadioGroup5 = Place(Radios("Distance Par", {"nb", " 0", " 1", " 2", " 3", " 4"}, 5, kGothicP, client),
-                      "RadioGroup5", 648, 600, 17, 23);
+  RadioGroup4 =
+      Place(Radios("Initial Dist", {"0.4", "0.3", "0.2", "0.1"}, 1, kGothicP, client), "RadioGroup4", 400, 512, 97, 49);
+  RadioGroup5 = Place(Radios("Distance Par", {"nb", " 0", " 1", " 2", " 3", " 4"}, 5, kGothicP, client), "RadioGroup5",
+                      648, 600, 17, 23);
   CheckBox2 = Place(CheckBox("Wide Scope", true, 13, client), "CheckBox2", 504, 528, 97, 17);
 
   // Column k of both rows shows opinion k in its colour; the light colours
   // of opinions 1 and 4 stand on navy.
   const auto counter = [&](const char* name, int column, int top) {
     CounterBox* box = Counter(name, 24 + 72 * (column - 1), top, 60, 20, 12, client);
-    Colour(box, OpinionColors[column], column == 1 || column == 4 ? kNavy : system.color(QPalette::Base));
+    Colour(box, OpinionColors[column], column == 1 || column == 4 ? kNavy : system.color(QPalette::Base),
+           QPalette::Base);
     return box;
   };
   Edit3 = counter("Edit3", 1, 32), Edit4 = counter("Edit4", 2, 32), Edit5 = counter("Edit5", 3, 32);

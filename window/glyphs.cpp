@@ -1,8 +1,8 @@
 #include "window/glyphs.h"
 
-#include <QBitmap>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <functional>
 
 namespace vestrel {
@@ -43,21 +43,20 @@ QImage DoorBitmap() {
     painter.drawRect(4, 1, 10, 15);  // the doorway
     painter.setBrush(Shade(QColor(128, 64, 0), grey));
     painter.drawPolygon(QPolygon({QPoint(4, 1), QPoint(10, 3), QPoint(10, 17), QPoint(4, 16)}));  // the open leaf
-    painter.fillRect(8, 9, 1, 2, Shade(QColor(255, 255, 0), grey));  // the handle
+    painter.fillRect(8, 9, 1, 2, Shade(QColor(255, 255, 0), grey));                               // the handle
   });
 }
 
 QIcon GlyphIcon(const QImage& bitmap) {
-  const QColor key = bitmap.pixelColor(0, bitmap.height() - 1);
-  const auto half = [&](int index) {
-    QPixmap pixmap = QPixmap::fromImage(bitmap.copy(index * kSide, 0, kSide, kSide));
-    pixmap.setMask(QBitmap::fromImage(
-        pixmap.toImage().createMaskFromColor(key.rgb(), Qt::MaskOutColor)));
-    return pixmap;
-  };
+  const QRgb key = bitmap.pixel(0, bitmap.height() - 1);
+  QImage pictures = bitmap.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < pictures.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(pictures.scanLine(y));
+    std::replace(line, line + pictures.width(), key, qRgba(0, 0, 0, 0));
+  }
   QIcon icon;
-  icon.addPixmap(half(0), QIcon::Normal);
-  icon.addPixmap(half(1), QIcon::Disabled);
+  icon.addPixmap(QPixmap::fromImage(pictures.copy(0, 0, kSide, kSide)), QIcon::Normal);
+  icon.addPixmap(QPixmap::fromImage(pictures.copy(kSide, 0, kSide, kSide)), QIcon::Disabled);
   return icon;
 }
 

@@ -1,11 +1,35 @@
 #include "window/radio_group.h"
 
+#include <qdrawutil.h>
+
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace vestrel {
+namespace {
+
+// The platform style tints the inside of a group's frame; this one draws the
+// frame as an etched line and leaves the inside in the group's background.
+class EtchedFrameStyle : public QProxyStyle {
+ public:
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_FrameGroupBox)
+      qDrawShadeRect(painter, option->rect, option->palette, true);
+    else
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
+
+}  // namespace
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
     : QGroupBox(caption, parent), columns_(columns) {
+  auto* style = new EtchedFrameStyle;
+  style->setParent(this);
+  setStyle(style);
   for (const QString& item : items) {
     auto* button = new QRadioButton(item, this);
     buttons_.addButton(button, static_cast<int>(items_.size()));

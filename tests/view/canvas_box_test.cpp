@@ -1,6 +1,5 @@
-// A canvas box on screen: drawing is shown before the call returns, and the
-// platform-paint handler runs for the platform's repaints only and leaves
-// the whole box showing its new picture.
+// A canvas box on screen: drawing is shown before the call returns, the
+// first-paint handler runs once, and later repaints show the picture as it is.
 
 #include "view/canvas_box.h"
 
@@ -15,7 +14,7 @@ class CanvasBoxTest : public QObject {
  private:
   std::unique_ptr<QWidget> window_;
   CanvasBox* box_ = nullptr;
-  int platformPaints_ = 0;
+  int firstPaints_ = 0;
 
   // What the screen shows of the box now, without letting events run.
   QImage OnScreen() const {
@@ -32,11 +31,11 @@ class CanvasBoxTest : public QObject {
     window_->resize(200, 150);
     box_ = new CanvasBox(QSize(100, 80), window_.get());
     box_->move(30, 20);
-    platformPaints_ = 0;
-    // Like the map: every platform repaint draws a new picture over the whole box.
-    box_->OnPlatformPaint([this] {
-      ++platformPaints_;
-      box_->Draw().SetBrushColor(platformPaints_ % 2 ? Qt::green : Qt::red);
+    firstPaints_ = 0;
+    // Like the map: the first paint draws a picture over the whole box.
+    box_->OnFirstPaint([this] {
+      ++firstPaints_;
+      box_->Draw().SetBrushColor(Qt::green);
       box_->Draw().SetPenColor(Qt::black);
       box_->Draw().Rectangle(0, 0, 1000, 1000);
     });
@@ -45,13 +44,13 @@ class CanvasBoxTest : public QObject {
     QCoreApplication::processEvents();
   }
 
-  void FirstShowRunsThePlatformPaint() {
-    QVERIFY(platformPaints_ >= 1);
+  void FirstShowRunsTheHandlerOnce() {
+    QCOMPARE(firstPaints_, 1);
+    QCOMPARE(box_->Picture().pixelColor(50, 40), QColor(Qt::green));
     QCOMPARE(OnScreen(), box_->Picture());
   }
 
   void DrawingIsOnScreenBeforeTheCallReturns() {
-    const int before = platformPaints_;
     box_->Draw().SetPenColor(Qt::blue);
     box_->Draw().SetBrushColor(Qt::yellow);
     box_->Draw().Rectangle(10, 10, 18, 18);
@@ -59,17 +58,24 @@ class CanvasBoxTest : public QObject {
     QCOMPARE(shown.pixelColor(10, 10), QColor(Qt::blue));
     QCOMPARE(shown.pixelColor(14, 14), QColor(Qt::yellow));
     QCoreApplication::processEvents();
-    QCOMPARE(platformPaints_, before);  // our own repaints never run the handler
+    QCOMPARE(firstPaints_, 1);  // our own repaints never run the handler
   }
 
-  void PartialPlatformRepaintShowsTheWholeNewPicture() {
-    const int before = platformPaints_;
-    box_->update(QRect(0, 0, 10, 10));  // as when a corner of the box is uncovered
+  // Hiding and showing, resizing and repainting the window show the box's
+  // picture as it is, the drawing since the first paint included.
+  void LaterRepaintsShowThePictureAsItIs() {
+    box_->Draw().SetBrushColor(Qt::yellow);
+    box_->Draw().Rectangle(10, 10, 18, 18);
+    const QImage picture = box_->Picture();
+    window_->hide();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->resize(300, 250);
+    window_->repaint();
     QCoreApplication::processEvents();
-    QCOMPARE(platformPaints_, before + 1);
-    QTRY_COMPARE(OnScreen(), box_->Picture());  // the rest of the box follows in later paints
-    QCoreApplication::processEvents();
-    QCOMPARE(platformPaints_, before + 1);  // showing the rest did not run it again
+    QCOMPARE(firstPaints_, 1);
+    QCOMPARE(box_->Picture(), picture);
+    QCOMPARE(OnScreen(), picture);
   }
 };
 

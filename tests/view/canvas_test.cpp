@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include "view/fonts.h"
+
 namespace vestrel {
 
 class CanvasTest : public QObject {
@@ -135,6 +137,38 @@ class CanvasTest : public QObject {
     bool dark = false;
     for (const QPoint& p : Points(box)) dark = dark || qGray(image_.pixel(p)) < 64;
     QVERIFY2(dark, "the text's glyphs are drawn in the font colour");
+  }
+
+  // Every pixel the text changed lies in the rectangle reported, the ink
+  // past a glyph's advance included.
+  void TextReportsAllItChanged_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the chart's axis label") << "Times New Roman" << 13 << "frequency";
+    QTest::newRow("the chart's title") << "Times New Roman" << 15 << "Evolution Process";
+    QTest::newRow("sans serif") << "Noto Sans" << 13 << "Round yj";
+  }
+  void TextReportsAllItChanged() {
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(QString, text);
+    SubstituteFonts();
+    image_ = image_.scaled(160, 40);
+    const QImage before = image_;
+    Canvas canvas(image_);
+    QRect changed;
+    canvas.OnChange([&](const QRect& rect) { changed |= rect; });
+    canvas.Font() = PixelFont(family.toUtf8().constData(), pixels, true);
+    canvas.SetBrushColor(kWhite);  // the brush of the background: only the glyphs change pixels
+    canvas.TextOut(10, 5, text);
+    int drawn = 0;
+    for (const QPoint& p : Points(image_.rect()))
+      if (image_.pixel(p) != before.pixel(p)) {
+        ++drawn;
+        QVERIFY2(changed.contains(p), qPrintable(QString("(%1, %2)").arg(p.x()).arg(p.y())));
+      }
+    QVERIFY(drawn > 0);
   }
 
   void ReportsWhatChanged() {

@@ -1,6 +1,6 @@
 // The main window: default controls and the Settings they give, a short run
-// shown in the counters, log, map and chart, the help text, repaints of the
-// map, and what Enter does.
+// shown in the counters, log, map and chart, the help text, repaints and
+// resizing that keep the run, and what Enter does.
 
 #include "window/form1.h"
 
@@ -159,18 +159,42 @@ class Form1Test : public QObject {
     }
   }
 
-  void MapRepaintAfterARunStartsAfresh() {
+  // After start-up only Start makes a new start: hiding and showing the
+  // window, resizing it and repainting it leave the run's map, chart,
+  // lattice and counters as they were.
+  void RepaintsAfterARunKeepTheRun() {
     ChooseFiftyRoundRun();
     form_->BitBtn1Click();
-    const QStringList bottomRow = CounterTexts().mid(5);
-    const int logLines = static_cast<int>(form_->Memo1->Lines().size());
-    form_->MapBox->update();  // as when the platform uncovers the box
-    QCoreApplication::processEvents();
-    QCOMPARE(form_->Edit3->text(), QString::number(CellsShowing(1)));
-    QCOMPARE(CounterTexts().mid(5), bottomRow);
-    QCOMPARE(form_->Edit1->text(), QString("50"));
-    QCOMPARE(form_->Memo1->Lines().size(), logLines);
-    QCOMPARE(form_->ProcessBox->Picture().pixelColor(30, 300), QColor(Qt::white));  // empty chart
+    const QImage map = form_->MapBox->Picture();
+    const QImage chart = form_->ProcessBox->Picture();
+    const auto lattice = form_->Model().Lattice;
+    const QStringList counters = CounterTexts();
+    form_->hide();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    for (const QSize size : {QSize(300, 200), QSize(900, 800)}) {
+      form_->resize(size);
+      form_->repaint();
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(form_->MapBox->Picture(), map);
+    QCOMPARE(form_->ProcessBox->Picture(), chart);
+    QVERIFY(form_->Model().Lattice == lattice);
+    QCOMPARE(CounterTexts(), counters);
+    QCOMPARE(form_->Memo1->Lines().size(), 52);
+  }
+
+  // A resizable frame, smaller or larger than the layout, the controls
+  // staying where they are.
+  void TheWindowResizesAroundFixedControls() {
+    const QRect map = form_->MapBox->geometry(), start = form_->BitBtn1->geometry();
+    for (const QSize size : {QSize(400, 300), QSize(1000, 760)}) {
+      form_->resize(size);
+      QCoreApplication::processEvents();
+      QCOMPARE(form_->size(), size);
+      QCOMPARE(form_->MapBox->geometry(), map);
+      QCOMPARE(form_->BitBtn1->geometry(), start);
+    }
   }
 
   void TwoHelpClicksLeave48Lines() {
