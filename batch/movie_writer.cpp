@@ -71,10 +71,10 @@ class MovieWatch final : public RunWatch {
 class Movies final : public FolderOutput {
  public:
   Movies(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs)
-      : FolderOutput("movies", dir, totalRuns, runs, {".gif"}), timing_(timing) {
-    StartDrawing("vestrel-batch");
-    emptyChart_ = EmptyChart();
-  }
+      : FolderOutput("movies", dir, totalRuns, runs, {".gif"}),
+        timing_(timing),
+        drawing_(StartDrawing("vestrel-batch")),
+        emptyChart_(EmptyChart()) {}
 
   std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {
     return std::make_unique<MovieWatch>(folder_, run, params, emptyChart_, timing_);
@@ -82,6 +82,7 @@ class Movies final : public FolderOutput {
 
  private:
   MovieTiming timing_;
+  std::shared_ptr<void> drawing_;  // outlives the picture below
   QImage emptyChart_;
 };
 

@@ -26,14 +26,13 @@ std::unique_ptr<StagedFile> StagedPng(const fs::path& path, const QImage& image)
 
 struct PictureWriter::Impl {
   Impl(const std::string& dir, int totalRuns, RunRange runs)
-      : folder("pictures", dir, totalRuns, runs, {"-map.png", "-chart.png"}) {}
+      : folder("pictures", dir, totalRuns, runs, {"-map.png", "-chart.png"}), drawing(StartDrawing("vestrel-batch")) {}
   OutputFolder folder;
+  std::shared_ptr<void> drawing;
 };
 
 PictureWriter::PictureWriter(const std::string& dir, int totalRuns, RunRange runs)
-    : impl_(std::make_unique<Impl>(dir, totalRuns, runs)) {
-  StartDrawing("vestrel-batch");
-}
+    : impl_(std::make_unique<Impl>(dir, totalRuns, runs)) {}
 
 PictureWriter::~PictureWriter() = default;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "view/chart_view.h"
@@ -32,23 +33,28 @@ QSize PastTheBox(QSize box) { return box + QSize(1, 1); }
 
 }  // namespace
 
-void StartDrawing(const char* program) {
-  if (QGuiApplication::instance() == nullptr) {
+std::shared_ptr<void> StartDrawing(const char* program) {
+  static std::weak_ptr<QGuiApplication> started;  // the application made here, while held
+  std::shared_ptr<QGuiApplication> application = started.lock();
+  if (!application && QGuiApplication::instance() == nullptr) {
     gProgram = program;
     qInstallMessageHandler(QuietMessages);
     // Warnings must not end the program, whatever the environment asks.
     qunsetenv("QT_FATAL_WARNINGS");
     qunsetenv("QT_FATAL_CRITICALS");
-    // The application keeps its arguments and lives as long as the process:
-    // never destroyed, so no exit-time destructor runs after Qt's own.
+    // The application keeps its arguments for its whole life.
     static int argc = 3;
-    static std::string name = program;
+    static std::string name;
+    name = program;
     static char platformFlag[] = "-platform";
     static char offscreen[] = "offscreen";
-    static char* argv[] = {name.data(), platformFlag, offscreen, nullptr};
-    new QGuiApplication(argc, argv);
+    static char* argv[] = {nullptr, platformFlag, offscreen, nullptr};
+    argv[0] = name.data();
+    application = std::make_shared<QGuiApplication>(argc, argv);
+    started = application;
   }
   SubstituteFonts();
+  return application;
 }
 
 QImage MapPicture(const LatticeGrid& lattice) {

@@ -5,17 +5,18 @@
 
 #include <QImage>
 #include <cstdint>
+#include <memory>
 
 #include "batch/batch_run.h"
 
 namespace vestrel {
 
-// Makes sure a Qt application runs, with the window's fonts. Unless one
-// runs already, starts one on the offscreen platform, which needs no
-// display, for the life of the process, its messages quiet but for a fatal
-// one, which ends `program` with one line. Called on the main thread before
-// any picture is drawn.
-void StartDrawing(const char* program);
+// Makes sure a Qt application runs, with the window's fonts, while the
+// handle returned is held. Unless one runs already, starts one on the
+// offscreen platform, which needs no display, its messages quiet but for a
+// fatal one, which ends `program` with one line; the last handle's release
+// ends it. Called on the main thread before any picture is drawn.
+std::shared_ptr<void> StartDrawing(const char* program);
 
 // The map of `lattice` (MapSize: 400 x 400 at 50 x 50, as the window shows it).
 QImage MapPicture(const LatticeGrid& lattice);

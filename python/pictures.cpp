@@ -11,6 +11,13 @@ namespace py = pybind11;
 namespace vestrel {
 namespace {
 
+// Qt draws for the life of the interpreter: ending it while Python shuts
+// down could come after Qt's own teardown.
+void KeepDrawing() {
+  static const auto* drawing = new std::shared_ptr<void>(StartDrawing("vestrel"));
+  (void)drawing;
+}
+
 py::array_t<std::uint8_t> RgbArray(const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
   py::array_t<std::uint8_t> array({rgb.height(), rgb.width(), 3});
@@ -22,7 +29,7 @@ py::array_t<std::uint8_t> RgbArray(const QImage& image) {
 }  // namespace
 
 py::array_t<std::uint8_t> MapImage(const LatticeGrid& lattice) {
-  StartDrawing("vestrel");
+  KeepDrawing();
   return RgbArray(MapPicture(lattice));
 }
 
@@ -50,7 +57,7 @@ py::array_t<std::uint8_t> ChartImage(const py::handle& populations) {
                             " agents, round 0 " + std::to_string(agents) + "; every round must hold the same 1 to " +
                             std::to_string(kMaxAgents));
   }
-  StartDrawing("vestrel");
+  KeepDrawing();
   return RgbArray(ChartPicture(record, static_cast<int>(counts.shape(1)), agents));
 }
 
