@@ -75,9 +75,9 @@ void RunDriver::ShuffleOrder() {
   const auto n = static_cast<std::uint32_t>(cells);
   for (int pass = 0; pass < 10; ++pass)
     for (int swap = 0; swap < cells; ++swap) {
-      const int a = 1 + static_cast<int>(rng.Below(n));
-      const int b = 1 + static_cast<int>(rng.Below(n));
-      std::swap(visit[a], visit[b]);
+      std::uint32_t a, b;
+      rng.BelowTwice(n, a, b);
+      std::swap(visit[1 + a], visit[1 + b]);
     }
   state_.Rng = rng;
 }
