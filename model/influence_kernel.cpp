@@ -21,8 +21,17 @@ constexpr int kUncheckedRings = 31;
 void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCount, int rings) {
   // On a bounded lattice no agent lies farther than width + height - 2 away.
   const int useful = edge ? std::min(rings, source.Width() + source.Height() - 2) : rings;
-  const bool sameShape = Tracking() && edge == edge_ && opinionCount == opinionCount_ && useful == usefulRings_ &&
+  const bool sameShape = Tracking() && !nearest_ && edge == edge_ && opinionCount == opinionCount_ && useful == usefulRings_ &&
                          source.Width() == mirror_.Width() && source.Height() == mirror_.Height();
+  if (useful <= 1 && source.CellCount() > 0) {
+    framed_.Copy(source, edge);
+    nearest_ = true;
+    edge_ = edge;
+    opinionCount_ = opinionCount;
+    usefulRings_ = useful;
+    return;
+  }
+  nearest_ = false;
   if (sameShape) {
     int differing = 0;
     for (int x = 1; x <= source.Width() && differing <= kMaxPatchedCells; ++x)
@@ -82,6 +91,7 @@ void InfluenceKernel::Rebuild(int opinionCount, int pad) {
 }
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {
+  if (nearest_) return framed_.Set(x, y, opinion);
   const Opinion old = mirror_[x][y];
   if (old == opinion) return;
   mirror_[x][y] = opinion;
@@ -127,6 +137,7 @@ bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t sinc
 void InfluenceKernel::Compute(const InfluenceParams& asked, int x, int y, double* influence, std::int32_t* tally) {
   InfluenceParams params = asked;
   params.rings = std::min(params.rings, usefulRings_);  // the rings past it add nothing
+  if (nearest_) return ComputeNearest(params, x, y, influence, tally);
   if (!(params == cachedFor_)) {
     cachedFor_ = params;
     ++epoch_;
@@ -153,6 +164,27 @@ void InfluenceKernel::Compute(const InfluenceParams& asked, int x, int y, double
   for (int k = 1; k <= n; ++k) {
     cached.influence[k] = influence[k];
     cached.tally[k] = tally[k];
+  }
+}
+
+void InfluenceKernel::ComputeNearest(const InfluenceParams& params, int x, int y, double* influence,
+                                     std::int32_t* tally) {
+  UseWeightsFor(params.exponent, params.rings);
+  const double one = ringWeight_[1].Value();  // ring 1 weighs 1.0 at every exponent
+  const Opinion own = framed_.At(x, y);
+  std::array<Opinion, 4> around = framed_.Neighbours(x, y);
+  if (params.rings < 1) around.fill(0);
+  for (int k = 1; k <= params.opinionCount; ++k) {
+    const bool self = !params.removeSelf && own == k;
+    double sum = self ? selfWeight_ : 0.0;
+    int count = self ? 1 : 0;
+    for (const Opinion o : around)
+      if (o == k) {
+        sum += one;
+        ++count;
+      }
+    tally[k] = count;
+    influence[k] = !params.summation && count > 0 ? sum / std::sqrt(static_cast<double>(count)) : sum;
   }
 }
 

@@ -8,6 +8,10 @@
 //
 // A cell whose neighbourhood has not changed since it was last computed gets
 // its stored result back.
+//
+// With at most the nearest neighbours acting, a framed copy of the lattice
+// takes the place of the counts and the stored results: five lookups are
+// cheaper than either.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +20,7 @@
 
 #include "model/diagonal_counts.h"
 #include "model/exact_sum.h"
+#include "model/framed_lattice.h"
 #include "model/lattice.h"
 
 namespace vestrel {
@@ -39,7 +44,7 @@ class InfluenceKernel {
   // ring count) leaves it not tracking.
   void Track(const LatticeGrid& source, bool edge, int opinionCount, int rings);
   // Whether the last Track succeeded, so Compute may be called.
-  bool Tracking() const { return !std::holds_alternative<std::monostate>(counts_); }
+  bool Tracking() const { return nearest_ || !std::holds_alternative<std::monostate>(counts_); }
   // Tells the mirror that source cell (x, y) now holds `opinion`.
   void Set(int x, int y, Opinion opinion);
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
@@ -65,11 +70,14 @@ class InfluenceKernel {
   template <typename Counts>
   void Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, double* influence,
                  std::int32_t* tally);
+  void ComputeNearest(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
   void UseWeightsFor(int exponent, int rings);
 
   bool edge_ = false;
   int opinionCount_ = 0;
   int usefulRings_ = 0;  // rings past this hold no agent on a bounded lattice
+  bool nearest_ = false;  // usefulRings_ <= 1: framed_ stands for the mirror and the counts
+  FramedLattice framed_;
   LatticeGrid mirror_;
   // The narrowest counts that hold every opinion of the lattice and the
   // agents of its widest ring; none when no word does.
