@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "model/weights.h"
 
@@ -49,7 +50,6 @@ void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCou
     counts_.emplace<std::monostate>();
     return;
   }
-  if (cache_.size() != static_cast<std::size_t>(source.CellCount()) + 1) cache_.assign(source.CellCount() + 1, {});
   Rebuild(opinionCount, std::max(useful, 1));
 }
 
@@ -87,7 +87,7 @@ void InfluenceKernel::Rebuild(int opinionCount, int pad) {
         }
       },
       counts_);
-  ++epoch_;
+  DropResults();
 }
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {
@@ -138,18 +138,20 @@ void InfluenceKernel::Compute(const InfluenceParams& asked, int x, int y, double
   InfluenceParams params = asked;
   params.rings = std::min(params.rings, usefulRings_);  // the rings past it add nothing
   if (nearest_) return ComputeNearest(params, x, y, influence, tally);
-  if (!(params == cachedFor_)) {
-    cachedFor_ = params;
-    ++epoch_;
-  }
-  CachedResult& cached = cache_[static_cast<std::size_t>(mirror_.IndexOf(x, y))];
   const int n = params.opinionCount;
-  if (cached.epoch == epoch_ && NeighbourhoodUnchanged(x, y, params.rings, cached.computedAt)) {
-    cached.computedAt = changes_;  // still exact now, so later checks start from here
-    for (int k = 1; k <= n; ++k) {
-      influence[k] = cached.influence[k];
-      tally[k] = cached.tally[k];
-    }
+  const std::size_t words = 1 + n + (n + 1) / 2;
+  if (!(params == cachedFor_) || cache_.size() != words * (mirror_.CellCount() + 1)) {
+    cachedFor_ = params;
+    recordWords_ = words;
+    cache_.assign(words * (mirror_.CellCount() + 1), 0);
+    DropResults();
+  }
+  std::uint64_t* record = cache_.data() + recordWords_ * mirror_.IndexOf(x, y);
+  const auto count = static_cast<std::size_t>(n);
+  if (NeighbourhoodUnchanged(x, y, params.rings, record[0])) {
+    record[0] = changes_;  // still exact now, so later checks start from here
+    std::memcpy(influence + 1, record + 1, count * sizeof(double));
+    std::memcpy(tally + 1, record + 1 + n, count * sizeof(std::int32_t));
     return;
   }
   UseWeightsFor(params.exponent, params.rings);
@@ -159,12 +161,9 @@ void InfluenceKernel::Compute(const InfluenceParams& asked, int x, int y, double
           Calculate(counts, params, x, y, influence, tally);
       },
       counts_);
-  cached.epoch = epoch_;
-  cached.computedAt = changes_;
-  for (int k = 1; k <= n; ++k) {
-    cached.influence[k] = influence[k];
-    cached.tally[k] = tally[k];
-  }
+  record[0] = changes_;
+  std::memcpy(record + 1, influence + 1, count * sizeof(double));
+  std::memcpy(record + 1 + n, tally + 1, count * sizeof(std::int32_t));
 }
 
 void InfluenceKernel::ComputeNearest(const InfluenceParams& params, int x, int y, double* influence,

@@ -55,18 +55,13 @@ class InfluenceKernel {
  private:
   static constexpr int kLogSize = 64;  // recent changes remembered for the cache
 
-  struct CachedResult {
-    std::uint32_t epoch = 0;
-    std::uint64_t computedAt = 0;  // changes_ when computed
-    std::array<double, kMaxOpinions + 1> influence{};
-    std::array<std::int32_t, kMaxOpinions + 1> tally{};
-  };
-
   void Rebuild(int opinionCount, int pad);
   bool NeighbourhoodUnchanged(int x, int y, int rings, std::uint64_t since) const {
     return since == changes_ || NoChangeWithin(x, y, rings, since);
   }
   bool NoChangeWithin(int x, int y, int rings, std::uint64_t since) const;
+  // Makes every stored result stale: each is older than the change log.
+  void DropResults() { changes_ += kLogSize + 1; }
   template <typename Counts>
   void Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, double* influence,
                  std::int32_t* tally);
@@ -85,11 +80,14 @@ class InfluenceKernel {
                DiagonalCounts<std::uint64_t, 7>, DiagonalCounts<std::uint64_t, 16>>
       counts_;
 
-  std::uint64_t changes_ = 0;  // changes seen since construction
+  // Changes seen, counted from past the log so that a zeroed record is stale.
+  std::uint64_t changes_ = kLogSize + 1;
   std::array<std::uint32_t, kLogSize> changeLog_{};  // cell index of change n at n % kLogSize
-  std::uint32_t epoch_ = 1;    // bumped to drop every cached result
   InfluenceParams cachedFor_{};
-  std::vector<CachedResult> cache_;  // by cell index
+  // The stored results, a record of recordWords_ words for each cell index:
+  // changes_ when computed, influence[1..n], then tally[1..n] two to a word.
+  std::size_t recordWords_ = 0;
+  std::vector<std::uint64_t> cache_;
 
   int weightsExponent_ = -1;
   int weightsRings_ = 0;
