@@ -134,8 +134,7 @@ bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t sinc
   return true;
 }
 
-void InfluenceKernel::Compute(const InfluenceParams& asked, int x, int y, double* influence, std::int32_t* tally) {
-  InfluenceParams params = asked;
+void InfluenceKernel::Compute(InfluenceParams params, int x, int y, double* influence, std::int32_t* tally) {
   params.rings = std::min(params.rings, usefulRings_);  // the rings past it add nothing
   if (nearest_) return ComputeNearest(params, x, y, influence, tally);
   const int n = params.opinionCount;

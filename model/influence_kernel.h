@@ -50,7 +50,7 @@ class InfluenceKernel {
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
   // (x, y), exactly as the ring scan would from a zeroed influence table;
   // params.rings at most the rings given to Track.
-  void Compute(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
+  void Compute(InfluenceParams params, int x, int y, double* influence, std::int32_t* tally);
 
  private:
   static constexpr int kLogSize = 64;  // recent changes remembered for the cache
