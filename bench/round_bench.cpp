@@ -1,6 +1,7 @@
 // One round with the default settings, for the literal ring scan and for the
 // model's kernel, from a fresh random start and from a settled lattice, on
-// the window's 50 x 50 lattice and, for the kernel, on larger ones.
+// the window's 50 x 50 lattice and, for the kernel, on larger ones; and a
+// synchronous nearest-neighbour round that changes every agent.
 // Reported as time per round and as time per cell update (per_update).
 
 #include <benchmark/benchmark.h>
