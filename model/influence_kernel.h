@@ -47,6 +47,16 @@ class InfluenceKernel {
   bool Tracking() const { return nearest_ || !std::holds_alternative<std::monostate>(counts_); }
   // Tells the mirror that source cell (x, y) now holds `opinion`.
   void Set(int x, int y, Opinion opinion);
+  // Asks the processor for the stored result of cell index `cell`, which
+  // Compute will read soon: in a random visiting order over a large lattice
+  // it would otherwise wait for memory.
+  void Prefetch(int cell) const {
+#if defined(__GNUC__)
+    if (!cache_.empty()) __builtin_prefetch(cache_.data() + recordWords_ * static_cast<std::size_t>(cell), 1);
+#else
+    (void)cell;
+#endif
+  }
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
   // (x, y), exactly as the ring scan would from a zeroed influence table;
   // params.rings at most the rings given to Track.

@@ -42,7 +42,9 @@ void RunDriver::InitRun() {
 void RunDriver::PlayRound() {
   BeginRound();
   const int cells = state_.Lattice.CellCount();
+  constexpr int kLookAhead = 8;  // cells whose stored results are fetched ahead
   for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
+    if (run_.Iteration + kLookAhead <= cells) state_.Kernel.Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
     LocateCell(run_.VisitOrder[run_.Iteration]);
     UpdateCell(state_, params_, run_);
     if (!params_.synchronous) view_.DrawCell(run_.CellX, run_.CellY);
