@@ -1,6 +1,7 @@
 // One round with the default settings, for the literal ring scan and for the
 // model's kernel, from a fresh random start and from a settled lattice, on
-// the window's 50 x 50 lattice and, for the kernel, on larger ones.
+// the window's 50 x 50 lattice and, for the kernel, on larger ones; and a
+// synchronous nearest-neighbour round that changes every agent.
 // Reported as time per round and as time per cell update (per_update).
 
 #include <benchmark/benchmark.h>
@@ -24,12 +25,15 @@ struct Prepared {
   NullView view;
   std::unique_ptr<RunDriver> driver;
 
-  Prepared(Method method, int warmupRounds, int side = 50) {
+  Prepared(Method method, int warmupRounds, int side = 50, const ModelParams& base = {},
+           const LatticeGrid* start = nullptr) {
     state->Rng = Random::Seeded(2024);
     state->Method = method;
+    settings = base;
     settings.width = settings.height = side;
     settings.roundLimit = 1000000;  // never stop on the limit while measuring
     driver = std::make_unique<RunDriver>(*state, settings, view);
+    if (start != nullptr) driver->StartFrom(*start);
     driver->ReadRunSettings();
     driver->InitRun();
     for (int r = 0; r < warmupRounds; ++r) driver->PlayRound();
@@ -72,11 +76,29 @@ void FreshLargeRound(benchmark::State& bench) {
   ReportPerUpdate(bench, side);
 }
 
+// Synchronous nearest-neighbour ("nb") rounds on the 50 x 50 torus from a
+// checkerboard: every agent sees four agents of the other opinion and itself,
+// so every agent changes in every round and no round settles.
+void SyncNearestRound(benchmark::State& bench, Method method) {
+  ModelParams nearest;
+  nearest.nearestOnly = true;
+  nearest.synchronous = true;
+  LatticeGrid checkerboard(50, 50);
+  for (int x = 1; x <= 50; ++x)
+    for (int y = 1; y <= 50; ++y) checkerboard[x][y] = static_cast<Opinion>(1 + (x + y) % 2);
+  Prepared run(method, 0, 50, nearest, &checkerboard);
+  for (auto _ : bench) run.driver->PlayRound();
+  if (run.driver->State().Changes != 2500) bench.SkipWithError("a round did not change every agent");
+  ReportPerUpdate(bench);
+}
+
 BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, Kernel, Method::Kernel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, RingScan, Method::RingScan)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, Kernel, Method::Kernel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SyncNearestRound, RingScan, Method::RingScan)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SyncNearestRound, Kernel, Method::Kernel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vestrel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "model/weights.h"
 
@@ -21,8 +22,17 @@ constexpr int kUncheckedRings = 31;
 void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCount, int rings) {
   // On a bounded lattice no agent lies farther than width + height - 2 away.
   const int useful = edge ? std::min(rings, source.Width() + source.Height() - 2) : rings;
-  const bool sameShape = Tracking() && edge == edge_ && opinionCount == opinionCount_ && useful == usefulRings_ &&
+  const bool sameShape = Tracking() && !nearest_ && edge == edge_ && opinionCount == opinionCount_ && useful == usefulRings_ &&
                          source.Width() == mirror_.Width() && source.Height() == mirror_.Height();
+  if (useful <= 1 && source.CellCount() > 0) {
+    framed_.Copy(source, edge);
+    nearest_ = true;
+    edge_ = edge;
+    opinionCount_ = opinionCount;
+    usefulRings_ = useful;
+    return;
+  }
+  nearest_ = false;
   if (sameShape) {
     int differing = 0;
     for (int x = 1; x <= source.Width() && differing <= kMaxPatchedCells; ++x)
@@ -40,7 +50,6 @@ void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCou
     counts_.emplace<std::monostate>();
     return;
   }
-  if (cache_.size() != static_cast<std::size_t>(source.CellCount()) + 1) cache_.assign(source.CellCount() + 1, {});
   Rebuild(opinionCount, std::max(useful, 1));
 }
 
@@ -78,10 +87,11 @@ void InfluenceKernel::Rebuild(int opinionCount, int pad) {
         }
       },
       counts_);
-  ++epoch_;
+  DropResults();
 }
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {
+  if (nearest_) return framed_.Set(x, y, opinion);
   const Opinion old = mirror_[x][y];
   if (old == opinion) return;
   mirror_[x][y] = opinion;
@@ -124,21 +134,23 @@ bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t sinc
   return true;
 }
 
-void InfluenceKernel::Compute(const InfluenceParams& asked, int x, int y, double* influence, std::int32_t* tally) {
-  InfluenceParams params = asked;
+void InfluenceKernel::Compute(InfluenceParams params, int x, int y, double* influence, std::int32_t* tally) {
   params.rings = std::min(params.rings, usefulRings_);  // the rings past it add nothing
-  if (!(params == cachedFor_)) {
-    cachedFor_ = params;
-    ++epoch_;
-  }
-  CachedResult& cached = cache_[static_cast<std::size_t>(mirror_.IndexOf(x, y))];
+  if (nearest_) return ComputeNearest(params, x, y, influence, tally);
   const int n = params.opinionCount;
-  if (cached.epoch == epoch_ && NeighbourhoodUnchanged(x, y, params.rings, cached.computedAt)) {
-    cached.computedAt = changes_;  // still exact now, so later checks start from here
-    for (int k = 1; k <= n; ++k) {
-      influence[k] = cached.influence[k];
-      tally[k] = cached.tally[k];
-    }
+  const std::size_t words = 1 + n + (n + 1) / 2;
+  if (!(params == cachedFor_) || cache_.size() != words * (mirror_.CellCount() + 1)) {
+    cachedFor_ = params;
+    recordWords_ = words;
+    cache_.assign(words * (mirror_.CellCount() + 1), 0);
+    DropResults();
+  }
+  std::uint64_t* record = cache_.data() + recordWords_ * mirror_.IndexOf(x, y);
+  const auto count = static_cast<std::size_t>(n);
+  if (NeighbourhoodUnchanged(x, y, params.rings, record[0])) {
+    record[0] = changes_;  // still exact now, so later checks start from here
+    std::memcpy(influence + 1, record + 1, count * sizeof(double));
+    std::memcpy(tally + 1, record + 1 + n, count * sizeof(std::int32_t));
     return;
   }
   UseWeightsFor(params.exponent, params.rings);
@@ -148,11 +160,29 @@ void InfluenceKernel::Compute(const InfluenceParams& asked, int x, int y, double
           Calculate(counts, params, x, y, influence, tally);
       },
       counts_);
-  cached.epoch = epoch_;
-  cached.computedAt = changes_;
-  for (int k = 1; k <= n; ++k) {
-    cached.influence[k] = influence[k];
-    cached.tally[k] = tally[k];
+  record[0] = changes_;
+  std::memcpy(record + 1, influence + 1, count * sizeof(double));
+  std::memcpy(record + 1 + n, tally + 1, count * sizeof(std::int32_t));
+}
+
+void InfluenceKernel::ComputeNearest(const InfluenceParams& params, int x, int y, double* influence,
+                                     std::int32_t* tally) {
+  UseWeightsFor(params.exponent, params.rings);
+  const double one = ringWeight_[1].Value();  // ring 1 weighs 1.0 at every exponent
+  const Opinion own = framed_.At(x, y);
+  std::array<Opinion, 4> around = framed_.Neighbours(x, y);
+  if (params.rings < 1) around.fill(0);
+  for (int k = 1; k <= params.opinionCount; ++k) {
+    const bool self = !params.removeSelf && own == k;
+    double sum = self ? selfWeight_ : 0.0;
+    int count = self ? 1 : 0;
+    for (const Opinion o : around)
+      if (o == k) {
+        sum += one;
+        ++count;
+      }
+    tally[k] = count;
+    influence[k] = !params.summation && count > 0 ? sum / std::sqrt(static_cast<double>(count)) : sum;
   }
 }
 

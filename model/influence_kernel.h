@@ -8,6 +8,10 @@
 //
 // A cell whose neighbourhood has not changed since it was last computed gets
 // its stored result back.
+//
+// With at most the nearest neighbours acting, a framed copy of the lattice
+// takes the place of the counts and the stored results: five lookups are
+// cheaper than either.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +20,7 @@
 
 #include "model/diagonal_counts.h"
 #include "model/exact_sum.h"
+#include "model/framed_lattice.h"
 #include "model/lattice.h"
 
 namespace vestrel {
@@ -39,37 +44,45 @@ class InfluenceKernel {
   // ring count) leaves it not tracking.
   void Track(const LatticeGrid& source, bool edge, int opinionCount, int rings);
   // Whether the last Track succeeded, so Compute may be called.
-  bool Tracking() const { return !std::holds_alternative<std::monostate>(counts_); }
+  bool Tracking() const { return nearest_ || !std::holds_alternative<std::monostate>(counts_); }
   // Tells the mirror that source cell (x, y) now holds `opinion`.
   void Set(int x, int y, Opinion opinion);
+  // Asks the processor for the stored result of cell index `cell`, which
+  // Compute will read soon: in a random visiting order over a large lattice
+  // it would otherwise wait for memory.
+  void Prefetch(int cell) const {
+#if defined(__GNUC__)
+    if (!cache_.empty()) __builtin_prefetch(cache_.data() + recordWords_ * static_cast<std::size_t>(cell), 1);
+#else
+    (void)cell;
+#endif
+  }
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
   // (x, y), exactly as the ring scan would from a zeroed influence table;
   // params.rings at most the rings given to Track.
-  void Compute(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
+  void Compute(InfluenceParams params, int x, int y, double* influence, std::int32_t* tally);
 
  private:
   static constexpr int kLogSize = 64;  // recent changes remembered for the cache
-
-  struct CachedResult {
-    std::uint32_t epoch = 0;
-    std::uint64_t computedAt = 0;  // changes_ when computed
-    std::array<double, kMaxOpinions + 1> influence{};
-    std::array<std::int32_t, kMaxOpinions + 1> tally{};
-  };
 
   void Rebuild(int opinionCount, int pad);
   bool NeighbourhoodUnchanged(int x, int y, int rings, std::uint64_t since) const {
     return since == changes_ || NoChangeWithin(x, y, rings, since);
   }
   bool NoChangeWithin(int x, int y, int rings, std::uint64_t since) const;
+  // Makes every stored result stale: each is older than the change log.
+  void DropResults() { changes_ += kLogSize + 1; }
   template <typename Counts>
   void Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, double* influence,
                  std::int32_t* tally);
+  void ComputeNearest(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
   void UseWeightsFor(int exponent, int rings);
 
   bool edge_ = false;
   int opinionCount_ = 0;
   int usefulRings_ = 0;  // rings past this hold no agent on a bounded lattice
+  bool nearest_ = false;  // usefulRings_ <= 1: framed_ stands for the mirror and the counts
+  FramedLattice framed_;
   LatticeGrid mirror_;
   // The narrowest counts that hold every opinion of the lattice and the
   // agents of its widest ring; none when no word does.
@@ -77,11 +90,14 @@ class InfluenceKernel {
                DiagonalCounts<std::uint64_t, 7>, DiagonalCounts<std::uint64_t, 16>>
       counts_;
 
-  std::uint64_t changes_ = 0;  // changes seen since construction
+  // Changes seen, counted from past the log so that a zeroed record is stale.
+  std::uint64_t changes_ = kLogSize + 1;
   std::array<std::uint32_t, kLogSize> changeLog_{};  // cell index of change n at n % kLogSize
-  std::uint32_t epoch_ = 1;    // bumped to drop every cached result
   InfluenceParams cachedFor_{};
-  std::vector<CachedResult> cache_;  // by cell index
+  // The stored results, a record of recordWords_ words for each cell index:
+  // changes_ when computed, influence[1..n], then tally[1..n] two to a word.
+  std::size_t recordWords_ = 0;
+  std::vector<std::uint64_t> cache_;
 
   int weightsExponent_ = -1;
   int weightsRings_ = 0;

@@ -42,7 +42,9 @@ void RunDriver::InitRun() {
 void RunDriver::PlayRound() {
   BeginRound();
   const int cells = state_.Lattice.CellCount();
+  constexpr int kLookAhead = 8;  // cells whose stored results are fetched ahead
   for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
+    if (run_.Iteration + kLookAhead <= cells) state_.Kernel.Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
     LocateCell(run_.VisitOrder[run_.Iteration]);
     UpdateCell(state_, params_, run_);
     if (!params_.synchronous) view_.DrawCell(run_.CellX, run_.CellY);
@@ -75,9 +77,9 @@ void RunDriver::ShuffleOrder() {
   const auto n = static_cast<std::uint32_t>(cells);
   for (int pass = 0; pass < 10; ++pass)
     for (int swap = 0; swap < cells; ++swap) {
-      const int a = 1 + static_cast<int>(rng.Below(n));
-      const int b = 1 + static_cast<int>(rng.Below(n));
-      std::swap(visit[a], visit[b]);
+      std::uint32_t a, b;
+      rng.BelowTwice(n, a, b);
+      std::swap(visit[1 + a], visit[1 + b]);
     }
   state_.Rng = rng;
 }

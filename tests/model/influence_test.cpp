@@ -184,11 +184,13 @@ INSTANTIATE_TEST_SUITE_P(BothMethods, InfluenceFixture, testing::Values(Method::
 
 TEST(InfluenceKernel, FollowsChangesAndReusesOnlyValidResults) {
   // Change cells near and far from a few probe cells and check the kernel
-  // always agrees with the ring scan, on a bounded lattice and a torus.
-  for (bool edge : {false, true}) {
+  // always agrees with the ring scan, on a bounded lattice and a torus, with
+  // the counts and with the framed copy of nearest neighbours.
+  for (auto [edge, nearest] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
     Settings settings;
     settings.Edge = edge;
     settings.WideScope = false;
+    if (nearest) settings.DistancePar = 0;
     auto state = MakeState(settings, LatticeOf({"12", "21", "11"}));
     Random moves = Random::Seeded(77);
     for (int step = 0; step < 400; ++step) {
@@ -196,13 +198,16 @@ TEST(InfluenceKernel, FollowsChangesAndReusesOnlyValidResults) {
       const Opinion o = static_cast<Opinion>(1 + moves.Below(2));
       state->Lattice[x][y] = o;
       state->Kernel.Set(x, y, o);
-      // The same probes every step, so stored results are offered for reuse.
-      for (auto [px, py] : {std::pair{1, 1}, std::pair{25, 25}, std::pair{50, 50}, std::pair{10, 40}}) {
+      // The same probes every step, so stored results are offered for reuse,
+      // and the changed cell's neighbours, across the edges of the torus.
+      const int left = x == 1 ? kSide : x - 1, right = x == kSide ? 1 : x + 1;
+      const int below = y == 1 ? kSide : y - 1, above = y == kSide ? 1 : y + 1;
+      for (auto [px, py] : {std::pair{1, 1}, {25, 25}, {50, 50}, {10, 40}, {left, y}, {right, y}, {x, below}, {x, above}}) {
         InfluenceTable expected{}, actual{};
         ComputeInfluenceRingScan(*state, ParamsOf(settings), px, py, expected);
         ComputeInfluence(*state, ParamsOf(settings), px, py, actual);
-        ASSERT_EQ(expected[1], actual[1]) << "step " << step << " edge " << edge << " probe " << px << "," << py;
-        ASSERT_EQ(expected[2], actual[2]) << "step " << step << " edge " << edge << " probe " << px << "," << py;
+        ASSERT_EQ(expected[1], actual[1]) << "step " << step << " edge " << edge << " nearest " << nearest << " probe " << px << "," << py;
+        ASSERT_EQ(expected[2], actual[2]) << "step " << step << " edge " << edge << " nearest " << nearest << " probe " << px << "," << py;
       }
     }
   }

@@ -23,6 +23,23 @@ TEST(Random, SeededStreamIsFixed) {
   for (double expected : {0.7005764821796896, 0.2787512294737843, 0.8396274618764198}) EXPECT_DOUBLE_EQ(reals.Real(), expected);
 }
 
+TEST(Random, BelowTwiceDrawsWhatTwoBelowsDraw) {
+  // n near 2^31 rejects about half the products, so redraws come in every
+  // position; an odd Below first leaves a spare half.
+  for (std::uint32_t n : {1u, 2u, 2500u, 1000000u, 0x80000001u, 0xFFFFFFFFu})
+    for (int lead : {0, 1}) {
+      Random pairs = Random::Seeded(n), singles = Random::Seeded(n);
+      for (int i = 0; i < lead; ++i) EXPECT_EQ(pairs.Below(n), singles.Below(n));
+      for (int i = 0; i < 2000; ++i) {
+        std::uint32_t first = 0, second = 0;
+        pairs.BelowTwice(n, first, second);
+        ASSERT_EQ(first, singles.Below(n)) << "n " << n << " draw " << i;
+        ASSERT_EQ(second, singles.Below(n)) << "n " << n << " draw " << i;
+      }
+      EXPECT_EQ(pairs.Next32(), singles.Next32()) << "n " << n;
+    }
+}
+
 TEST(Random, SeededGeneratorIgnoresClockReseeds) {
   Random a = Random::Seeded(5), b = Random::Seeded(5);
   a.ReseedFromClock();

@@ -1,0 +1,60 @@
+#pragma once
+// A copy of the lattice inside a frame one cell wide, which holds the cells
+// across the edge on a torus and no opinion (0) on a bounded lattice, so the
+// four nearest neighbours of any cell are four plain lookups.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "model/lattice.h"
+
+namespace vestrel {
+
+class FramedLattice {
+ public:
+  void Copy(const LatticeGrid& source, bool edge) {
+    width_ = source.Width();
+    height_ = source.Height();
+    edge_ = edge;
+    stride_ = height_ + 2;
+    cells_.assign(static_cast<std::size_t>(width_ + 2) * stride_, 0);
+    for (int x = 1; x <= width_; ++x) std::copy(source[x] + 1, source[x] + 1 + height_, &Cell(x, 1));
+    if (edge_) return;
+    for (int x = 1; x <= width_; ++x) {
+      Cell(x, 0) = Cell(x, height_);
+      Cell(x, height_ + 1) = Cell(x, 1);
+    }
+    std::copy(&Cell(width_, 0), &Cell(width_, 0) + stride_, &Cell(0, 0));
+    std::copy(&Cell(1, 0), &Cell(1, 0) + stride_, &Cell(width_ + 1, 0));
+  }
+
+  // Cell (x, y) and, on a torus, its images in the frame.
+  void Set(int x, int y, Opinion opinion) {
+    Cell(x, y) = opinion;
+    if (edge_) return;
+    if (x == 1) Cell(width_ + 1, y) = opinion;
+    if (x == width_) Cell(0, y) = opinion;
+    if (y == 1) Cell(x, height_ + 1) = opinion;
+    if (y == height_) Cell(x, 0) = opinion;
+  }
+
+  Opinion At(int x, int y) const { return cells_[Index(x, y)]; }
+
+  // The opinions of the neighbours at distance 1, 0 for none.
+  std::array<Opinion, 4> Neighbours(int x, int y) const {
+    const std::size_t i = Index(x, y);
+    return {cells_[i - stride_], cells_[i + stride_], cells_[i - 1], cells_[i + 1]};
+  }
+
+ private:
+  Opinion& Cell(int x, int y) { return cells_[Index(x, y)]; }
+  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * stride_ + y; }
+
+  int width_ = 0, height_ = 0, stride_ = 0;
+  bool edge_ = false;
+  std::vector<Opinion> cells_;  // column x at x * stride_, x and y from 0 to side + 1
+};
+
+}  // namespace vestrel
