@@ -13,16 +13,14 @@ namespace {
 
 class LatticeWatch final : public RunWatch {
  public:
-  LatticeWatch(OutputFolder& folder, int run, int every, int roundDigits)
-      : folder_(folder), run_(run), every_(every), roundDigits_(roundDigits) {}
+  LatticeWatch(OutputFolder& folder, int run, int every, int roundLimit)
+      : folder_(folder), run_(run), every_(every), roundLimit_(roundLimit) {}
 
   void RoundEnded(const LatticeGrid& lattice, const RunRecord& record) override {
     if (record.rounds == 0) {
       Stage("-start.txt", lattice);
     } else if (every_ > 0 && record.rounds % every_ == 0) {
-      std::string round = std::to_string(record.rounds);
-      round.insert(0, round.size() < static_cast<std::size_t>(roundDigits_) ? roundDigits_ - round.size() : 0, '0');
-      Stage("-round-" + round + ".txt", lattice);
+      Stage("-round-" + NumberInName(record.rounds, roundLimit_) + ".txt", lattice);
     }
   }
   void Finished(const RunRecord& record) override { Stage("-final.txt", record.finalLattice); }
@@ -38,7 +36,7 @@ class LatticeWatch final : public RunWatch {
   OutputFolder& folder_;
   int run_;
   int every_;
-  int roundDigits_;
+  int roundLimit_;
 };
 
 class Lattices final : public FolderOutput {
@@ -48,9 +46,7 @@ class Lattices final : public FolderOutput {
         every_(every) {}
 
   std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {
-    // As many digits as the round limit has, four at least, so the names sort.
-    const int digits = std::max<int>(4, static_cast<int>(std::to_string(params.roundLimit).size()));
-    return std::make_unique<LatticeWatch>(folder_, run, every_, digits);
+    return std::make_unique<LatticeWatch>(folder_, run, every_, params.roundLimit);
   }
 
  private:

@@ -10,9 +10,9 @@ namespace vestrel {
 namespace fs = std::filesystem;
 
 OutputFolder::OutputFolder(const std::string& what, const std::string& dir, int totalRuns, RunRange runs,
-                           std::initializer_list<std::string_view> suffixes) {
+                           std::initializer_list<std::string_view> suffixes)
+    : totalRuns_(totalRuns) {
   dir_ = FollowLinks(dir);
-  digits_ = std::max<int>(digits_, static_cast<int>(std::to_string(totalRuns).size()));
   std::error_code error;
   if (!fs::exists(dir_, error)) {
     madeDir_ = fs::create_directories(dir_, error);
@@ -35,10 +35,14 @@ OutputFolder::~OutputFolder() {
   if (madeDir_ && fs::is_empty(dir_, ignored)) fs::remove(dir_, ignored);
 }
 
+std::string NumberInName(int number, int largest) {
+  const std::size_t digits = std::max<std::size_t>(4, std::to_string(largest).size());
+  std::string text = std::to_string(number);
+  return std::string(digits > text.size() ? digits - text.size() : 0, '0') + text;
+}
+
 fs::path OutputFolder::FileOf(int run, std::string_view suffix) const {
-  std::string number = std::to_string(run);
-  number.insert(0, number.size() < static_cast<std::size_t>(digits_) ? digits_ - number.size() : 0, '0');
-  return dir_ / ("run-" + number + std::string(suffix));
+  return dir_ / ("run-" + NumberInName(run, totalRuns_) + std::string(suffix));
 }
 
 void OutputFolder::Stage(std::unique_ptr<StagedFile> file) {

@@ -18,6 +18,10 @@
 
 namespace vestrel {
 
+// `number` as a file name shows it: with as many digits as `largest` has,
+// four at least, zeros in front, so that the names sort in order.
+std::string NumberInName(int number, int largest);
+
 class OutputFolder {
  public:
   // Makes `dir` when it is missing and checks that files can be written into
@@ -41,7 +45,7 @@ class OutputFolder {
  private:
   std::filesystem::path dir_;
   bool madeDir_ = false;
-  int digits_ = 4;
+  int totalRuns_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<StagedFile>> staged_;
   bool committed_ = false;
