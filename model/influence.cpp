@@ -21,6 +21,23 @@ void Normalize(const ModelState& state, const ModelParams& params, InfluenceTabl
     if (state.Tally[k] > 0) influence[k] /= std::sqrt(static_cast<double>(state.Tally[k]));
 }
 
+bool KernelServes(const ModelState& state) {
+  return state.Method == ModelState::InfluenceMethod::Kernel && state.Kernel.Tracking();
+}
+
+InfluenceParams KernelParams(ModelState& state, const ModelParams& params) {
+  const int scanned = RingsToScan(state, params);
+  // A ring acts only up to DistanceLimit; rings are whole numbers of steps away.
+  const int acting = state.DistanceLimit >= scanned ? scanned : static_cast<int>(state.DistanceLimit);
+  InfluenceParams kernel;
+  kernel.opinionCount = state.OpinionCount;
+  kernel.rings = acting;
+  kernel.exponent = params.Exponent();
+  kernel.removeSelf = !params.selfActs;
+  kernel.summation = params.accumulative;
+  return kernel;
+}
+
 }  // namespace
 
 const LatticeGrid& SourceLattice(const ModelState& state, const ModelParams& params) {
@@ -32,18 +49,15 @@ void SyncInfluence(ModelState& state, const ModelParams& params) {
 }
 
 void ComputeInfluence(ModelState& state, const ModelParams& params, int x, int y, InfluenceTable& influence) {
-  if (state.Method == ModelState::InfluenceMethod::RingScan || !state.Kernel.Tracking())
-    return ComputeInfluenceRingScan(state, params, x, y, influence);
-  const int scanned = RingsToScan(state, params);
-  // A ring acts only up to DistanceLimit; rings are whole numbers of steps away.
-  const int acting = state.DistanceLimit >= scanned ? scanned : static_cast<int>(state.DistanceLimit);
-  InfluenceParams kernel;
-  kernel.opinionCount = state.OpinionCount;
-  kernel.rings = acting;
-  kernel.exponent = params.Exponent();
-  kernel.removeSelf = !params.selfActs;
-  kernel.summation = params.accumulative;
-  state.Kernel.Compute(kernel, x, y, influence.data(), state.Tally.data());
+  if (!KernelServes(state)) return ComputeInfluenceRingScan(state, params, x, y, influence);
+  state.Kernel.Compute(KernelParams(state, params), x, y, influence.data(), state.Tally.data());
+}
+
+LeaderMask LeadersAt(ModelState& state, const ModelParams& params, int x, int y) {
+  if (KernelServes(state)) return state.Kernel.LeadersAt(KernelParams(state, params), x, y);
+  InfluenceTable influence{};
+  ComputeInfluenceRingScan(state, params, x, y, influence);
+  return Leaders(influence.data(), state.OpinionCount);
 }
 
 void ComputeInfluenceRingScan(ModelState& state, const ModelParams& params, int x, int y, InfluenceTable& influence) {

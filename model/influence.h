@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "model/leaders.h"
 #include "model/params.h"
 #include "model/state.h"
 
@@ -16,6 +17,11 @@ using InfluenceTable = std::array<double, 11>;  // entries 1..OpinionCount used
 // by state.Method; the fast kernel must mirror the source lattice (see
 // SyncInfluence).
 void ComputeInfluence(ModelState& state, const ModelParams& params, int x, int y, InfluenceTable& influence);
+
+// The opinions with the largest influence on cell (x, y), as Leaders would
+// find them in ComputeInfluence's table; the kernel keeps them with its
+// stored results.
+LeaderMask LeadersAt(ModelState& state, const ModelParams& params, int x, int y);
 
 // The literal ring scan, position by position: the reference the fast kernel
 // is held to.

@@ -136,9 +136,26 @@ bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t sinc
 
 void InfluenceKernel::Compute(InfluenceParams params, int x, int y, double* influence, std::int32_t* tally) {
   params.rings = std::min(params.rings, usefulRings_);  // the rings past it add nothing
-  if (nearest_) return ComputeNearest(params, x, y, influence, tally);
+  if (nearest_) return NearestSums(params, framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
+  const std::uint64_t* record = CurrentRecord(params, x, y);
+  const auto count = static_cast<std::size_t>(params.opinionCount);
+  std::memcpy(influence + 1, record + 2, count * sizeof(double));
+  std::memcpy(tally + 1, record + 2 + count, count * sizeof(std::int32_t));
+}
+
+LeaderMask InfluenceKernel::LeadersAt(InfluenceParams params, int x, int y) {
+  params.rings = std::min(params.rings, usefulRings_);
+  if (!nearest_) return static_cast<LeaderMask>(CurrentRecord(params, x, y)[1]);
+  if (!(params == nearestFor_) || nearestLeaders_.empty()) TabulateNearest(params);
+  const std::array<Opinion, 4> around = framed_.Neighbours(x, y);
+  const auto& digit = nearestDigit_;
+  return nearestLeaders_[static_cast<std::size_t>(framed_.At(x, y) * nearestSpan_ + digit[around[0]] +
+                                                  digit[around[1]] + digit[around[2]] + digit[around[3]])];
+}
+
+const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& params, int x, int y) {
   const int n = params.opinionCount;
-  const std::size_t words = 1 + n + (n + 1) / 2;
+  const std::size_t words = 2 + n + (n + 1) / 2;
   if (!(params == cachedFor_) || cache_.size() != words * (mirror_.CellCount() + 1)) {
     cachedFor_ = params;
     recordWords_ = words;
@@ -146,31 +163,31 @@ void InfluenceKernel::Compute(InfluenceParams params, int x, int y, double* infl
     DropResults();
   }
   std::uint64_t* record = cache_.data() + recordWords_ * mirror_.IndexOf(x, y);
-  const auto count = static_cast<std::size_t>(n);
   if (NeighbourhoodUnchanged(x, y, params.rings, record[0])) {
     record[0] = changes_;  // still exact now, so later checks start from here
-    std::memcpy(influence + 1, record + 1, count * sizeof(double));
-    std::memcpy(tally + 1, record + 1 + n, count * sizeof(std::int32_t));
-    return;
+    return record;
   }
   UseWeightsFor(params.exponent, params.rings);
+  double influence[kMaxOpinions + 1];
+  std::int32_t tally[kMaxOpinions + 1];
   std::visit(
       [&](const auto& counts) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>)
           Calculate(counts, params, x, y, influence, tally);
       },
       counts_);
+  const auto count = static_cast<std::size_t>(n);
   record[0] = changes_;
-  std::memcpy(record + 1, influence + 1, count * sizeof(double));
-  std::memcpy(record + 1 + n, tally + 1, count * sizeof(std::int32_t));
+  record[1] = Leaders(influence, n);
+  std::memcpy(record + 2, influence + 1, count * sizeof(double));
+  std::memcpy(record + 2 + count, tally + 1, count * sizeof(std::int32_t));
+  return record;
 }
 
-void InfluenceKernel::ComputeNearest(const InfluenceParams& params, int x, int y, double* influence,
-                                     std::int32_t* tally) {
+void InfluenceKernel::NearestSums(const InfluenceParams& params, Opinion own, std::array<Opinion, 4> around,
+                                  double* influence, std::int32_t* tally) {
   UseWeightsFor(params.exponent, params.rings);
   const double one = ringWeight_[1].Value();  // ring 1 weighs 1.0 at every exponent
-  const Opinion own = framed_.At(x, y);
-  std::array<Opinion, 4> around = framed_.Neighbours(x, y);
   if (params.rings < 1) around.fill(0);
   for (int k = 1; k <= params.opinionCount; ++k) {
     const bool self = !params.removeSelf && own == k;
@@ -184,6 +201,31 @@ void InfluenceKernel::ComputeNearest(const InfluenceParams& params, int x, int y
     tally[k] = count;
     influence[k] = !params.summation && count > 0 ? sum / std::sqrt(static_cast<double>(count)) : sum;
   }
+}
+
+void InfluenceKernel::TabulateNearest(const InfluenceParams& params) {
+  constexpr int kBase = 5;  // 0 to 4 neighbours of an opinion
+  const int n = params.opinionCount;
+  nearestFor_ = params;
+  nearestDigit_.fill(0);
+  nearestSpan_ = 1;
+  for (int k = 1; k <= n; ++k) {
+    nearestDigit_[k] = nearestSpan_;
+    nearestSpan_ *= kBase;
+  }
+  nearestLeaders_.assign(static_cast<std::size_t>((n + 1) * nearestSpan_), 0);
+  double influence[kMaxOpinions + 1];
+  std::int32_t tally[kMaxOpinions + 1];
+  // Every mix of four neighbours once, in increasing order.
+  for (Opinion own = 1; own <= n; ++own)
+    for (Opinion a = 0; a <= n; ++a)
+      for (Opinion b = a; b <= n; ++b)
+        for (Opinion c = b; c <= n; ++c)
+          for (Opinion d = c; d <= n; ++d) {
+            NearestSums(params, own, {a, b, c, d}, influence, tally);
+            const int key = own * nearestSpan_ + nearestDigit_[a] + nearestDigit_[b] + nearestDigit_[c] + nearestDigit_[d];
+            nearestLeaders_[static_cast<std::size_t>(key)] = Leaders(influence, n);
+          }
 }
 
 void InfluenceKernel::UseWeightsFor(int exponent, int rings) {

@@ -11,7 +11,8 @@
 //
 // With at most the nearest neighbours acting, a framed copy of the lattice
 // takes the place of the counts and the stored results: five lookups are
-// cheaper than either.
+// cheaper than either, and they name an entry of a table of the leading
+// opinions for every own opinion and every mix of neighbours.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "model/exact_sum.h"
 #include "model/framed_lattice.h"
 #include "model/lattice.h"
+#include "model/leaders.h"
 
 namespace vestrel {
 
@@ -61,6 +63,9 @@ class InfluenceKernel {
   // (x, y), exactly as the ring scan would from a zeroed influence table;
   // params.rings at most the rings given to Track.
   void Compute(InfluenceParams params, int x, int y, double* influence, std::int32_t* tally);
+  // The opinions with the largest of those influences (Leaders), without
+  // the sums themselves when a stored result or the nearest table has them.
+  LeaderMask LeadersAt(InfluenceParams params, int x, int y);
 
  private:
   static constexpr int kLogSize = 64;  // recent changes remembered for the cache
@@ -72,10 +77,18 @@ class InfluenceKernel {
   bool NoChangeWithin(int x, int y, int rings, std::uint64_t since) const;
   // Makes every stored result stale: each is older than the change log.
   void DropResults() { changes_ += kLogSize + 1; }
+  // The stored result of cell (x, y), computed first when stale.
+  const std::uint64_t* CurrentRecord(const InfluenceParams& params, int x, int y);
   template <typename Counts>
   void Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, double* influence,
                  std::int32_t* tally);
-  void ComputeNearest(const InfluenceParams& params, int x, int y, double* influence, std::int32_t* tally);
+  // The nearest-neighbour sums from the cell's own opinion and the four
+  // around it (0 for none).
+  void NearestSums(const InfluenceParams& params, Opinion own, std::array<Opinion, 4> around, double* influence,
+                   std::int32_t* tally);
+  // Fills nearestLeaders_ for `params`: the table depends only on how many
+  // neighbours hold each opinion, kept as base-5 digits.
+  void TabulateNearest(const InfluenceParams& params);
   void UseWeightsFor(int exponent, int rings);
 
   bool edge_ = false;
@@ -95,9 +108,16 @@ class InfluenceKernel {
   std::array<std::uint32_t, kLogSize> changeLog_{};  // cell index of change n at n % kLogSize
   InfluenceParams cachedFor_{};
   // The stored results, a record of recordWords_ words for each cell index:
-  // changes_ when computed, influence[1..n], then tally[1..n] two to a word.
+  // changes_ when computed, the leaders, influence[1..n], then tally[1..n]
+  // two to a word.
   std::size_t recordWords_ = 0;
   std::vector<std::uint64_t> cache_;
+
+  // Leaders by own opinion * nearestSpan_ + the neighbours' digits.
+  InfluenceParams nearestFor_{};
+  std::array<int, kMaxOpinions + 1> nearestDigit_{};  // of each opinion, 0 for none
+  int nearestSpan_ = 0;
+  std::vector<LeaderMask> nearestLeaders_;
 
   int weightsExponent_ = -1;
   int weightsRings_ = 0;

@@ -12,11 +12,38 @@ using Opinion = std::uint8_t;  // 1..OpinionCount; 0 only before the first Defau
 
 inline constexpr int kMaxOpinions = 5;  // room in Tally and the counter rows
 
+// Division by a fixed divisor of at most kMaxIndex as one multiplication
+// and a shift, exact for every dividend up to kMaxIndex: finding a cell
+// from its index is on the path of every update, where a hardware division
+// costs more than the rest of a settled cell's update.
+class FixedDivisor {
+ public:
+  static constexpr std::uint32_t kMaxIndex = 1u << 24;
+
+  FixedDivisor() = default;
+  explicit FixedDivisor(int divisor) {
+    // With 2^(shift - 25) >= divisor, the rounded-up reciprocal errs by less
+    // than one part in 2^25 of a quotient (Granlund and Montgomery).
+    while ((1ull << (shift_ - 25)) < static_cast<std::uint64_t>(divisor)) ++shift_;
+    multiplier_ = ((1ull << shift_) + static_cast<std::uint64_t>(divisor) - 1) / static_cast<std::uint64_t>(divisor);
+  }
+  int Quotient(int dividend) const {
+    return static_cast<int>((static_cast<std::uint64_t>(dividend) * multiplier_) >> shift_);
+  }
+
+ private:
+  std::uint64_t multiplier_ = 0;
+  int shift_ = 25;
+};
+
 class LatticeGrid {
  public:
   LatticeGrid() = default;  // 0 x 0
   LatticeGrid(int width, int height, Opinion fill = 0)
-      : width_(width), height_(height), cells_(static_cast<std::size_t>(width + 1) * (height + 1), fill) {}
+      : width_(width),
+        height_(height),
+        rowOf_(width),
+        cells_(static_cast<std::size_t>(width + 1) * (height + 1), fill) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -27,15 +54,18 @@ class LatticeGrid {
   const Opinion* operator[](int x) const { return cells_.data() + static_cast<std::size_t>(x) * (height_ + 1); }
 
   // Cell index s in 1..CellCount(): s = 1 is (1, 1), s = width + 1 is (1, 2).
-  int XOf(int s) const { return (s - 1) % width_ + 1; }
-  int YOf(int s) const { return (s - 1) / width_ + 1; }
+  int XOf(int s) const { return s - (YOf(s) - 1) * width_; }
+  int YOf(int s) const { return rowOf_.Quotient(s - 1) + 1; }
   int IndexOf(int x, int y) const { return (y - 1) * width_ + x; }
 
-  bool operator==(const LatticeGrid&) const = default;
+  bool operator==(const LatticeGrid& other) const {
+    return width_ == other.width_ && height_ == other.height_ && cells_ == other.cells_;
+  }
 
  private:
   int width_ = 0;
   int height_ = 0;
+  FixedDivisor rowOf_;  // by width_
   std::vector<Opinion> cells_;  // column x at x * (height + 1); row and column 0 unused
 };
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 
 namespace vestrel {
 namespace {
@@ -14,6 +15,80 @@ std::uint64_t ClockSeed() {
 }
 
 }  // namespace
+
+// The generator's state after DrawBlock::kSteps steps, from any state: the
+// steps are linear over GF(2), so the map is a 256 x 256 bit matrix, kept
+// as the images of each nibble of the state (32 KB, built once).
+class StrideJump {
+ public:
+  static const StrideJump& Get() {
+    static const StrideJump jump;
+    return jump;
+  }
+
+  void Apply(std::uint64_t* s) const {
+    // Four sums side by side, so the additions need not wait for each other.
+    std::uint64_t to[4][4] = {};
+    for (int nibble = 0; nibble < kNibbles; nibble += 4)
+      for (int part = 0; part < 4; ++part) {
+        const int at = nibble + part;
+        const auto* image = images_[at][(s[at / 16] >> (4 * (at % 16))) & 15];
+        for (int w = 0; w < 4; ++w) to[part][w] ^= image[w];
+      }
+    for (int w = 0; w < 4; ++w) s[w] = to[0][w] ^ to[1][w] ^ to[2][w] ^ to[3][w];
+  }
+
+ private:
+  static constexpr int kNibbles = 64;
+
+  StrideJump() {
+    for (int nibble = 0; nibble < kNibbles; ++nibble)
+      for (int value = 0; value < 16; ++value) {
+        std::uint64_t s[4] = {};
+        s[nibble / 16] = static_cast<std::uint64_t>(value) << (4 * (nibble % 16));
+        for (int step = 0; step < Random::DrawBlock::kSteps; ++step) Random::Advance(s);
+        for (int w = 0; w < 4; ++w) images_[nibble][value][w] = s[w];
+      }
+  }
+
+  std::uint64_t images_[kNibbles][16][4];
+};
+
+// Eight stretches of the stream, kSteps apart, step side by side in the
+// lanes of vectors; the draws and the rejection test are made there too.
+#if defined(__linux__) && defined(__x86_64__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+void Random::FillBlock(std::uint32_t n, std::uint32_t threshold, DrawBlock& block) {
+  using Lanes = std::uint64_t __attribute__((vector_size(8 * DrawBlock::kLanes)));
+  std::uint64_t start[DrawBlock::kLanes][4];
+  for (int w = 0; w < 4; ++w) start[0][w] = s_[w];
+  for (int lane = 1; lane < DrawBlock::kLanes; ++lane) {
+    for (int w = 0; w < 4; ++w) start[lane][w] = start[lane - 1][w];
+    StrideJump::Get().Apply(start[lane]);
+  }
+  Lanes s[4];
+  for (int w = 0; w < 4; ++w)
+    for (int lane = 0; lane < DrawBlock::kLanes; ++lane) s[w][lane] = start[lane][w];
+
+  const Lanes low32 = Lanes{} + 0xFFFFFFFFu, bound = Lanes{} + n;
+  Lanes lowest = low32;  // of the products' low halves
+  for (int step = 0; step < DrawBlock::kSteps; ++step) {
+    Lanes out;
+    Scramble(s[1], out);
+    Advance(s);
+    const Lanes high = (out >> 32) * bound, low = (out & low32) * bound;
+    const Lanes draws = (high >> 32) | (low & ~low32);
+    std::memcpy(&block.outputs[step * DrawBlock::kLanes], &out, sizeof out);
+    std::memcpy(&block.draws[step * DrawBlock::kLanes], &draws, sizeof draws);
+    lowest = lowest < (high & low32) ? lowest : (high & low32);
+    lowest = lowest < (low & low32) ? lowest : (low & low32);
+  }
+  // The last stretch ends where the block does.
+  for (int w = 0; w < 4; ++w) s_[w] = s[w][DrawBlock::kLanes - 1];
+  block.redraws = false;
+  for (int lane = 0; lane < DrawBlock::kLanes; ++lane) block.redraws |= lowest[lane] < threshold;
+}
 
 std::uint64_t SplitMix64(std::uint64_t& state) {
   std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);

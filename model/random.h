@@ -21,26 +21,14 @@ class Random {
   double Real() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
   // Uniform integer in [0, n) for n >= 1 (Lemire's multiply-and-reject).
   std::uint32_t Below(std::uint32_t n) { return Accept(std::uint64_t{Next32()} * n, n); }
-  // Two Below(n) in turn, the same draws: the first from the high half of a
-  // 64-bit output and the second from its low half, in one step unless a
-  // half is spare or one of them must be redrawn.
-  void BelowTwice(std::uint32_t n, std::uint32_t& first, std::uint32_t& second) {
-    if (!hasSpare_) {
-      const std::uint64_t bits = Next();
-      const std::uint64_t high = (bits >> 32) * n, low = (bits & 0xFFFFFFFFu) * n;
-      if (static_cast<std::uint32_t>(high) >= n && static_cast<std::uint32_t>(low) >= n) {
-        first = static_cast<std::uint32_t>(high >> 32);
-        second = static_cast<std::uint32_t>(low >> 32);
-        return;
-      }
-      spare_ = static_cast<std::uint32_t>(bits);
-      hasSpare_ = true;
-      first = Accept(high, n);
-    } else {
-      first = Below(n);
-    }
-    second = Below(n);
-  }
+  // For `pairs` pairs of Below(n) in turn, use(first, second): the same
+  // draws as calling Below, and the stream goes on as after those calls.
+  // Most pairs come from blocks of outputs generated several stretches of
+  // the stream side by side (FillBlock), which one generator's serial
+  // chain cannot do; a block is made only when the draws will take all of
+  // it.
+  template <typename Use>
+  void ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use);
   // 32 random bits: the two halves of one 64-bit output in turn, high first,
   // which halves the generator's cost for bounded draws.
   std::uint32_t Next32() {
@@ -54,14 +42,9 @@ class Random {
     return static_cast<std::uint32_t>(bits >> 32);
   }
   std::uint64_t Next() {
-    const std::uint64_t result = RotateLeft(s_[1] * 5, 7) * 9;
-    const std::uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = RotateLeft(s_[3], 45);
+    std::uint64_t result;
+    Scramble(s_[1], result);
+    Advance(s_);
     return result;
   }
 
@@ -81,7 +64,29 @@ class Random {
     }
     return static_cast<std::uint32_t>(product >> 32);
   }
-  static constexpr std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  // The generator's two halves, written for one word or for lanes of words.
+  // (By reference: vectors passed by value would raise ABI warnings.)
+  template <typename Word>
+  static void Scramble(const Word& s1, Word& result) {
+    const Word times5 = s1 + (s1 << 2);
+    const Word rotated = (times5 << 7) | (times5 >> 57);
+    result = rotated + (rotated << 3);
+  }
+  template <typename Word>
+  static void Advance(Word* s) {
+    const Word t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = (s[3] << 45) | (s[3] >> 19);
+  }
+  friend class StrideJump;
+  struct DrawBlock;
+  // Advances the generator by DrawBlock::kOutputs outputs, writing them and
+  // their draws below n into `block`.
+  void FillBlock(std::uint32_t n, std::uint32_t threshold, DrawBlock& block);
   Random(bool clocked, std::uint64_t seed);
   void Seed(std::uint64_t seed);
 
@@ -90,6 +95,69 @@ class Random {
   std::uint32_t spare_ = 0;
   bool hasSpare_ = false;
 };
+
+// Outputs generated ahead for ForEachPairBelow.
+struct Random::DrawBlock {
+  static constexpr int kLanes = 8;    // stretches of the stream generated side by side
+  static constexpr int kSteps = 512;  // outputs in each
+  static constexpr int kOutputs = kLanes * kSteps;
+  // Output j * kSteps + i of the block is at [i * kLanes + j].
+  static int At(int output) { return output % kSteps * kLanes + output / kSteps; }
+
+  std::uint64_t outputs[kOutputs];
+  // The draws of an output's halves: the high half's in the low word.
+  std::uint64_t draws[kOutputs];
+  bool redraws;  // whether any value of the block is rejected
+};
+
+template <typename Use>
+void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use) {
+  // Below(n) rejects a value whose product with n has a low half below
+  // this, and draws again.
+  const std::uint32_t threshold = (0u - n) % n;
+  std::uint32_t first = 0;
+  bool pending = false;  // first holds the first draw of a pair
+  const auto take = [&](std::uint32_t value) {
+    const std::uint64_t product = std::uint64_t{value} * n;
+    if (static_cast<std::uint32_t>(product) < threshold) return;
+    const auto draw = static_cast<std::uint32_t>(product >> 32);
+    if (pending) {
+      use(first, draw);
+      --pairs;
+    } else {
+      first = draw;
+    }
+    pending = !pending;
+  };
+  // A local copy can live in registers: use's stores could otherwise alias
+  // the state and force a reload at every draw.
+  Random rng = *this;
+  DrawBlock block;
+  while (pairs > 0) {
+    const std::int64_t valuesAtLeast = 2 * pairs - (pending ? 1 : 0);
+    if (rng.hasSpare_ || valuesAtLeast < 2 * DrawBlock::kOutputs) {
+      take(rng.Next32());
+      continue;
+    }
+    rng.FillBlock(n, threshold, block);
+    if (pending || block.redraws) {
+      for (int k = 0; k < DrawBlock::kOutputs; ++k) {
+        const std::uint64_t bits = block.outputs[DrawBlock::At(k)];
+        take(static_cast<std::uint32_t>(bits >> 32));
+        take(static_cast<std::uint32_t>(bits));
+      }
+      continue;
+    }
+    // Every value is a draw and pairs start on whole outputs.
+    for (int lane = 0; lane < DrawBlock::kLanes; ++lane)
+      for (int step = 0; step < DrawBlock::kSteps; ++step) {
+        const std::uint64_t drawn = block.draws[step * DrawBlock::kLanes + lane];
+        use(static_cast<std::uint32_t>(drawn), static_cast<std::uint32_t>(drawn >> 32));
+      }
+    pairs -= DrawBlock::kOutputs;
+  }
+  *this = rng;
+}
 
 // SplitMix64 step: a well-mixed 64-bit function, used to expand seeds.
 std::uint64_t SplitMix64(std::uint64_t& state);

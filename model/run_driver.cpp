@@ -70,18 +70,9 @@ void RunDriver::ShuffleOrder() {
   auto& order = run_.VisitOrder;
   order.resize(static_cast<std::size_t>(cells) + 1);
   for (int i = 1; i <= cells; ++i) order[i] = i;
-  // A local copy of the generator can live in registers: the order's stores
-  // could otherwise alias its state and force a reload at every draw.
-  Random rng = state_.Rng;
   std::int32_t* visit = order.data();
-  const auto n = static_cast<std::uint32_t>(cells);
-  for (int pass = 0; pass < 10; ++pass)
-    for (int swap = 0; swap < cells; ++swap) {
-      std::uint32_t a, b;
-      rng.BelowTwice(n, a, b);
-      std::swap(visit[1 + a], visit[1 + b]);
-    }
-  state_.Rng = rng;
+  state_.Rng.ForEachPairBelow(static_cast<std::uint32_t>(cells), std::int64_t{10} * cells,
+                              [visit](std::uint32_t a, std::uint32_t b) { std::swap(visit[1 + a], visit[1 + b]); });
 }
 
 void RunDriver::LocateCell(int s) {

@@ -23,21 +23,25 @@ TEST(Random, SeededStreamIsFixed) {
   for (double expected : {0.7005764821796896, 0.2787512294737843, 0.8396274618764198}) EXPECT_DOUBLE_EQ(reals.Real(), expected);
 }
 
-TEST(Random, BelowTwiceDrawsWhatTwoBelowsDraw) {
+TEST(Random, PairsDrawWhatBelowsDraw) {
   // n near 2^31 rejects about half the products, so redraws come in every
-  // position; an odd Below first leaves a spare half.
+  // position and across blocks; an odd Below first leaves a spare half, and
+  // an odd count of outputs leaves one after the pairs.
   for (std::uint32_t n : {1u, 2u, 2500u, 1000000u, 0x80000001u, 0xFFFFFFFFu})
-    for (int lead : {0, 1}) {
-      Random pairs = Random::Seeded(n), singles = Random::Seeded(n);
-      for (int i = 0; i < lead; ++i) EXPECT_EQ(pairs.Below(n), singles.Below(n));
-      for (int i = 0; i < 2000; ++i) {
-        std::uint32_t first = 0, second = 0;
-        pairs.BelowTwice(n, first, second);
-        ASSERT_EQ(first, singles.Below(n)) << "n " << n << " draw " << i;
-        ASSERT_EQ(second, singles.Below(n)) << "n " << n << " draw " << i;
+    for (int lead : {0, 1})
+      for (std::int64_t pairs : {1, 1000, 5000}) {
+        Random paired = Random::Seeded(n), singles = Random::Seeded(n);
+        for (int i = 0; i < lead; ++i) EXPECT_EQ(paired.Below(n), singles.Below(n));
+        std::int64_t seen = 0;
+        paired.ForEachPairBelow(n, pairs, [&](std::uint32_t first, std::uint32_t second) {
+          ++seen;
+          ASSERT_EQ(first, singles.Below(n)) << "n " << n << " pair " << seen;
+          ASSERT_EQ(second, singles.Below(n)) << "n " << n << " pair " << seen;
+        });
+        EXPECT_EQ(seen, pairs);
+        EXPECT_EQ(paired.Next32(), singles.Next32()) << "n " << n << ", " << pairs << " pairs";
+        EXPECT_EQ(paired.Next32(), singles.Next32()) << "n " << n << ", " << pairs << " pairs";
       }
-      EXPECT_EQ(pairs.Next32(), singles.Next32()) << "n " << n;
-    }
 }
 
 TEST(Random, SeededGeneratorIgnoresClockReseeds) {

@@ -1,0 +1,37 @@
+#pragma once
+// An update's choice in two steps: which opinions lead (a mask, so a kernel
+// can store it with a cell's result), then one of them, a tie settled by a
+// single random draw.
+
+#include <bit>
+#include <cstdint>
+
+#include "model/random.h"
+
+namespace vestrel {
+
+// Bit k - 1 stands for opinion k.
+using LeaderMask = std::uint8_t;
+
+// The opinions whose influence among influence[1..count] is the largest.
+inline LeaderMask Leaders(const double* influence, int count) {
+  double best = influence[1];
+  for (int k = 2; k <= count; ++k)
+    if (influence[k] > best) best = influence[k];
+  LeaderMask leaders = 0;
+  for (int k = 1; k <= count; ++k)
+    if (influence[k] == best) leaders |= static_cast<LeaderMask>(1u << (k - 1));
+  return leaders;
+}
+
+// The one leader, or among tied leaders in increasing order the one a draw
+// of Below(number tied) picks; no draw without a tie.
+inline std::uint8_t PickLeader(LeaderMask leaders, Random& rng) {
+  unsigned mask = leaders;
+  const int tied = std::popcount(mask);
+  if (tied > 1)
+    for (std::uint32_t skip = rng.Below(static_cast<std::uint32_t>(tied)); skip > 0; --skip) mask &= mask - 1;
+  return static_cast<std::uint8_t>(std::countr_zero(mask) + 1);
+}
+
+}  // namespace vestrel
