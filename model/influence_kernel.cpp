@@ -55,6 +55,7 @@ void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCou
 
 void InfluenceKernel::Rebuild(int opinionCount, int pad) {
   opinionCount_ = opinionCount;
+  cachedFor_ = {.opinionCount = 0};  // no results until the first Compute shapes them
   const int width = mirror_.Width(), height = mirror_.Height();
   using Narrow = DiagonalCounts<std::uint16_t, 7>;
   using Middle = DiagonalCounts<std::uint32_t, 7>;
@@ -143,23 +144,12 @@ void InfluenceKernel::Compute(InfluenceParams params, int x, int y, double* infl
   std::memcpy(tally + 1, record + 2 + count, count * sizeof(std::int32_t));
 }
 
-LeaderMask InfluenceKernel::LeadersAt(InfluenceParams params, int x, int y) {
-  params.rings = std::min(params.rings, usefulRings_);
-  if (!nearest_) return static_cast<LeaderMask>(CurrentRecord(params, x, y)[1]);
-  if (!(params == nearestFor_) || nearestLeaders_.empty()) TabulateNearest(params);
-  const std::array<Opinion, 4> around = framed_.Neighbours(x, y);
-  const auto& digit = nearestDigit_;
-  return nearestLeaders_[static_cast<std::size_t>(framed_.At(x, y) * nearestSpan_ + digit[around[0]] +
-                                                  digit[around[1]] + digit[around[2]] + digit[around[3]])];
-}
-
 const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& params, int x, int y) {
   const int n = params.opinionCount;
-  const std::size_t words = 2 + n + (n + 1) / 2;
-  if (!(params == cachedFor_) || cache_.size() != words * (mirror_.CellCount() + 1)) {
+  if (!(params == cachedFor_)) {
     cachedFor_ = params;
-    recordWords_ = words;
-    cache_.assign(words * (mirror_.CellCount() + 1), 0);
+    recordWords_ = 2 + n + (n + 1) / 2;
+    cache_.assign(recordWords_ * (mirror_.CellCount() + 1), 0);
     DropResults();
   }
   std::uint64_t* record = cache_.data() + recordWords_ * mirror_.IndexOf(x, y);

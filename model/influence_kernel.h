@@ -14,6 +14,7 @@
 // cheaper than either, and they name an entry of a table of the leading
 // opinions for every own opinion and every mix of neighbours.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <variant>
@@ -65,7 +66,21 @@ class InfluenceKernel {
   void Compute(InfluenceParams params, int x, int y, double* influence, std::int32_t* tally);
   // The opinions with the largest of those influences (Leaders), without
   // the sums themselves when a stored result or the nearest table has them.
-  LeaderMask LeadersAt(InfluenceParams params, int x, int y);
+  LeaderMask LeadersAt(InfluenceParams params, int x, int y) {
+    params.rings = std::min(params.rings, usefulRings_);
+    if (nearest_) {
+      if (!(params == nearestFor_)) TabulateNearest(params);
+      const std::array<Opinion, 4> around = framed_.Neighbours(x, y);
+      const auto& digit = nearestDigit_;
+      return nearestLeaders_[static_cast<std::size_t>(framed_.At(x, y) * nearestSpan_ + digit[around[0]] +
+                                                      digit[around[1]] + digit[around[2]] + digit[around[3]])];
+    }
+    if (params == cachedFor_) {  // a result computed since the last change needs no check
+      const std::uint64_t* record = cache_.data() + recordWords_ * static_cast<std::size_t>(mirror_.IndexOf(x, y));
+      if (record[0] == changes_) return static_cast<LeaderMask>(record[1]);
+    }
+    return static_cast<LeaderMask>(CurrentRecord(params, x, y)[1]);
+  }
 
  private:
   static constexpr int kLogSize = 64;  // recent changes remembered for the cache
@@ -106,7 +121,7 @@ class InfluenceKernel {
   // Changes seen, counted from past the log so that a zeroed record is stale.
   std::uint64_t changes_ = kLogSize + 1;
   std::array<std::uint32_t, kLogSize> changeLog_{};  // cell index of change n at n % kLogSize
-  InfluenceParams cachedFor_{};
+  InfluenceParams cachedFor_{.opinionCount = 0};  // none yet
   // The stored results, a record of recordWords_ words for each cell index:
   // changes_ when computed, the leaders, influence[1..n], then tally[1..n]
   // two to a word.
@@ -114,7 +129,7 @@ class InfluenceKernel {
   std::vector<std::uint64_t> cache_;
 
   // Leaders by own opinion * nearestSpan_ + the neighbours' digits.
-  InfluenceParams nearestFor_{};
+  InfluenceParams nearestFor_{.opinionCount = 0};  // none yet
   std::array<int, kMaxOpinions + 1> nearestDigit_{};  // of each opinion, 0 for none
   int nearestSpan_ = 0;
   std::vector<LeaderMask> nearestLeaders_;

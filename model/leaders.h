@@ -28,9 +28,11 @@ inline LeaderMask Leaders(const double* influence, int count) {
 // of Below(number tied) picks; no draw without a tie.
 inline std::uint8_t PickLeader(LeaderMask leaders, Random& rng) {
   unsigned mask = leaders;
-  const int tied = std::popcount(mask);
-  if (tied > 1)
-    for (std::uint32_t skip = rng.Below(static_cast<std::uint32_t>(tied)); skip > 0; --skip) mask &= mask - 1;
+  if ((mask & (mask - 1)) != 0) {  // a tie (tested so: popcount is a library call on older processors)
+    std::uint32_t tied = 0;
+    for (unsigned rest = mask; rest != 0; rest &= rest - 1) ++tied;
+    for (std::uint32_t skip = rng.Below(tied); skip > 0; --skip) mask &= mask - 1;
+  }
   return static_cast<std::uint8_t>(std::countr_zero(mask) + 1);
 }
 

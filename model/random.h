@@ -140,7 +140,7 @@ void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use) {
       continue;
     }
     rng.FillBlock(n, threshold, block);
-    if (pending || block.redraws) {
+    if (block.redraws) {
       for (int k = 0; k < DrawBlock::kOutputs; ++k) {
         const std::uint64_t bits = block.outputs[DrawBlock::At(k)];
         take(static_cast<std::uint32_t>(bits >> 32));
@@ -148,11 +148,17 @@ void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use) {
       }
       continue;
     }
-    // Every value is a draw and pairs start on whole outputs.
+    // Every value is a draw: pairs are whole outputs, or, after a spare
+    // half, the low half of one output and the high half of the next.
     for (int lane = 0; lane < DrawBlock::kLanes; ++lane)
       for (int step = 0; step < DrawBlock::kSteps; ++step) {
         const std::uint64_t drawn = block.draws[step * DrawBlock::kLanes + lane];
-        use(static_cast<std::uint32_t>(drawn), static_cast<std::uint32_t>(drawn >> 32));
+        if (pending) {
+          use(first, static_cast<std::uint32_t>(drawn));
+          first = static_cast<std::uint32_t>(drawn >> 32);
+        } else {
+          use(static_cast<std::uint32_t>(drawn), static_cast<std::uint32_t>(drawn >> 32));
+        }
       }
     pairs -= DrawBlock::kOutputs;
   }

@@ -21,9 +21,10 @@ void EndRound(ModelState& state, const ModelParams& params, const RunState& run,
   CountPopulation(state.Lattice, state.Population[1]);
   view.DrawProcess(run.Round);
 
-  for (int k = 1; k <= n; ++k) state.Tally[k] = 0;
-  CountPopulation(state.Lattice, state.Tally);
-  for (int k = 1; k <= n; ++k) view.ShowTally(k, state.Tally[k]);
+  for (int k = 1; k <= n; ++k) {
+    state.Tally[k] = state.Population[1][k];  // the same count
+    view.ShowTally(k, state.Tally[k]);
+  }
 }
 
 void CheckStop(ModelState& state, RunState& run, RunView& view) {

@@ -1,6 +1,10 @@
 #pragma once
 // The end of a round: displays brought up to date, then the stop tests.
 
+#include <array>
+#include <cstdint>
+#include <tuple>
+
 #include "model/run_state.h"
 #include "model/run_view.h"
 #include "model/params.h"
@@ -17,11 +21,21 @@ void EndRound(ModelState& state, const ModelParams& params, const RunState& run,
 // holds every agent.
 void CheckStop(ModelState& state, RunState& run, RunView& view);
 
-// Counts every cell of the lattice into counts[1..] (x outer, y inner).
+// Counts every cell of the lattice into counts[1..], which has room for
+// every code the lattice holds.
 template <typename Table>
 void CountPopulation(const LatticeGrid& lattice, Table& counts) {
-  for (int x = 1; x <= lattice.Width(); ++x)
-    for (int y = 1; y <= lattice.Height(); ++y) counts[lattice[x][y]] += 1;
+  // Four tables in turn, so that runs of one opinion do not wait on their
+  // own increments.
+  std::array<std::array<std::int32_t, std::tuple_size_v<Table>>, 4> partial{};
+  for (int x = 1; x <= lattice.Width(); ++x) {
+    const Opinion* column = lattice[x] + 1;
+    int y = 0;
+    for (; y + 4 <= lattice.Height(); y += 4)
+      for (int part = 0; part < 4; ++part) partial[part][column[y + part]] += 1;
+    for (; y < lattice.Height(); ++y) partial[0][column[y]] += 1;
+  }
+  for (std::size_t k = 0; k < counts.size(); ++k) counts[k] += partial[0][k] + partial[1][k] + partial[2][k] + partial[3][k];
 }
 
 }  // namespace vestrel
