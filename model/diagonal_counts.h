@@ -12,8 +12,9 @@
 // distance d holds 4d positions, so lanes of b bits serve rings up to
 // (2^b - 1) / 4 (KernelRings).
 //
-// The tables are plain [x][y] arrays: half of a ring's lookups then run along
-// a column in memory order (measured faster than storing diagonals as rows).
+// Each diagonal is a row of its table, indexed by x: a change then patches
+// one contiguous stretch of each table, which the processor does many words
+// at a time, and a ring segment's two lookups share a row.
 
 #include <algorithm>
 #include <cstdint>
@@ -41,7 +42,7 @@ class DiagonalCounts {
   // and column on each side stay zero.
   DiagonalCounts(int width, int height, int pad)
       : pad_(pad), spanX_(width + 2 * pad + 2), spanY_(height + 2 * pad + 2),
-        down_(static_cast<std::size_t>(spanX_) * spanY_), up_(down_.size()) {}
+        down_(static_cast<std::size_t>(spanX_) * (spanX_ + spanY_ - 1)), up_(down_.size()) {}
 
   int Pad() const { return pad_; }
   int SpanX() const { return spanX_; }
@@ -63,8 +64,10 @@ class DiagonalCounts {
   // Adds `delta` (modulo the word) to the position (px, py): every prefix that
   // runs through it lies further along its diagonal.
   void Patch(int px, int py, Word delta) {
-    for (int t = 0, n = std::min(spanX_ - 1 - px, spanY_ - 1 - py); t < n; ++t) Down(px + t, py + t) += delta;
-    for (int t = 0, n = std::min(spanX_ - 1 - px, py); t < n; ++t) Up(px + t, py - t) += delta;
+    Word* down = &Down(px, py);
+    for (int t = 0, n = std::min(spanX_ - 1 - px, spanY_ - 1 - py); t < n; ++t) down[t] += delta;
+    Word* up = &Up(px, py);
+    for (int t = 0, n = std::min(spanX_ - 1 - px, py); t < n; ++t) up[t] += delta;
   }
 
   // The agents on the ring at distance d around padded (X, Y): four diagonal
@@ -76,11 +79,18 @@ class DiagonalCounts {
   }
 
  private:
-  // Down(px, py) sums (px - t, py - t) over t >= 0; Up(px, py) sums (px - t, py + t).
-  Word& Down(int px, int py) { return down_[static_cast<std::size_t>(px) * spanY_ + py]; }
-  Word Down(int px, int py) const { return down_[static_cast<std::size_t>(px) * spanY_ + py]; }
-  Word& Up(int px, int py) { return up_[static_cast<std::size_t>(px) * spanY_ + py]; }
-  Word Up(int px, int py) const { return up_[static_cast<std::size_t>(px) * spanY_ + py]; }
+  // Down(px, py) sums (px - t, py - t) over t >= 0, in row px - py of its
+  // table; Up(px, py) sums (px - t, py + t), in row px + py.
+  std::size_t DownAt(int px, int py) const {
+    return static_cast<std::size_t>(px - py + spanY_ - 1) * static_cast<std::size_t>(spanX_) + static_cast<std::size_t>(px);
+  }
+  std::size_t UpAt(int px, int py) const {
+    return static_cast<std::size_t>(px + py) * static_cast<std::size_t>(spanX_) + static_cast<std::size_t>(px);
+  }
+  Word& Down(int px, int py) { return down_[DownAt(px, py)]; }
+  Word Down(int px, int py) const { return down_[DownAt(px, py)]; }
+  Word& Up(int px, int py) { return up_[UpAt(px, py)]; }
+  Word Up(int px, int py) const { return up_[UpAt(px, py)]; }
 
   int pad_;
   int spanX_, spanY_;

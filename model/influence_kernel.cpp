@@ -138,13 +138,13 @@ bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t sinc
 void InfluenceKernel::Compute(InfluenceParams params, int x, int y, double* influence, std::int32_t* tally) {
   params.rings = std::min(params.rings, usefulRings_);  // the rings past it add nothing
   if (nearest_) return NearestSums(params, framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
-  const std::uint64_t* record = CurrentRecord(params, x, y);
+  const std::uint64_t* record = CurrentRecord(params, x, y, true);
   const auto count = static_cast<std::size_t>(params.opinionCount);
   std::memcpy(influence + 1, record + 2, count * sizeof(double));
   std::memcpy(tally + 1, record + 2 + count, count * sizeof(std::int32_t));
 }
 
-const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& params, int x, int y) {
+const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& params, int x, int y, bool needSums) {
   const int n = params.opinionCount;
   if (!(params == cachedFor_)) {
     cachedFor_ = params;
@@ -153,22 +153,30 @@ const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& param
     DropResults();
   }
   std::uint64_t* record = cache_.data() + recordWords_ * mirror_.IndexOf(x, y);
-  if (NeighbourhoodUnchanged(x, y, params.rings, record[0])) {
+  if ((!needSums || VerdictHasSums(record[1])) && NeighbourhoodUnchanged(x, y, VerdictRings(record[1]), record[0])) {
     record[0] = changes_;  // still exact now, so later checks start from here
     return record;
   }
   UseWeightsFor(params.exponent, params.rings);
   double influence[kMaxOpinions + 1];
   std::int32_t tally[kMaxOpinions + 1];
+  LeaderMask early = 0;
+  int ringsRead = 0;
   std::visit(
       [&](const auto& counts) {
-        if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>)
-          Calculate(counts, params, x, y, influence, tally);
+        if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) {
+          if (!needSums && params.summation) early = EarlyLeader(counts, params, x, y, ringsRead);
+          if (early == 0) Calculate(counts, params, x, y, ringsRead, influence, tally);
+        }
       },
       counts_);
-  const auto count = static_cast<std::size_t>(n);
   record[0] = changes_;
-  record[1] = Leaders(influence, n);
+  if (early != 0) {
+    record[1] = Verdict(early, ringsRead, false);
+    return record;
+  }
+  const auto count = static_cast<std::size_t>(n);
+  record[1] = Verdict(Leaders(influence, n), params.rings, true);
   std::memcpy(record + 2, influence + 1, count * sizeof(double));
   std::memcpy(record + 2 + count, tally + 1, count * sizeof(std::int32_t));
   return record;
@@ -227,17 +235,56 @@ void InfluenceKernel::UseWeightsFor(int exponent, int rings) {
   for (int d = 1; d <= weightsRings_; ++d) ringWeight_[d] = SplitDouble::Of(NeighbourWeight(d, exponent));
   ringWeight_[0] = ringWeight_[1];  // never added; keeps the table free of zero weights
   ringSteps_.Fill(ringWeight_);
+  ringReach_.assign(weightsRings_ + 1, 0.0);
+  for (int d = 1; d <= weightsRings_; ++d) ringReach_[d] = ringReach_[d - 1] + 4.0 * d * ringWeight_[d].Value();
   ringWords_.assign(weightsRings_ + 1, 0);
 }
 
 template <typename Counts>
-void InfluenceKernel::Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, double* influence,
-                                std::int32_t* tally) {
+LeaderMask InfluenceKernel::EarlyLeader(const Counts& counts, const InfluenceParams& params, int x, int y,
+                                        int& ringsRead) {
+  using Word = decltype(counts.LaneOf(0));
+  const int n = params.opinionCount;
+  const int X = x + counts.Pad(), Y = y + counts.Pad();
+  std::uint64_t* rings = ringWords_.data();
+  double sum[kMaxOpinions + 1] = {};
+  const double self = params.removeSelf ? 0.0 : selfWeight_;
+  sum[mirror_[x][y]] = self;
+  const double all = ringReach_[params.rings];
+  // These sums are added in another order than the exact ones; both stay
+  // within a few thousand roundings of the true sums, far inside this.
+  const double slack = (self + all) * 0x1p-30;
+  for (int d = 1; d <= params.rings; ++d) {
+    const auto word = static_cast<Word>(rings[d] = counts.Ring(X, Y, d));
+    ringsRead = d;
+    const double weight = ringWeight_[d].Value();
+    for (int k = 1; k <= n; ++k) sum[k] += Counts::CountIn(word, k) * weight;
+    const double rest = all - ringReach_[d] + slack;  // the most any opinion can still gain
+    if (self + ringReach_[d] <= rest) continue;        // no lead can be larger yet
+    int best = 1;
+    double top = sum[1], next = 0.0;
+    for (int k = 2; k <= n; ++k) {
+      if (sum[k] > top) {
+        next = top;
+        top = sum[k];
+        best = k;
+      } else if (sum[k] > next) {
+        next = sum[k];
+      }
+    }
+    if (top - next > rest) return static_cast<LeaderMask>(1u << (best - 1));
+  }
+  return 0;
+}
+
+template <typename Counts>
+void InfluenceKernel::Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, int ringsRead,
+                                double* influence, std::int32_t* tally) {
   using Word = decltype(counts.LaneOf(0));
   constexpr int kOpinions = std::min(Counts::kOpinions, kMaxOpinions);
   std::uint64_t* rings = ringWords_.data();
   const int X = x + counts.Pad(), Y = y + counts.Pad();
-  for (int d = 1; d <= params.rings; ++d) rings[d] = counts.Ring(X, Y, d);
+  for (int d = ringsRead + 1; d <= params.rings; ++d) rings[d] = counts.Ring(X, Y, d);
   const auto countIn = [&](int d, int k) { return Counts::CountIn(static_cast<Word>(rings[d]), k); };
 
   const Opinion own = mirror_[x][y];

@@ -79,7 +79,7 @@ class InfluenceKernel {
       const std::uint64_t* record = cache_.data() + recordWords_ * static_cast<std::size_t>(mirror_.IndexOf(x, y));
       if (record[0] == changes_) return static_cast<LeaderMask>(record[1]);
     }
-    return static_cast<LeaderMask>(CurrentRecord(params, x, y)[1]);
+    return static_cast<LeaderMask>(CurrentRecord(params, x, y, false)[1]);
   }
 
  private:
@@ -92,10 +92,24 @@ class InfluenceKernel {
   bool NoChangeWithin(int x, int y, int rings, std::uint64_t since) const;
   // Makes every stored result stale: each is older than the change log.
   void DropResults() { changes_ += kLogSize + 1; }
-  // The stored result of cell (x, y), computed first when stale.
-  const std::uint64_t* CurrentRecord(const InfluenceParams& params, int x, int y);
+  // The stored result of cell (x, y), computed first when stale; with
+  // `needSums`, one that holds the sums and not only the leaders.
+  const std::uint64_t* CurrentRecord(const InfluenceParams& params, int x, int y, bool needSums);
+  // A record's second word: the leaders, the rings they depend on, and
+  // whether the sums follow.
+  static std::uint64_t Verdict(LeaderMask leaders, int rings, bool sums) {
+    return leaders | static_cast<std::uint64_t>(rings) << 8 | (sums ? std::uint64_t{1} << 40 : 0);
+  }
+  static int VerdictRings(std::uint64_t verdict) { return static_cast<int>(verdict >> 8 & 0xFFFFFFFFu); }
+  static bool VerdictHasSums(std::uint64_t verdict) { return (verdict >> 40 & 1) != 0; }
+  // With accumulative sums, an opinion ahead after the inner rings by more
+  // than the outer rings could give any other is certain to lead. Reads
+  // rings into ringWords_ as it goes, counting them in ringsRead; returns
+  // that leader, or 0 when the sums must decide.
   template <typename Counts>
-  void Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, double* influence,
+  LeaderMask EarlyLeader(const Counts& counts, const InfluenceParams& params, int x, int y, int& ringsRead);
+  template <typename Counts>
+  void Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, int ringsRead, double* influence,
                  std::int32_t* tally);
   // The nearest-neighbour sums from the cell's own opinion and the four
   // around it (0 for none).
@@ -139,6 +153,7 @@ class InfluenceKernel {
   double selfWeight_ = 0.0;
   std::vector<SplitDouble> ringWeight_;  // index d: 1 / d^exponent
   StepTable ringSteps_;
+  std::vector<double> ringReach_;         // index d: the weight of rings 1..d were every position taken
   std::vector<std::uint64_t> ringWords_;  // Calculate's per-ring counts
 };
 
