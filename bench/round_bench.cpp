@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "model/null_view.h"
@@ -45,15 +46,20 @@ void ReportPerUpdate(benchmark::State& bench, int side = 50) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void FreshRound(benchmark::State& bench, Method method) {
+// Times the first round of a fresh start, the start's preparation left
+// out: the clock is read around the round alone (pausing the benchmark's
+// own timer costs more than a fast round varies).
+void TimeFreshRound(benchmark::State& bench, Method method, int side) {
   for (auto _ : bench) {
-    bench.PauseTiming();
-    Prepared run(method, 0);
-    bench.ResumeTiming();
+    Prepared run(method, 0, side);
+    const auto start = std::chrono::steady_clock::now();
     run.driver->PlayRound();
+    bench.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  ReportPerUpdate(bench);
+  ReportPerUpdate(bench, side);
 }
+
+void FreshRound(benchmark::State& bench, Method method) { TimeFreshRound(bench, method, 50); }
 
 void SettledRound(benchmark::State& bench, Method method) {
   Prepared run(method, 0);
@@ -65,16 +71,7 @@ void SettledRound(benchmark::State& bench, Method method) {
 
 // A fresh round on a side x side lattice: the cost per update should not
 // grow with the lattice.
-void FreshLargeRound(benchmark::State& bench) {
-  const int side = static_cast<int>(bench.range(0));
-  for (auto _ : bench) {
-    bench.PauseTiming();
-    Prepared run(Method::Kernel, 0, side);
-    bench.ResumeTiming();
-    run.driver->PlayRound();
-  }
-  ReportPerUpdate(bench, side);
-}
+void FreshLargeRound(benchmark::State& bench) { TimeFreshRound(bench, Method::Kernel, static_cast<int>(bench.range(0))); }
 
 // Synchronous nearest-neighbour ("nb") rounds on the 50 x 50 torus from a
 // checkerboard: every agent sees four agents of the other opinion and itself,
@@ -92,9 +89,9 @@ void SyncNearestRound(benchmark::State& bench, Method method) {
   ReportPerUpdate(bench);
 }
 
-BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FreshRound, Kernel, Method::Kernel)->Unit(benchmark::kMillisecond);
+BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FreshRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, RingScan, Method::RingScan)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, Kernel, Method::Kernel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SyncNearestRound, RingScan, Method::RingScan)->Unit(benchmark::kMicrosecond);

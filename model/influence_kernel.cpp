@@ -44,6 +44,7 @@ void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCou
     }
   }
   mirror_ = source;
+  framed_.Copy(source, edge);
   edge_ = edge;
   usefulRings_ = useful;
   if (source.CellCount() == 0) {  // nothing to count before the first lattice
@@ -96,6 +97,7 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
   const Opinion old = mirror_[x][y];
   if (old == opinion) return;
   mirror_[x][y] = opinion;
+  framed_.Set(x, y, opinion);
   std::visit(
       [&](auto& counts) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) {
@@ -255,7 +257,14 @@ LeaderMask InfluenceKernel::EarlyLeader(const Counts& counts, const InfluencePar
   // within a few thousand roundings of the true sums, far inside this.
   const double slack = (self + all) * 0x1p-30;
   for (int d = 1; d <= params.rings; ++d) {
-    const auto word = static_cast<Word>(rings[d] = counts.Ring(X, Y, d));
+    // Ring 1 from the framed copy: four bytes close together, where the
+    // counts take eight lookups in two larger tables.
+    Word word = 0;
+    if (d == 1)
+      for (const Opinion o : framed_.Neighbours(x, y)) word = static_cast<Word>(word + Counts::LaneOf(o));
+    else
+      word = counts.Ring(X, Y, d);
+    rings[d] = word;
     ringsRead = d;
     const double weight = ringWeight_[d].Value();
     for (int k = 1; k <= n; ++k) sum[k] += Counts::CountIn(word, k) * weight;

@@ -124,7 +124,7 @@ class InfluenceKernel {
   int opinionCount_ = 0;
   int usefulRings_ = 0;  // rings past this hold no agent on a bounded lattice
   bool nearest_ = false;  // usefulRings_ <= 1: framed_ stands for the mirror and the counts
-  FramedLattice framed_;
+  FramedLattice framed_;  // the mirror in a frame, for ring 1
   LatticeGrid mirror_;
   // The narrowest counts that hold every opinion of the lattice and the
   // agents of its widest ring; none when no word does.

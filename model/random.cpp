@@ -72,22 +72,24 @@ void Random::FillBlock(std::uint32_t n, std::uint32_t threshold, DrawBlock& bloc
     for (int lane = 0; lane < DrawBlock::kLanes; ++lane) s[w][lane] = start[lane][w];
 
   const Lanes low32 = Lanes{} + 0xFFFFFFFFu, bound = Lanes{} + n;
-  Lanes lowest = low32;  // of the products' low halves
+  Lanes lowestHigh = low32, lowestLow = low32;  // of the products' low halves
   for (int step = 0; step < DrawBlock::kSteps; ++step) {
     Lanes out;
     Scramble(s[1], out);
     Advance(s);
-    const Lanes high = (out >> 32) * bound, low = (out & low32) * bound;
+    // Both factors below 2^32: one 32 x 32-bit multiplication a lane.
+    const Lanes high = (out >> 32) * (bound & low32), low = (out & low32) * (bound & low32);
     const Lanes draws = (high >> 32) | (low & ~low32);
     std::memcpy(&block.outputs[step * DrawBlock::kLanes], &out, sizeof out);
     std::memcpy(&block.draws[step * DrawBlock::kLanes], &draws, sizeof draws);
-    lowest = lowest < (high & low32) ? lowest : (high & low32);
-    lowest = lowest < (low & low32) ? lowest : (low & low32);
+    lowestHigh = lowestHigh < (high & low32) ? lowestHigh : (high & low32);
+    lowestLow = lowestLow < (low & low32) ? lowestLow : (low & low32);
   }
   // The last stretch ends where the block does.
   for (int w = 0; w < 4; ++w) s_[w] = s[w][DrawBlock::kLanes - 1];
   block.redraws = false;
-  for (int lane = 0; lane < DrawBlock::kLanes; ++lane) block.redraws |= lowest[lane] < threshold;
+  for (int lane = 0; lane < DrawBlock::kLanes; ++lane)
+    block.redraws |= lowestHigh[lane] < threshold || lowestLow[lane] < threshold;
 }
 
 std::uint64_t SplitMix64(std::uint64_t& state) {
