@@ -251,7 +251,7 @@ LeaderMask InfluenceKernel::EarlyLeader(const Counts& counts, const InfluencePar
   std::uint64_t* rings = ringWords_.data();
   double sum[kMaxOpinions + 1] = {};
   const double self = params.removeSelf ? 0.0 : selfWeight_;
-  sum[mirror_[x][y]] = self;
+  sum[framed_.At(x, y)] = self;
   const double all = ringReach_[params.rings];
   // These sums are added in another order than the exact ones; both stay
   // within a few thousand roundings of the true sums, far inside this.

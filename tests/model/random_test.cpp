@@ -29,7 +29,7 @@ TEST(Random, PairsDrawWhatBelowsDraw) {
   // an odd count of outputs leaves one after the pairs.
   for (std::uint32_t n : {1u, 2u, 2500u, 1000000u, 0x80000001u, 0xFFFFFFFFu})
     for (int lead : {0, 1})
-      for (std::int64_t pairs : {1, 1000, 5000}) {
+      for (std::int64_t pairs : {1, 1000, 5000, 20000}) {
         Random paired = Random::Seeded(n), singles = Random::Seeded(n);
         for (int i = 0; i < lead; ++i) EXPECT_EQ(paired.Below(n), singles.Below(n));
         std::int64_t seen = 0;
