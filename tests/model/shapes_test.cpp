@@ -60,6 +60,29 @@ std::string Describe(const ModelParams& p) {
 
 class KernelOnShape : public testing::TestWithParam<Shape> {};
 
+// Every update asks the kernel only which opinions lead; it may settle that
+// from the inner rings, before and without the sums, and must agree with the
+// sums, ties included.
+TEST_P(KernelOnShape, EveryLeaderEqualsTheRingScans) {
+  const Shape& shape = GetParam();
+  RecordingView view;
+  for (const ModelParams& params : Variants(ParamsFor(shape))) {
+    auto state = std::make_unique<ModelState>();
+    state->Rng = Random::Seeded(static_cast<std::uint64_t>(shape.width * 1000 + shape.height));
+    DefaultValues(*state, params, view);
+    state->Snapshot = state->Lattice;
+    SyncInfluence(*state, params);
+    const LatticeGrid& lattice = state->Lattice;
+    for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
+      const int x = lattice.XOf(s), y = lattice.YOf(s);
+      const LeaderMask leaders = LeadersAt(*state, params, x, y);
+      InfluenceTable expected{};
+      ComputeInfluenceRingScan(*state, params, x, y, expected);
+      ASSERT_EQ(leaders, Leaders(expected.data(), params.opinionCount)) << Describe(params) << ", cell " << x << "," << y;
+    }
+  }
+}
+
 TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
   const Shape& shape = GetParam();
   ASSERT_EQ(ParamsProblem(ParamsFor(shape)), "");
