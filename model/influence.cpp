@@ -8,34 +8,10 @@
 namespace vestrel {
 namespace {
 
-// With nearest neighbours only ring 1 is scanned, and the lowered radius
-// stays until the next DefaultValues.
-int RingsToScan(ModelState& state, const ModelParams& params) {
-  if (params.nearestOnly) state.Radius = 1;
-  return state.Radius < 1 ? 1 : state.Radius;
-}
-
 void Normalize(const ModelState& state, const ModelParams& params, InfluenceTable& influence) {
   if (params.accumulative) return;
   for (int k = 1; k <= state.OpinionCount; ++k)
     if (state.Tally[k] > 0) influence[k] /= std::sqrt(static_cast<double>(state.Tally[k]));
-}
-
-bool KernelServes(const ModelState& state) {
-  return state.Method == ModelState::InfluenceMethod::Kernel && state.Kernel.Tracking();
-}
-
-InfluenceParams KernelParams(ModelState& state, const ModelParams& params) {
-  const int scanned = RingsToScan(state, params);
-  // A ring acts only up to DistanceLimit; rings are whole numbers of steps away.
-  const int acting = state.DistanceLimit >= scanned ? scanned : static_cast<int>(state.DistanceLimit);
-  InfluenceParams kernel;
-  kernel.opinionCount = state.OpinionCount;
-  kernel.rings = acting;
-  kernel.exponent = params.Exponent();
-  kernel.removeSelf = !params.selfActs;
-  kernel.summation = params.accumulative;
-  return kernel;
 }
 
 }  // namespace
@@ -53,8 +29,7 @@ void ComputeInfluence(ModelState& state, const ModelParams& params, int x, int y
   state.Kernel.Compute(KernelParams(state, params), x, y, influence.data(), state.Tally.data());
 }
 
-LeaderMask LeadersAt(ModelState& state, const ModelParams& params, int x, int y) {
-  if (KernelServes(state)) return state.Kernel.LeadersAt(KernelParams(state, params), x, y);
+LeaderMask RingScanLeadersAt(ModelState& state, const ModelParams& params, int x, int y) {
   InfluenceTable influence{};
   ComputeInfluenceRingScan(state, params, x, y, influence);
   return Leaders(influence.data(), state.OpinionCount);
