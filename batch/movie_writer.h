@@ -2,8 +2,8 @@
 // --movie: each run as an animated GIF, one frame for the start and one for
 // every round's end (and, when asked, every few updates within the rounds
 // of asynchronous runs), each the map with the evolution chart to its
-// right as --png draws them. Builds without the drawing code (no Qt)
-// refuse.
+// right as --png draws them. Drawn by the drawing module (see
+// drawing_outputs.h).
 
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@ struct MovieTiming {
 };
 
 // Makes `dir` when missing and checks it (see OutputFolder), and starts Qt
-// (StartDrawing). Throws BatchError when it cannot, or the build cannot draw.
+// (StartDrawing). Throws BatchError when it cannot.
 std::unique_ptr<RunOutput> MovieOutput(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs);
 
 }  // namespace vestrel

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "batch/batch_error.h"
-#include "batch/movie_writer.h"
-#include "batch/picture_files.h"
+#include "batch/drawing_outputs.h"
 #include "batch/reports.h"
 #include "batch/staged_file.h"
 
@@ -69,12 +68,17 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
     seen.push_back(resolved);
   }
 
+  // The drawing code loads before any output is made, so that a failure leaves every file as it was.
+  const DrawingOutputs* drawing = nullptr;
+  if (!options.pngDir.empty()) drawing = &LoadDrawingOutputs("--png", "pictures");
+  if (!options.movieDir.empty() && !drawing) drawing = &LoadDrawingOutputs("--movie", "movies");
+
   std::vector<std::unique_ptr<RunOutput>> outputs;
   // The pictures first: their folder is made when missing, and other outputs may go into it.
-  if (!options.pngDir.empty()) outputs.push_back(std::make_unique<PictureWriter>(options.pngDir, options.TotalRuns(), runs));
+  if (!options.pngDir.empty()) outputs.push_back(drawing->pictures(options.pngDir, options.TotalRuns(), runs));
   if (!options.movieDir.empty())
-    outputs.push_back(MovieOutput(options.movieDir, {options.movieDelayMs, options.movieHoldMs, options.movieEvery},
-                                  options.TotalRuns(), runs));
+    outputs.push_back(drawing->movies(options.movieDir, {options.movieDelayMs, options.movieHoldMs, options.movieEvery},
+                                      options.TotalRuns(), runs));
   if (!options.latticesDir.empty())
     outputs.push_back(LatticesOutput(options.latticesDir, options.latticeEvery, options.TotalRuns(), runs));
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));

@@ -22,26 +22,29 @@ std::unique_ptr<StagedFile> StagedPng(const fs::path& path, const QImage& image)
   return file;
 }
 
-}  // namespace
+class Pictures final : public RunOutput {
+ public:
+  Pictures(const std::string& dir, int totalRuns, RunRange runs)
+      : folder_("pictures", dir, totalRuns, runs, {"-map.png", "-chart.png"}),
+        drawing_(StartDrawing("vestrel-batch")) {}
 
-struct PictureWriter::Impl {
-  Impl(const std::string& dir, int totalRuns, RunRange runs)
-      : folder("pictures", dir, totalRuns, runs, {"-map.png", "-chart.png"}), drawing(StartDrawing("vestrel-batch")) {}
-  OutputFolder folder;
-  std::shared_ptr<void> drawing;
+  void Add(int run, const ModelParams& params, const RunRecord& record) override {
+    folder_.Stage(StagedPng(folder_.FileOf(run, "-map.png"), MapPicture(record.finalLattice)));
+    folder_.Stage(StagedPng(folder_.FileOf(run, "-chart.png"),
+                            ChartPicture(record, params.opinionCount, record.finalLattice.CellCount())));
+  }
+  void Finish() override {}
+  void Commit(bool writingThrough) override { folder_.Commit(writingThrough); }
+
+ private:
+  OutputFolder folder_;
+  std::shared_ptr<void> drawing_;
 };
 
-PictureWriter::PictureWriter(const std::string& dir, int totalRuns, RunRange runs)
-    : impl_(std::make_unique<Impl>(dir, totalRuns, runs)) {}
+}  // namespace
 
-PictureWriter::~PictureWriter() = default;
-
-void PictureWriter::Add(int run, const ModelParams& params, const RunRecord& record) {
-  impl_->folder.Stage(StagedPng(impl_->folder.FileOf(run, "-map.png"), MapPicture(record.finalLattice)));
-  impl_->folder.Stage(StagedPng(impl_->folder.FileOf(run, "-chart.png"),
-                                ChartPicture(record, params.opinionCount, record.finalLattice.CellCount())));
+std::unique_ptr<RunOutput> PictureOutput(const std::string& dir, int totalRuns, RunRange runs) {
+  return std::make_unique<Pictures>(dir, totalRuns, runs);
 }
-
-void PictureWriter::Commit(bool writingThrough) { impl_->folder.Commit(writingThrough); }
 
 }  // namespace vestrel

@@ -72,4 +72,17 @@ void UseBinaryStandardStreams();
 // Whether standard error is a terminal, where a progress line can be redrawn.
 bool StandardErrorIsTerminal();
 
+// The folder of the running program's executable file, links followed: where
+// the program's own parts lie, whatever the current folder or the
+// environment say. Throws std::system_error.
+std::filesystem::path ExecutableFolder();
+
+// A function of a module (a shared library) loaded for the rest of the
+// process. `file` is an absolute path; the module's symbols are bound as it
+// loads, so that one missing fails here rather than in the middle of a run.
+using ModuleFunction = void (*)();
+// The function `name` exported by the module `file`, or nullptr with `why`
+// saying why not (the module cannot be loaded, or lacks the function).
+ModuleFunction LoadModuleFunction(const std::filesystem::path& file, const char* name, std::string& why);
+
 }  // namespace vestrel::platform

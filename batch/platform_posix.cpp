@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -144,5 +145,17 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
 void UseBinaryStandardStreams() {}  // POSIX streams never translate line ends
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
+
+// Linux names the running executable here; other POSIX systems have calls of their own.
+std::filesystem::path ExecutableFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+ModuleFunction LoadModuleFunction(const std::filesystem::path& file, const char* name, std::string& why) {
+  // Never closed: its code may run until the process ends. (glibc has dlopen
+  // in libc itself, so the program needs no libdl.)
+  void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* function = module ? ::dlsym(module, name) : nullptr;
+  if (const char* error = function ? nullptr : ::dlerror()) why = error;
+  return reinterpret_cast<ModuleFunction>(function);
+}
 
 }  // namespace vestrel::platform

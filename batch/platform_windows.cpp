@@ -133,4 +133,25 @@ void UseBinaryStandardStreams() {
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
+std::filesystem::path ExecutableFolder() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) throw std::system_error(LastError());
+    if (length < name.size()) return std::filesystem::path(name.substr(0, length)).parent_path();
+    name.resize(2 * name.size());  // cut short: a longer path
+  }
+}
+
+ModuleFunction LoadModuleFunction(const std::filesystem::path& file, const char* name, std::string& why) {
+  // The libraries the module needs come from its own folder and the
+  // system's, never from the current folder or PATH. Never freed: its code
+  // may run until the process ends.
+  const HMODULE module =
+      ::LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  const FARPROC function = module ? ::GetProcAddress(module, name) : nullptr;
+  if (!function) why = LastError().message();
+  return reinterpret_cast<ModuleFunction>(function);
+}
+
 }  // namespace vestrel::platform

@@ -1,0 +1,13 @@
+// --png and --movie in a build without the drawing code (no Qt).
+
+#include "batch/batch_error.h"
+#include "batch/drawing_outputs.h"
+
+namespace vestrel {
+
+const DrawingOutputs& LoadDrawingOutputs(const char* flag, const char* what) {
+  throw BatchError(std::string(flag) +
+                   ": this vestrel-batch was built without the drawing code (Qt), so it cannot draw " + what);
+}
+
+}  // namespace vestrel
