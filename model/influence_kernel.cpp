@@ -155,7 +155,12 @@ const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& param
     DropResults();
   }
   std::uint64_t* record = cache_.data() + recordWords_ * mirror_.IndexOf(x, y);
-  if ((!needSums || VerdictHasSums(record[1])) && NeighbourhoodUnchanged(x, y, VerdictRings(record[1]), record[0])) {
+  const bool hasSums = VerdictHasSums(record[1]);
+  // A leader settled early is found again faster than it is checked
+  // against more than a few changes.
+  const std::uint64_t worthChecking = hasSums ? kLogSize : kEarlyChecks;
+  if ((!needSums || hasSums) && changes_ - record[0] <= worthChecking &&
+      NeighbourhoodUnchanged(x, y, VerdictRings(record[1]), record[0])) {
     record[0] = changes_;  // still exact now, so later checks start from here
     return record;
   }

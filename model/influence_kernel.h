@@ -84,6 +84,7 @@ class InfluenceKernel {
 
  private:
   static constexpr int kLogSize = 64;  // recent changes remembered for the cache
+  static constexpr int kEarlyChecks = 8;  // changes a leader settled early is checked against
 
   void Rebuild(int opinionCount, int pad);
   bool NeighbourhoodUnchanged(int x, int y, int rings, std::uint64_t since) const {
