@@ -57,6 +57,9 @@ void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCou
 void InfluenceKernel::Rebuild(int opinionCount, int pad) {
   opinionCount_ = opinionCount;
   cachedFor_ = {.opinionCount = 0};  // no results until the first Compute shapes them
+  // Their room, taken here so that the first round does not wait for it.
+  recordWords_ = 2 + opinionCount + (opinionCount + 1) / 2;
+  cache_.assign(recordWords_ * (mirror_.CellCount() + 1), 0);
   const int width = mirror_.Width(), height = mirror_.Height();
   using Narrow = DiagonalCounts<std::uint16_t, 7>;
   using Middle = DiagonalCounts<std::uint32_t, 7>;
