@@ -6,6 +6,7 @@
 # before any run, every file as it was.
 #   drawing_module_lookup.sh PATH/TO/vestrel-batch PATH/TO/ANOTHER/MODULE CMAKE BUILD_DIR
 set -uo pipefail
+source "$(dirname "$0")/checks.sh"
 batch="$(realpath "$1")"
 foreign="$(realpath "$2")"
 cmake="$3"
@@ -14,12 +15,6 @@ home="$(dirname "$batch")"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
-failures=0 passes=0
-
-pass() { passes=$((passes + 1)); echo "ok: $1"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $1"; }
-check() { if eval "$2"; then pass "$1"; else fail "$1 ($2)"; fi; }
-lines() { wc -l <"$1" | tr -d ' '; }
 
 sweep=(--seed 1 --runs 2 --rounds 5 --quiet)
 "$batch" "${sweep[@]}" --png expected >/dev/null || fail "pictures from the build tree"
@@ -59,5 +54,4 @@ DESTDIR="$scratch/root" "$cmake" --install "$build" --prefix /vestrel >install.t
 root/vestrel/bin/vestrel-batch "${sweep[@]}" --png installed-pictures >/dev/null
 check "the installed runner draws the same pictures" '[ $? -eq 0 ] && diff -r expected installed-pictures'
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -4,15 +4,11 @@
 # output folders) from the executable, which exports them.
 #   drawing_module_symbols.sh PATH/TO/vestrel-batch PATH/TO/vestrel-batch-drawing.so
 set -uo pipefail
+source "$(dirname "$0")/checks.sh"
 batch="$1"
 module="$2"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-failures=0 passes=0
-
-pass() { passes=$((passes + 1)); echo "ok: $1"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $1"; }
-check() { if eval "$2"; then pass "$1"; else fail "$1 ($2)"; fi; }
 
 # The global symbols a file defines for good (not weak), less the linker's own.
 defined() {
@@ -29,5 +25,4 @@ check "the module takes the runner's code from the executable" \
 twice="$(comm -12 "$scratch/batch.txt" "$scratch/module.txt" | c++filt)"
 check "no symbol of the executable is defined again in the module" '[ -z "$twice" ] || { echo "$twice"; false; }'
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -6,16 +6,12 @@
 # process waits there for this reader.
 #   drawing_on_demand.sh PATH/TO/vestrel-batch
 set -uo pipefail
+source "$(dirname "$0")/checks.sh"
 batch="$(realpath "$1")"
 module="$(dirname "$batch")/vestrel-batch-drawing.so"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
-failures=0 passes=0
-
-pass() { passes=$((passes + 1)); echo "ok: $1"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $1"; }
-check() { if eval "$2"; then pass "$1"; else fail "$1 ($2)"; fi; }
 
 # Plays one 600 x 600 run with the arguments given, into status.txt and maps.txt.
 mapped_at_the_end() {
@@ -53,5 +49,4 @@ for case in "${cases[@]}"; do
   fi
 done
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

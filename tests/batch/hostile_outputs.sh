@@ -7,19 +7,15 @@
 # every file as it was, with no staging file left behind.
 #   hostile_outputs.sh PATH/TO/vestrel-batch
 set -uo pipefail
+source "$(dirname "$0")/checks.sh"
 batch="$(realpath "$1")"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
 # Outputs that are written through are staged in the temporary folder: this one.
 mkdir tmp && export TMPDIR="$scratch/tmp"
-failures=0 passes=0
 
-pass() { passes=$((passes + 1)); echo "ok: $1"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $1"; }
-check() { if eval "$2"; then pass "$1"; else fail "$1 ($2)"; fi; }
 no_staging_files() { [ -z "$(find "$scratch" -name '.vestrel-*' -o -name 'vestrel-batch-*')" ]; }
-lines() { wc -l <"$1" | tr -d ' '; }
 
 sweep=(--seed 1 --runs 3 --rounds 5 --quiet)
 "$batch" "${sweep[@]}" --summary expected.csv >/dev/null || fail "a plain sweep"
@@ -132,5 +128,4 @@ check "running out of memory ends with one line" \
 fi
 
 check "no staging file is left anywhere" 'no_staging_files'
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -60,6 +60,16 @@ std::string Describe(const ModelParams& p) {
 
 class KernelOnShape : public testing::TestWithParam<Shape> {};
 
+// A seeded random start of `shape`, mirrored by the kernel.
+std::unique_ptr<ModelState> TrackedStart(const Shape& shape, const ModelParams& params, RunView& view) {
+  auto state = std::make_unique<ModelState>();
+  state->Rng = Random::Seeded(static_cast<std::uint64_t>(shape.width * 1000 + shape.height));
+  DefaultValues(*state, params, view);
+  state->Snapshot = state->Lattice;
+  SyncInfluence(*state, params);
+  return state;
+}
+
 // Every update asks the kernel only which opinions lead; it may settle that
 // from the inner rings, before and without the sums, and must agree with the
 // sums, ties included.
@@ -67,11 +77,7 @@ TEST_P(KernelOnShape, EveryLeaderEqualsTheRingScans) {
   const Shape& shape = GetParam();
   RecordingView view;
   for (const ModelParams& params : Variants(ParamsFor(shape))) {
-    auto state = std::make_unique<ModelState>();
-    state->Rng = Random::Seeded(static_cast<std::uint64_t>(shape.width * 1000 + shape.height));
-    DefaultValues(*state, params, view);
-    state->Snapshot = state->Lattice;
-    SyncInfluence(*state, params);
+    auto state = TrackedStart(shape, params, view);
     const LatticeGrid& lattice = state->Lattice;
     for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
       const int x = lattice.XOf(s), y = lattice.YOf(s);
@@ -88,11 +94,7 @@ TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
   ASSERT_EQ(ParamsProblem(ParamsFor(shape)), "");
   RecordingView view;
   for (const ModelParams& params : Variants(ParamsFor(shape))) {
-    auto state = std::make_unique<ModelState>();
-    state->Rng = Random::Seeded(static_cast<std::uint64_t>(shape.width * 1000 + shape.height));
-    DefaultValues(*state, params, view);
-    state->Snapshot = state->Lattice;
-    SyncInfluence(*state, params);
+    auto state = TrackedStart(shape, params, view);
     ASSERT_TRUE(state->Kernel.Tracking()) << "the kernel must count this lattice, not leave it to the ring scan";
     const LatticeGrid& lattice = state->Lattice;
     for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
