@@ -56,7 +56,8 @@ class StrideJump {
 
 // Eight stretches of the stream, kSteps apart, step side by side in the
 // lanes of vectors; the draws and the rejection test are made there too.
-#if defined(__linux__) && defined(__x86_64__)
+// GCC's function versions (clang 14 leaves a member function's versions unresolved).
+#if defined(__linux__) && defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
 void Random::FillBlock(std::uint32_t n, std::uint32_t threshold, DrawBlock& block) {
