@@ -54,12 +54,19 @@ void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCou
   Rebuild(opinionCount, std::max(useful, 1));
 }
 
+void InfluenceKernel::ShapeResults(int opinionCount) {
+  const std::size_t words = 2 + opinionCount + (opinionCount + 1) / 2;
+  const std::size_t size = words * (mirror_.CellCount() + 1);
+  // Records of the same shape need no clearing: DropResults makes them stale.
+  if (words != recordWords_ || cache_.size() != size) cache_.assign(size, 0);
+  recordWords_ = words;
+  DropResults();
+}
+
 void InfluenceKernel::Rebuild(int opinionCount, int pad) {
   opinionCount_ = opinionCount;
-  cachedFor_ = {.opinionCount = 0};  // no results until the first Compute shapes them
-  // Their room, taken here so that the first round does not wait for it.
-  recordWords_ = 2 + opinionCount + (opinionCount + 1) / 2;
-  cache_.assign(recordWords_ * (mirror_.CellCount() + 1), 0);
+  cachedFor_ = {.opinionCount = 0};  // no results until the first Compute asks
+  ShapeResults(opinionCount);  // here, so that the first round does not wait for the room
   const int width = mirror_.Width(), height = mirror_.Height();
   using Narrow = DiagonalCounts<std::uint16_t, 7>;
   using Middle = DiagonalCounts<std::uint32_t, 7>;
@@ -92,7 +99,6 @@ void InfluenceKernel::Rebuild(int opinionCount, int pad) {
         }
       },
       counts_);
-  DropResults();
 }
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {
@@ -153,9 +159,7 @@ const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& param
   const int n = params.opinionCount;
   if (!(params == cachedFor_)) {
     cachedFor_ = params;
-    recordWords_ = 2 + n + (n + 1) / 2;
-    cache_.assign(recordWords_ * (mirror_.CellCount() + 1), 0);
-    DropResults();
+    ShapeResults(n);
   }
   std::uint64_t* record = cache_.data() + recordWords_ * mirror_.IndexOf(x, y);
   const bool hasSums = VerdictHasSums(record[1]);

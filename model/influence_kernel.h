@@ -93,6 +93,8 @@ class InfluenceKernel {
   bool NoChangeWithin(int x, int y, int rings, std::uint64_t since) const;
   // Makes every stored result stale: each is older than the change log.
   void DropResults() { changes_ += kLogSize + 1; }
+  // Room for a stored result of every cell, all of them stale.
+  void ShapeResults(int opinionCount);
   // The stored result of cell (x, y), computed first when stale; with
   // `needSums`, one that holds the sums and not only the leaders.
   const std::uint64_t* CurrentRecord(const InfluenceParams& params, int x, int y, bool needSums);
