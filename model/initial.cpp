@@ -1,7 +1,7 @@
 #include "model/initial.h"
 
-#include "model/influence.h"
-#include "model/round_end.h"
+#include "model/internal/influence.h"
+#include "model/internal/round_end.h"
 
 namespace vestrel {
 
@@ -17,8 +17,6 @@ Opinion PickOpinion(const ModelParams& params, double r) {
 void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, const LatticeGrid* start) {
   state.Rng.ReseedFromClock();
   state.OpinionCount = static_cast<std::uint8_t>(params.opinionCount);
-  state.Radius = params.rings;
-  state.DistanceLimit = params.reach;
 
   if (state.Lattice.Width() != params.width || state.Lattice.Height() != params.height) {
     state.Lattice = LatticeGrid(params.width, params.height);
@@ -32,8 +30,8 @@ void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, 
   CountPopulation(state.Lattice, state.Tally);
   for (int k = 1; k <= state.OpinionCount; ++k) view.ShowInitialTally(k, state.Tally[k]);
 
-  for (int i = 1; i <= kMaxOpinions; ++i) state.ChangeHistory[i] = 0;
-  SyncInfluence(state, params);
+  for (int i = 1; i <= kChangeHistoryDepth; ++i) state.ChangeHistory[i] = 0;
+  SyncInfluence(state, Neighbourhood::Of(params), SourceLattice(state, params.synchronous));
 }
 
 }  // namespace vestrel

@@ -6,8 +6,8 @@
 
 namespace vestrel {
 
-// A fresh random start: reseeds from the clock, sets OpinionCount, Radius and
-// DistanceLimit from the parameters, fills a width x height lattice by the
+// A fresh random start: reseeds from the clock, sets OpinionCount from the
+// parameters, fills a width x height lattice by the
 // shares (one random real per cell, x outer, y inner), counts it into Tally,
 // shows the tallies in the top counter row and clears ChangeHistory.
 // Given a `start` lattice (of the parameters' size, opinions 1..opinionCount),

@@ -10,7 +10,9 @@ namespace vestrel {
 
 using Opinion = std::uint8_t;  // 1..OpinionCount; 0 only before the first DefaultValues
 
-inline constexpr int kMaxOpinions = 5;  // room in Tally and the counter rows
+// The most opinions a run may hold: every table, column and lane is sized
+// from this.
+inline constexpr int kMaxOpinions = 4;
 
 // Division by a fixed divisor of at most kMaxIndex as one multiplication
 // and a shift, exact for every dividend up to kMaxIndex: finding a cell

@@ -1,13 +1,12 @@
 #pragma once
 // What a run is, in the model's own terms: the lattice, the neighbourhood,
 // the weights, the update rule, the round limit and the opinion shares.
-// Every host fills one of these; the window maps its controls onto it
-// (window_params.h).
+// Every host fills one of these; nothing else describes a run's model.
 
 #include <array>
 #include <cstdint>
-#include <string>
 
+#include "model/distance_law.h"
 #include "model/lattice.h"
 
 namespace vestrel {
@@ -18,10 +17,8 @@ inline constexpr std::int64_t kMaxAgents = std::int64_t{4096} * 4096;
 struct ModelParams {
   int width = 50;
   int height = 50;
-  int rings = 24;            // Manhattan rings scanned around a cell
-  int reach = 24;            // largest distance at which a neighbour acts
-  int exponent = 4;          // a neighbour at distance d acts with 1 / d^exponent
-  bool nearestOnly = false;  // ring 1 only, every weight 1, whatever rings and exponent say
+  int rings = 24;  // Manhattan rings around a cell whose agents act on it
+  DistanceLaw distance = DistanceLaw::Power(4);
   bool bounded = false;      // walls at the edges instead of a torus
   bool selfActs = true;      // a cell's own opinion acts on it, as from distance 0.84
   bool accumulative = true;  // false: each sum divided by the square root of its contributors
@@ -30,11 +27,6 @@ struct ModelParams {
   int opinionCount = 2;
   std::array<double, kMaxOpinions> shares{0.6, 0.4};  // opinions 1..opinionCount; added in order they reach 1.0
 
-  int ScannedRings() const { return nearestOnly ? 1 : rings; }
-  int Exponent() const { return nearestOnly ? 0 : exponent; }
-  // The rings whose agents act: scanned and within reach.
-  int ActingRings() const { return ScannedRings() < reach ? ScannedRings() : reach; }
-
   bool operator==(const ModelParams&) const = default;
 };
 
@@ -42,7 +34,7 @@ struct ModelParams {
 // distinct agents, so 2 * rings < min(width, height). 0 when none fits.
 int LargestTorusRings(int width, int height);
 
-// What is wrong with `params` in one line, or "" when a run can play them.
-std::string ParamsProblem(const ModelParams& params);
+// Throws InputError naming what is wrong with `params` when no run can play them.
+void CheckParams(const ModelParams& params);
 
 }  // namespace vestrel

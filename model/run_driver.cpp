@@ -1,19 +1,20 @@
 #include "model/run_driver.h"
 
 #include "model/initial.h"
-#include "model/influence.h"
+#include "model/internal/influence.h"
 #include "model/log_lines.h"
-#include "model/round_end.h"
-#include "model/update.h"
+#include "model/internal/round_end.h"
+#include "model/internal/update.h"
 
 namespace vestrel {
 
 void RunDriver::Run() {
   ReadRunSettings();
   InitRun();
+  const Neighbourhood neighbourhood = Neighbourhood::Of(params_);
   view_.RoundEnded(state_, run_);
   do {
-    PlayRound();
+    PlayRound(neighbourhood);
     view_.RoundEnded(state_, run_);
   } while (!run_.StopRequested && !view_.HostEndsRun());
   view_.AppendLog(kEndOfJob);
@@ -39,29 +40,29 @@ void RunDriver::InitRun() {
   CountPopulation(state_.Lattice, state_.Population[1]);
 }
 
-void RunDriver::PlayRound() {
-  BeginRound();
+void RunDriver::PlayRound(const Neighbourhood& neighbourhood) {
+  BeginRound(neighbourhood);
   const int cells = state_.Lattice.CellCount();
   constexpr int kLookAhead = 8;  // cells whose stored results are fetched ahead
   for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
-    if (run_.Iteration + kLookAhead <= cells) state_.Kernel.Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
+    if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
     LocateCell(run_.VisitOrder[run_.Iteration]);
-    UpdateCell(state_, params_, run_);
+    UpdateCell(state_, neighbourhood, params_.synchronous, run_);
     if (!params_.synchronous) view_.DrawCell(run_.CellX, run_.CellY);
   }
   run_.Iteration = cells;
-  EndRound(state_, params_, run_, view_);
+  EndRound(state_, params_.synchronous, run_, view_);
   CheckStop(state_, run_, view_);
 }
 
-void RunDriver::BeginRound() {
+void RunDriver::BeginRound(const Neighbourhood& neighbourhood) {
   run_.Round += 1;
   view_.ShowRound(run_.Round);
   ShuffleOrder();
   run_.Changes = 0;
   if (params_.synchronous) {
     state_.Snapshot = state_.Lattice;
-    SyncInfluence(state_, params_);
+    SyncInfluence(state_, neighbourhood, state_.Snapshot);
   }
 }
 

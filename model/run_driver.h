@@ -1,7 +1,7 @@
 #pragma once
 // One complete run: rounds of one update per agent in a fresh random order
-// until a stop test fires. The window's Start button, the headless runner
-// and the benchmarks all play runs through this class.
+// until a stop test fires. The window's Start button, the headless runner,
+// the Python module and the benchmarks all play runs through this class.
 
 #include "model/params.h"
 #include "model/run_state.h"
@@ -10,35 +10,38 @@
 
 namespace vestrel {
 
+struct Neighbourhood;
+
 class RunDriver {
  public:
   RunDriver(ModelState& state, const ModelParams& params, RunView& view) : state_(state), params_(params), view_(view) {}
 
-  // The whole run, from reading the settings to "Normal End of Job"; the
-  // view hears RoundEnded after the start and after every round, and may
-  // end the run after any round (HostEndsRun).
+  // The whole run, from reading the settings to "Normal End of Job". The
+  // view is a host's one hook into it: it hears RoundEnded after the start
+  // and after every round (a benchmark times single rounds between two of
+  // them), and may end the run after any round (HostEndsRun).
   void Run();
 
-  // Makes InitRun start from `start` (of the parameters' size) instead of a
+  // Makes the run start from `start` (of the parameters' size) instead of a
   // random lattice; it must outlive the run.
   void StartFrom(const LatticeGrid& start) { start_ = &start; }
 
+  const RunState& State() const { return run_; }
+
+ private:
   // Reseeds from the clock and sets MaxRounds.
   void ReadRunSettings();
   // Clears the counters, builds a new random lattice, draws it, logs "0 : "
   // and counts the population.
   void InitRun();
   // One round: BeginRound, one update per agent, EndRound and CheckStop.
-  void PlayRound();
-  void BeginRound();
+  void PlayRound(const Neighbourhood& neighbourhood);
+  void BeginRound(const Neighbourhood& neighbourhood);
   // A fresh random visiting order: 10 passes of width x height random swaps.
   void ShuffleOrder();
   // Shows the iteration and sets CellX, CellY from cell index s.
   void LocateCell(int s);
 
-  const RunState& State() const { return run_; }
-
- private:
   ModelState& state_;
   const ModelParams& params_;
   RunView& view_;

@@ -1,36 +1,42 @@
 #pragma once
-// The shared state of the simulation: the lattice, its round-start copy, the
-// population tables and the neighbourhood parameters. Indices are 1-based;
-// index 0 of every table is unused.
+// The shared state of the simulation: the lattice, its round-start copy and
+// the population tables. Indices are 1-based; index 0 of every table is
+// unused.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
-#include "model/influence_kernel.h"
 #include "model/lattice.h"
 #include "model/random.h"
 
 namespace vestrel {
 
-inline constexpr int kPopulationSlots = 16;  // opinions a Population row can hold
+class InfluenceKernel;
+
+inline constexpr int kChangeHistoryDepth = 5;  // rounds whose changes are kept
 
 struct ModelState {
+  ModelState();
+  ~ModelState();
+  ModelState(ModelState&&) noexcept;
+  ModelState& operator=(ModelState&&) noexcept;
+
   LatticeGrid Lattice;
   LatticeGrid Snapshot;  // round-start copy read by synchronous updating
   std::uint8_t OpinionCount = 0;
   // Population[1][k]: agents holding k now; Population[2][k]: at the previous round end.
-  std::array<std::array<std::int32_t, kPopulationSlots + 1>, 3> Population{};
+  std::array<std::array<std::int32_t, kMaxOpinions + 1>, 3> Population{};
   std::array<std::int32_t, kMaxOpinions + 1> Tally{};
-  std::array<std::int32_t, kMaxOpinions + 1> ChangeHistory{};  // newest at index 1
-  int Radius = 0;             // rings scanned
-  double DistanceLimit = 0.0;  // neighbours farther away do not act
+  std::array<std::int32_t, kChangeHistoryDepth + 1> ChangeHistory{};  // newest at index 1
 
   Random Rng = Random::Clocked();
-  // How ComputeInfluence works; both give the same bits, the ring scan is the
-  // slow, literal reference.
+  // How influences are worked out; both give the same bits, the ring scan is
+  // the slow, literal reference.
   enum class InfluenceMethod { Kernel, RingScan } Method = InfluenceMethod::Kernel;
-  // Mirrors the lattice the influences are read from; see influence.h.
-  InfluenceKernel Kernel;
+  // The fast method's tables, which mirror the lattice influences are read
+  // from; the model's own insides.
+  std::unique_ptr<InfluenceKernel> Kernel;
 };
 
 }  // namespace vestrel

@@ -5,7 +5,7 @@
 
 #include "model/initial.h"
 #include "model/run_driver.h"
-#include "model/window_params.h"
+#include "window/window_params.h"
 #include "window/help_text.h"
 
 namespace vestrel {

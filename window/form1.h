@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "model/run_view.h"
-#include "model/settings.h"
+#include "window/settings.h"
 #include "model/state.h"
 #include "view/canvas_box.h"
 #include "view/chart_view.h"

@@ -60,6 +60,14 @@ QCheckBox* CheckBox(const QString& caption, bool checked, int pixels, QWidget* p
   return box;
 }
 
+// The captions of a control's items.
+template <typename Items, typename Caption>
+QStringList Captions(const Items& items, Caption caption) {
+  QStringList captions;
+  for (const auto& item : items) captions << caption(item);
+  return captions;
+}
+
 RadioGroup* Radios(const QString& caption, const QStringList& items, int selected, const char* family,
                    QWidget* parent) {
   auto* group = new RadioGroup(caption, items, 2, parent);
@@ -87,6 +95,7 @@ CounterBox* Counter(const char* name, int left, int top, int width, int height, 
 
 void TForm1::CreateControls(QWidget* client) {
   const QPalette system = palette();
+  const Settings defaults;
   setFont(PixelFont(kGothicP, 12));
 
   Label3 = Place(Caption("Iteration", client), "Label3", 464, 102, 66, 16);
@@ -110,7 +119,7 @@ void TForm1::CreateControls(QWidget* client) {
 
   RadioGroup2 = Place(Radios("Pmutation", {"0.1", "0.2", "0.5"}, 1, kGothic, Panel1), "RadioGroup2", 272, 96, 9, 9);
   // 11 pixels, not 12: at 12 the stand-in cuts the period of "Summation M.".
-  CheckBox4 = Place(CheckBox("Summation M.", true, 11, Panel1), "CheckBox4", 216, 56, 97, 17);
+  CheckBox4 = Place(CheckBox("Summation M.", defaults.SummationM, 11, Panel1), "CheckBox4", 216, 56, 97, 17);
 
   BitBtn1 = Place(BitBtn("Start", CheckMarkBitmap(), client), "BitBtn1", 608, 520, 75, 25);
   BitBtn2 = Place(BitBtn("End", DoorBitmap(), client), "BitBtn2", 608, 552, 75, 24);
@@ -123,7 +132,9 @@ void TForm1::CreateControls(QWidget* client) {
   Memo1->setTabChangesFocus(true);  // Tab leaves the log; Enter starts a new line
 
   RadioGroup1 =
-      Place(Radios("Rounds", {"50", "100", "150", "500"}, 3, kGothic, client), "RadioGroup1", 296, 512, 97, 50);
+      Place(Radios("Rounds", Captions(kRoundLimits, [](int limit) { return QString::number(limit); }), defaults.Rounds,
+                   kGothic, client),
+            "RadioGroup1", 296, 512, 97, 50);
 
   StaticText1 = Place(new QLabel("Vestrel Simulation 2018", client), "StaticText1", 61, 2, 323, 31);
   StaticText2 = Place(new QLabel("Demo 01", client), "StaticText2", 400, 8, 67, 22);
@@ -133,14 +144,16 @@ void TForm1::CreateControls(QWidget* client) {
   Colour(StaticText2, system.color(QPalette::WindowText), system.color(QPalette::HighlightedText));
 
   RadioGroup3 =
-      Place(Radios("Opinions", {"6:4", "6:2:2 ", "4:3:3", "5:2.5:2.5", "4.5:4.5:1", "4:4:1:1"}, 0, kGothicP, client),
+      Place(Radios("Opinions", Captions(kOpinionsItems, [](const OpinionsItem& item) { return QString(item.caption); }),
+                   defaults.Opinions, kGothicP, client),
             "RadioGroup3", 296, 567, 202, 65);
-  CheckBox1 = Place(CheckBox("Edge", false, 13, client), "CheckBox1", 504, 512, 97, 17);
+  CheckBox1 = Place(CheckBox("Edge", defaults.Edge, 13, client), "CheckBox1", 504, 512, 97, 17);
   RadioGroup4 =
       Place(Radios("Initial Dist", {"0.4", "0.3", "0.2", "0.1"}, 1, kGothicP, client), "RadioGroup4", 400, 512, 97, 49);
-  RadioGroup5 = Place(Radios("Distance Par", {"nb", " 0", " 1", " 2", " 3", " 4"}, 5, kGothicP, client), "RadioGroup5",
-                      648, 600, 17, 23);
-  CheckBox2 = Place(CheckBox("Wide Scope", true, 13, client), "CheckBox2", 504, 528, 97, 17);
+  RadioGroup5 = Place(Radios("Distance Par", Captions(kDistanceParCaptions, [](const char* caption) { return QString(caption); }),
+                             defaults.DistancePar, kGothicP, client),
+                      "RadioGroup5", 648, 600, 17, 23);
+  CheckBox2 = Place(CheckBox("Wide Scope", defaults.WideScope, 13, client), "CheckBox2", 504, 528, 97, 17);
 
   // Column k of both rows shows opinion k in its colour; the light colours
   // of opinions 1 and 4 stand on navy.
@@ -155,8 +168,8 @@ void TForm1::CreateControls(QWidget* client) {
   Edit8 = counter("Edit8", 1, 56), Edit9 = counter("Edit9", 2, 56), Edit10 = counter("Edit10", 3, 56);
   Edit11 = counter("Edit11", 4, 56), Edit12 = counter("Edit12", 5, 56);
 
-  CheckBox3 = Place(CheckBox("Remove Self", false, 12, client), "CheckBox3", 504, 544, 97, 17);
-  CheckBox5 = Place(CheckBox("Random Seq.", true, 12, client), "CheckBox5", 504, 576, 97, 17);
+  CheckBox3 = Place(CheckBox("Remove Self", defaults.RemoveSelf, 12, client), "CheckBox3", 504, 544, 97, 17);
+  CheckBox5 = Place(CheckBox("Random Seq.", defaults.RandomSeq, 12, client), "CheckBox5", 504, 576, 97, 17);
 
   help1 = menuBar()->addAction("help");
   help1->setObjectName("help1");

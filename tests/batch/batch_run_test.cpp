@@ -8,7 +8,7 @@
 
 #include "model/log_lines.h"
 #include "model/null_view.h"
-#include "model/round_end.h"
+#include "model/internal/round_end.h"
 #include "model/run_state.h"
 #include "model/seeds.h"
 #include "model/window_params.h"

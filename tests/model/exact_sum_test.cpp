@@ -1,4 +1,4 @@
-#include "model/exact_sum.h"
+#include "model/internal/exact_sum.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "model/random.h"
-#include "model/weights.h"
+#include "model/internal/weights.h"
 
 namespace vestrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/influence.h"
+#include "model/internal/influence.h"
 
 #include <gtest/gtest.h>
 

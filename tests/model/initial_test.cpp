@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "model/influence.h"
+#include "model/internal/influence.h"
 #include "tests/model/recording_view.h"
 
 namespace vestrel {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/influence.h"
+#include "model/internal/influence.h"
 #include "model/initial.h"
 #include "model/state.h"
 #include "model/window_params.h"

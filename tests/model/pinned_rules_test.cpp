@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "model/run_driver.h"
-#include "model/weights.h"
+#include "model/internal/weights.h"
 #include "model/window_params.h"
 #include "tests/model/recording_view.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "model/log_lines.h"
-#include "model/round_end.h"
+#include "model/internal/round_end.h"
 #include "tests/model/model_fixture.h"
 
 namespace vestrel {

@@ -8,7 +8,7 @@
 #include <bit>
 #include <string>
 
-#include "model/influence.h"
+#include "model/internal/influence.h"
 #include "model/initial.h"
 #include "model/run_driver.h"
 #include "model/window_params.h"

@@ -1,4 +1,4 @@
-#include "model/update.h"
+#include "model/internal/update.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "model/round_end.h"
+#include "model/internal/round_end.h"
 
 #include "model/log_lines.h"
 
 namespace vestrel {
 
-void EndRound(ModelState& state, const ModelParams& params, const RunState& run, RunView& view) {
-  if (params.synchronous) {
+void EndRound(ModelState& state, bool synchronous, const RunState& run, RunView& view) {
+  if (synchronous) {
     // The map turns to the new round in the shuffled visiting order.
     const LatticeGrid& lattice = state.Lattice;
     for (int i = 1; i <= lattice.CellCount(); ++i) {
@@ -33,11 +33,11 @@ void CheckStop(ModelState& state, RunState& run, RunView& view) {
   view.AppendLog(RoundLine(run.Round, run.Changes));
 
   auto& history = state.ChangeHistory;
-  for (int i = kMaxOpinions; i >= 2; --i) history[i] = history[i - 1];
+  for (int i = kChangeHistoryDepth; i >= 2; --i) history[i] = history[i - 1];
   history[1] = run.Changes;
   if (history[1] + history[2] == 0) run.StopReasons |= kStopStable;
 
-  for (int k = 1; k <= kPopulationSlots; ++k)
+  for (int k = 1; k <= kMaxOpinions; ++k)
     if (state.Population[1][k] == state.Lattice.CellCount()) run.StopReasons |= kStopConsensus;
 
   if (run.StopReasons != 0) run.StopRequested = true;

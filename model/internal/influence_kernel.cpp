@@ -1,11 +1,10 @@
-#include "model/influence_kernel.h"
+#include "model/internal/influence_kernel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "model/weights.h"
 
 namespace vestrel {
 namespace {
@@ -19,17 +18,20 @@ constexpr int kUncheckedRings = 31;
 
 }  // namespace
 
-void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCount, int rings) {
+void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neighbourhood) {
+  Neighbourhood wanted = neighbourhood;
   // On a bounded lattice no agent lies farther than width + height - 2 away.
-  const int useful = edge ? std::min(rings, source.Width() + source.Height() - 2) : rings;
-  const bool sameShape = Tracking() && !nearest_ && edge == edge_ && opinionCount == opinionCount_ && useful == usefulRings_ &&
+  if (wanted.bounded) wanted.rings = std::min(wanted.rings, source.Width() + source.Height() - 2);
+  const bool sameResults = wanted == neighbourhood_;
+  const bool sameShape = Tracking() && !nearest_ && wanted.bounded == neighbourhood_.bounded &&
+                         wanted.opinionCount == neighbourhood_.opinionCount && wanted.rings == neighbourhood_.rings &&
                          source.Width() == mirror_.Width() && source.Height() == mirror_.Height();
-  if (useful <= 1 && source.CellCount() > 0) {
-    framed_.Copy(source, edge);
+  neighbourhood_ = wanted;
+  if (!sameResults) UseWeights();
+  if (wanted.rings <= 1 && source.CellCount() > 0) {
+    framed_.Copy(source, wanted.bounded);
+    if (!nearest_ || !sameResults) TabulateNearest();
     nearest_ = true;
-    edge_ = edge;
-    opinionCount_ = opinionCount;
-    usefulRings_ = useful;
     return;
   }
   nearest_ = false;
@@ -38,20 +40,19 @@ void InfluenceKernel::Track(const LatticeGrid& source, bool edge, int opinionCou
     for (int x = 1; x <= source.Width() && differing <= kMaxPatchedCells; ++x)
       for (int y = 1; y <= source.Height(); ++y) differing += source[x][y] != mirror_[x][y];
     if (differing <= kMaxPatchedCells) {
+      if (!sameResults) DropResults();
       for (int x = 1; x <= source.Width(); ++x)
         for (int y = 1; y <= source.Height(); ++y) Set(x, y, source[x][y]);
       return;
     }
   }
   mirror_ = source;
-  framed_.Copy(source, edge);
-  edge_ = edge;
-  usefulRings_ = useful;
+  framed_.Copy(source, wanted.bounded);
   if (source.CellCount() == 0) {  // nothing to count before the first lattice
     counts_.emplace<std::monostate>();
     return;
   }
-  Rebuild(opinionCount, std::max(useful, 1));
+  Rebuild(wanted.opinionCount, std::max(wanted.rings, 1));
 }
 
 void InfluenceKernel::ShapeResults(int opinionCount) {
@@ -64,20 +65,16 @@ void InfluenceKernel::ShapeResults(int opinionCount) {
 }
 
 void InfluenceKernel::Rebuild(int opinionCount, int pad) {
-  opinionCount_ = opinionCount;
-  cachedFor_ = {.opinionCount = 0};  // no results until the first Compute asks
   ShapeResults(opinionCount);  // here, so that the first round does not wait for the room
   const int width = mirror_.Width(), height = mirror_.Height();
+  const bool bounded = neighbourhood_.bounded;
   using Narrow = DiagonalCounts<std::uint16_t, 7>;
   using Middle = DiagonalCounts<std::uint32_t, 7>;
-  using Wide = DiagonalCounts<std::uint64_t, 7>;
   using WideLanes = DiagonalCounts<std::uint64_t, 16>;
   if (pad <= Narrow::kMaxRings && opinionCount <= Narrow::kOpinions)
     counts_.emplace<Narrow>(width, height, pad);
   else if (pad <= Middle::kMaxRings && opinionCount <= Middle::kOpinions)
     counts_.emplace<Middle>(width, height, pad);
-  else if (pad <= Wide::kMaxRings && opinionCount <= Wide::kOpinions)
-    counts_.emplace<Wide>(width, height, pad);
   else if (pad <= WideLanes::kMaxRings && opinionCount <= WideLanes::kOpinions)
     counts_.emplace<WideLanes>(width, height, pad);
   else
@@ -88,7 +85,7 @@ void InfluenceKernel::Rebuild(int opinionCount, int pad) {
           using Word = decltype(counts.LaneOf(0));
           counts.Rebuild([&](int px, int py) {
             int x = px - pad, y = py - pad;
-            if (edge_) {
+            if (bounded) {
               if (x < 1 || x > width || y < 1 || y > height) return Word{0};
             } else {
               x = ((x - 1) % width + width) % width + 1;
@@ -113,7 +110,7 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
           // Lanes never go negative, so the difference can be added modulo the word.
           const auto delta = static_cast<decltype(counts.LaneOf(0))>(counts.LaneOf(opinion) - counts.LaneOf(old));
           const int pad = counts.Pad();
-          if (edge_) {
+          if (neighbourhood_.bounded) {
             counts.Patch(x + pad, y + pad, delta);
             return;
           }
@@ -137,7 +134,7 @@ bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t sinc
   for (std::uint64_t n = since; n < changes_; ++n) {
     const int cell = static_cast<int>(changeLog_[n % kLogSize]);
     int dx = std::abs(mirror_.XOf(cell) - x), dy = std::abs(mirror_.YOf(cell) - y);
-    if (!edge_) {
+    if (!neighbourhood_.bounded) {
       dx = std::min(dx, width - dx);
       dy = std::min(dy, height - dy);
     }
@@ -146,21 +143,16 @@ bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t sinc
   return true;
 }
 
-void InfluenceKernel::Compute(InfluenceParams params, int x, int y, double* influence, std::int32_t* tally) {
-  params.rings = std::min(params.rings, usefulRings_);  // the rings past it add nothing
-  if (nearest_) return NearestSums(params, framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
-  const std::uint64_t* record = CurrentRecord(params, x, y, true);
-  const auto count = static_cast<std::size_t>(params.opinionCount);
+void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tally) {
+  if (nearest_) return NearestSums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
+  const std::uint64_t* record = CurrentRecord(x, y, true);
+  const auto count = static_cast<std::size_t>(neighbourhood_.opinionCount);
   std::memcpy(influence + 1, record + 2, count * sizeof(double));
   std::memcpy(tally + 1, record + 2 + count, count * sizeof(std::int32_t));
 }
 
-const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& params, int x, int y, bool needSums) {
-  const int n = params.opinionCount;
-  if (!(params == cachedFor_)) {
-    cachedFor_ = params;
-    ShapeResults(n);
-  }
+const std::uint64_t* InfluenceKernel::CurrentRecord(int x, int y, bool needSums) {
+  const int n = neighbourhood_.opinionCount;
   std::uint64_t* record = cache_.data() + recordWords_ * mirror_.IndexOf(x, y);
   const bool hasSums = VerdictHasSums(record[1]);
   // A leader settled early is found again faster than it is checked
@@ -171,7 +163,6 @@ const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& param
     record[0] = changes_;  // still exact now, so later checks start from here
     return record;
   }
-  UseWeightsFor(params.exponent, params.rings);
   double influence[kMaxOpinions + 1];
   std::int32_t tally[kMaxOpinions + 1];
   LeaderMask early = 0;
@@ -179,8 +170,8 @@ const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& param
   std::visit(
       [&](const auto& counts) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) {
-          if (!needSums && params.summation) early = EarlyLeader(counts, params, x, y, ringsRead);
-          if (early == 0) Calculate(counts, params, x, y, ringsRead, influence, tally);
+          if (!needSums && neighbourhood_.accumulative) early = EarlyLeader(counts, x, y, ringsRead);
+          if (early == 0) Calculate(counts, x, y, ringsRead, influence, tally);
         }
       },
       counts_);
@@ -190,19 +181,19 @@ const std::uint64_t* InfluenceKernel::CurrentRecord(const InfluenceParams& param
     return record;
   }
   const auto count = static_cast<std::size_t>(n);
-  record[1] = Verdict(Leaders(influence, n), params.rings, true);
+  record[1] = Verdict(Leaders(influence, n), neighbourhood_.rings, true);
   std::memcpy(record + 2, influence + 1, count * sizeof(double));
   std::memcpy(record + 2 + count, tally + 1, count * sizeof(std::int32_t));
   return record;
 }
 
-void InfluenceKernel::NearestSums(const InfluenceParams& params, Opinion own, std::array<Opinion, 4> around,
-                                  double* influence, std::int32_t* tally) {
-  UseWeightsFor(params.exponent, params.rings);
-  const double one = ringWeight_[1].Value();  // ring 1 weighs 1.0 at every exponent
-  if (params.rings < 1) around.fill(0);
-  for (int k = 1; k <= params.opinionCount; ++k) {
-    const bool self = !params.removeSelf && own == k;
+void InfluenceKernel::NearestSums(Opinion own, std::array<Opinion, 4> around, double* influence,
+                                  std::int32_t* tally) const {
+  const Neighbourhood& n = neighbourhood_;
+  const double one = ringWeight_[1].Value();  // ring 1 weighs 1.0 under every law
+  if (n.rings < 1) around.fill(0);
+  for (int k = 1; k <= n.opinionCount; ++k) {
+    const bool self = n.selfActs && own == k;
     double sum = self ? selfWeight_ : 0.0;
     int count = self ? 1 : 0;
     for (const Opinion o : around)
@@ -211,14 +202,13 @@ void InfluenceKernel::NearestSums(const InfluenceParams& params, Opinion own, st
         ++count;
       }
     tally[k] = count;
-    influence[k] = !params.summation && count > 0 ? sum / std::sqrt(static_cast<double>(count)) : sum;
+    influence[k] = !n.accumulative && count > 0 ? sum / std::sqrt(static_cast<double>(count)) : sum;
   }
 }
 
-void InfluenceKernel::TabulateNearest(const InfluenceParams& params) {
+void InfluenceKernel::TabulateNearest() {
   constexpr int kBase = 5;  // 0 to 4 neighbours of an opinion
-  const int n = params.opinionCount;
-  nearestFor_ = params;
+  const int n = neighbourhood_.opinionCount;
   nearestDigit_.fill(0);
   nearestSpan_ = 1;
   for (int k = 1; k <= n; ++k) {
@@ -234,35 +224,34 @@ void InfluenceKernel::TabulateNearest(const InfluenceParams& params) {
       for (Opinion b = a; b <= n; ++b)
         for (Opinion c = b; c <= n; ++c)
           for (Opinion d = c; d <= n; ++d) {
-            NearestSums(params, own, {a, b, c, d}, influence, tally);
+            NearestSums(own, {a, b, c, d}, influence, tally);
             const int key = own * nearestSpan_ + nearestDigit_[a] + nearestDigit_[b] + nearestDigit_[c] + nearestDigit_[d];
             nearestLeaders_[static_cast<std::size_t>(key)] = Leaders(influence, n);
           }
 }
 
-void InfluenceKernel::UseWeightsFor(int exponent, int rings) {
-  if (exponent == weightsExponent_ && rings <= weightsRings_) return;
-  weightsExponent_ = exponent;
-  weightsRings_ = std::max(rings, 1);
-  selfWeight_ = SelfWeight(exponent);
-  ringWeight_.assign(weightsRings_ + 1, {});
-  for (int d = 1; d <= weightsRings_; ++d) ringWeight_[d] = SplitDouble::Of(NeighbourWeight(d, exponent));
+void InfluenceKernel::UseWeights() {
+  const DistanceLaw& law = neighbourhood_.law;
+  const int rings = std::max(neighbourhood_.rings, 1);
+  selfWeight_ = neighbourhood_.selfActs ? law.SelfWeight() : 0.0;
+  ringWeight_.assign(rings + 1, {});
+  for (int d = 1; d <= rings; ++d) ringWeight_[d] = SplitDouble::Of(law.Weight(d));
   ringWeight_[0] = ringWeight_[1];  // never added; keeps the table free of zero weights
   ringSteps_.Fill(ringWeight_);
-  ringReach_.assign(weightsRings_ + 1, 0.0);
-  for (int d = 1; d <= weightsRings_; ++d) ringReach_[d] = ringReach_[d - 1] + 4.0 * d * ringWeight_[d].Value();
-  ringWords_.assign(weightsRings_ + 1, 0);
+  ringReach_.assign(rings + 1, 0.0);
+  for (int d = 1; d <= rings; ++d) ringReach_[d] = ringReach_[d - 1] + 4.0 * d * ringWeight_[d].Value();
+  ringWords_.assign(rings + 1, 0);
 }
 
 template <typename Counts>
-LeaderMask InfluenceKernel::EarlyLeader(const Counts& counts, const InfluenceParams& params, int x, int y,
-                                        int& ringsRead) {
+LeaderMask InfluenceKernel::EarlyLeader(const Counts& counts, int x, int y, int& ringsRead) {
   using Word = decltype(counts.LaneOf(0));
+  const Neighbourhood& params = neighbourhood_;
   const int n = params.opinionCount;
   const int X = x + counts.Pad(), Y = y + counts.Pad();
   std::uint64_t* rings = ringWords_.data();
   double sum[kMaxOpinions + 1] = {};
-  const double self = params.removeSelf ? 0.0 : selfWeight_;
+  const double self = selfWeight_;
   sum[framed_.At(x, y)] = self;
   const double all = ringReach_[params.rings];
   // These sums are added in another order than the exact ones; both stay
@@ -299,8 +288,9 @@ LeaderMask InfluenceKernel::EarlyLeader(const Counts& counts, const InfluencePar
 }
 
 template <typename Counts>
-void InfluenceKernel::Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, int ringsRead,
-                                double* influence, std::int32_t* tally) {
+void InfluenceKernel::Calculate(const Counts& counts, int x, int y, int ringsRead, double* influence,
+                                std::int32_t* tally) {
+  const Neighbourhood& params = neighbourhood_;
   using Word = decltype(counts.LaneOf(0));
   constexpr int kOpinions = std::min(Counts::kOpinions, kMaxOpinions);
   std::uint64_t* rings = ringWords_.data();
@@ -309,7 +299,7 @@ void InfluenceKernel::Calculate(const Counts& counts, const InfluenceParams& par
   const auto countIn = [&](int d, int k) { return Counts::CountIn(static_cast<Word>(rings[d]), k); };
 
   const Opinion own = mirror_[x][y];
-  const bool self = !params.removeSelf;
+  const bool self = params.selfActs;
 #if defined(__GNUC__)
 #pragma GCC unroll 8
 #endif
@@ -355,7 +345,7 @@ void InfluenceKernel::Calculate(const Counts& counts, const InfluenceParams& par
     if (k > params.opinionCount) continue;
     tally[k] = count;
     influence[k] = sum.Value();
-    if (!params.summation && count > 0) influence[k] /= std::sqrt(static_cast<double>(count));
+    if (!params.accumulative && count > 0) influence[k] /= std::sqrt(static_cast<double>(count));
   }
 }
 

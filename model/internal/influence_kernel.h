@@ -20,32 +20,23 @@
 #include <variant>
 #include <vector>
 
-#include "model/diagonal_counts.h"
-#include "model/exact_sum.h"
-#include "model/framed_lattice.h"
+#include "model/internal/diagonal_counts.h"
+#include "model/internal/exact_sum.h"
+#include "model/internal/framed_lattice.h"
 #include "model/lattice.h"
-#include "model/leaders.h"
+#include "model/internal/leaders.h"
+#include "model/internal/neighbourhood.h"
 
 namespace vestrel {
 
-// Everything besides the lattice that an influence depends on.
-struct InfluenceParams {
-  int opinionCount = 2;
-  int rings = 1;       // rings that act: 1..rings
-  int exponent = 0;    // weight 1 / D^exponent
-  bool removeSelf = false;
-  bool summation = true;  // accumulative; false: divide by sqrt(contributors)
-
-  bool operator==(const InfluenceParams&) const = default;
-};
-
 class InfluenceKernel {
  public:
-  // Makes the mirror equal to `source`, whose opinions are 1..opinionCount,
-  // on a bounded lattice when `edge`, for rings up to `rings`. A lattice the
-  // kernel cannot count (more opinions than its widest lanes hold at that
-  // ring count) leaves it not tracking.
-  void Track(const LatticeGrid& source, bool edge, int opinionCount, int rings);
+  // Makes the mirror equal to `source`, whose opinions are
+  // 1..neighbourhood.opinionCount, and works out influences in
+  // `neighbourhood` from then on. A lattice the kernel cannot count (more
+  // opinions than its widest lanes hold at that ring count) leaves it not
+  // tracking.
+  void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood);
   // Whether the last Track succeeded, so Compute may be called.
   bool Tracking() const { return nearest_ || !std::holds_alternative<std::monostate>(counts_); }
   // Tells the mirror that source cell (x, y) now holds `opinion`.
@@ -61,25 +52,21 @@ class InfluenceKernel {
 #endif
   }
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
-  // (x, y), exactly as the ring scan would from a zeroed influence table;
-  // params.rings at most the rings given to Track.
-  void Compute(InfluenceParams params, int x, int y, double* influence, std::int32_t* tally);
+  // (x, y), exactly as the ring scan would from a zeroed influence table.
+  void Compute(int x, int y, double* influence, std::int32_t* tally);
   // The opinions with the largest of those influences (Leaders), without
   // the sums themselves when a stored result or the nearest table has them.
-  LeaderMask LeadersAt(InfluenceParams params, int x, int y) {
-    params.rings = std::min(params.rings, usefulRings_);
+  LeaderMask LeadersAt(int x, int y) {
     if (nearest_) {
-      if (!(params == nearestFor_)) TabulateNearest(params);
       const std::array<Opinion, 4> around = framed_.Neighbours(x, y);
       const auto& digit = nearestDigit_;
       return nearestLeaders_[static_cast<std::size_t>(framed_.At(x, y) * nearestSpan_ + digit[around[0]] +
                                                       digit[around[1]] + digit[around[2]] + digit[around[3]])];
     }
-    if (params == cachedFor_) {  // a result computed since the last change needs no check
-      const std::uint64_t* record = cache_.data() + recordWords_ * static_cast<std::size_t>(mirror_.IndexOf(x, y));
-      if (record[0] == changes_) return static_cast<LeaderMask>(record[1]);
-    }
-    return static_cast<LeaderMask>(CurrentRecord(params, x, y, false)[1]);
+    // A result computed since the last change needs no check.
+    const std::uint64_t* record = cache_.data() + recordWords_ * static_cast<std::size_t>(mirror_.IndexOf(x, y));
+    if (record[0] == changes_) return static_cast<LeaderMask>(record[1]);
+    return static_cast<LeaderMask>(CurrentRecord(x, y, false)[1]);
   }
 
  private:
@@ -97,7 +84,7 @@ class InfluenceKernel {
   void ShapeResults(int opinionCount);
   // The stored result of cell (x, y), computed first when stale; with
   // `needSums`, one that holds the sums and not only the leaders.
-  const std::uint64_t* CurrentRecord(const InfluenceParams& params, int x, int y, bool needSums);
+  const std::uint64_t* CurrentRecord(int x, int y, bool needSums);
   // A record's second word: the leaders, the rings they depend on, and
   // whether the sums follow.
   static std::uint64_t Verdict(LeaderMask leaders, int rings, bool sums) {
@@ -110,23 +97,22 @@ class InfluenceKernel {
   // rings into ringWords_ as it goes, counting them in ringsRead; returns
   // that leader, or 0 when the sums must decide.
   template <typename Counts>
-  LeaderMask EarlyLeader(const Counts& counts, const InfluenceParams& params, int x, int y, int& ringsRead);
+  LeaderMask EarlyLeader(const Counts& counts, int x, int y, int& ringsRead);
   template <typename Counts>
-  void Calculate(const Counts& counts, const InfluenceParams& params, int x, int y, int ringsRead, double* influence,
-                 std::int32_t* tally);
+  void Calculate(const Counts& counts, int x, int y, int ringsRead, double* influence, std::int32_t* tally);
   // The nearest-neighbour sums from the cell's own opinion and the four
   // around it (0 for none).
-  void NearestSums(const InfluenceParams& params, Opinion own, std::array<Opinion, 4> around, double* influence,
-                   std::int32_t* tally);
-  // Fills nearestLeaders_ for `params`: the table depends only on how many
-  // neighbours hold each opinion, kept as base-5 digits.
-  void TabulateNearest(const InfluenceParams& params);
-  void UseWeightsFor(int exponent, int rings);
+  void NearestSums(Opinion own, std::array<Opinion, 4> around, double* influence, std::int32_t* tally) const;
+  // Fills nearestLeaders_: the table depends only on how many neighbours
+  // hold each opinion, kept as base-5 digits.
+  void TabulateNearest();
+  void UseWeights();
 
-  bool edge_ = false;
-  int opinionCount_ = 0;
-  int usefulRings_ = 0;  // rings past this hold no agent on a bounded lattice
-  bool nearest_ = false;  // usefulRings_ <= 1: framed_ stands for the mirror and the counts
+  // What the results are for, its rings cut to those that can hold an agent
+  // (a bounded lattice holds none past width + height - 2); no opinions
+  // before the first Track.
+  Neighbourhood neighbourhood_{.opinionCount = 0};
+  bool nearest_ = false;  // at most ring 1 acts: framed_ stands for the mirror and the counts
   FramedLattice framed_;  // the mirror in a frame, for ring 1
   LatticeGrid mirror_;
   // The narrowest counts that hold every opinion of the lattice and the
@@ -138,7 +124,6 @@ class InfluenceKernel {
   // Changes seen, counted from past the log so that a zeroed record is stale.
   std::uint64_t changes_ = kLogSize + 1;
   std::array<std::uint32_t, kLogSize> changeLog_{};  // cell index of change n at n % kLogSize
-  InfluenceParams cachedFor_{.opinionCount = 0};  // none yet
   // The stored results, a record of recordWords_ words for each cell index:
   // changes_ when computed, the leaders, influence[1..n], then tally[1..n]
   // two to a word.
@@ -146,13 +131,10 @@ class InfluenceKernel {
   std::vector<std::uint64_t> cache_;
 
   // Leaders by own opinion * nearestSpan_ + the neighbours' digits.
-  InfluenceParams nearestFor_{.opinionCount = 0};  // none yet
   std::array<int, kMaxOpinions + 1> nearestDigit_{};  // of each opinion, 0 for none
   int nearestSpan_ = 0;
   std::vector<LeaderMask> nearestLeaders_;
 
-  int weightsExponent_ = -1;
-  int weightsRings_ = 0;
   double selfWeight_ = 0.0;
   std::vector<SplitDouble> ringWeight_;  // index d: 1 / d^exponent
   StepTable ringSteps_;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/internal/neighbourhood.h"
 #include "model/run_state.h"
-#include "model/params.h"
 #include "model/state.h"
 
 namespace vestrel {
@@ -9,7 +9,7 @@ namespace vestrel {
 // Gives the agent at (CellX, CellY) the opinion with the largest influence;
 // exact ties are broken uniformly at random. Counts a change into
 // run.Changes when the opinion differs from the one the cell held.
-void UpdateCell(ModelState& state, const ModelParams& params, RunState& run);
+void UpdateCell(ModelState& state, const Neighbourhood& neighbourhood, bool synchronous, RunState& run);
 
 // The opinion UpdateCell picks from influences 1..count: the largest, a tie
 // settled by one random draw among the tied opinions in increasing order.

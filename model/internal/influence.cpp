@@ -1,0 +1,61 @@
+#include "model/internal/influence.h"
+
+#include <cmath>
+
+namespace vestrel {
+
+void ComputeInfluence(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x, int y,
+                      InfluenceTable& influence) {
+  if (!KernelServes(state)) return ComputeInfluenceRingScan(state, neighbourhood, source, x, y, influence);
+  state.Kernel->Compute(x, y, influence.data(), state.Tally.data());
+}
+
+LeaderMask RingScanLeadersAt(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x,
+                             int y) {
+  InfluenceTable influence{};
+  ComputeInfluenceRingScan(state, neighbourhood, source, x, y, influence);
+  return Leaders(influence.data(), state.OpinionCount);
+}
+
+void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x,
+                              int y, InfluenceTable& influence) {
+  const int width = source.Width(), height = source.Height();
+  const DistanceLaw& law = neighbourhood.law;
+  for (int k = 1; k <= state.OpinionCount; ++k) state.Tally[k] = 0;
+
+  if (neighbourhood.selfActs) {
+    const Opinion own = source[x][y];
+    influence[own] += law.SelfWeight();
+    state.Tally[own] += 1;
+  }
+
+  // Side s starts at start[s] and walks by step[s]: together the four sides
+  // visit the 4d positions at distance d once, starting on the left.
+  constexpr int kStartX[4] = {-1, 0, 1, 0}, kStartY[4] = {0, 1, 0, -1};
+  constexpr int kStepX[4] = {1, 1, -1, -1}, kStepY[4] = {1, -1, -1, 1};
+  for (int d = 1; d <= neighbourhood.rings; ++d) {
+    for (int side = 0; side < 4; ++side) {
+      for (int m = 0; m < d; ++m) {
+        int nx = x + kStartX[side] * d + m * kStepX[side];
+        int ny = y + kStartY[side] * d + m * kStepY[side];
+        if (neighbourhood.bounded) {
+          if (nx < 1 || nx > width || ny < 1 || ny > height) continue;
+        } else {
+          if (nx <= 0) nx += width;
+          if (nx > width) nx -= width;
+          if (ny <= 0) ny += height;
+          if (ny > height) ny -= height;
+        }
+        const Opinion o = source[nx][ny];
+        influence[o] += law.Weight(d);
+        state.Tally[o] += 1;
+      }
+    }
+  }
+
+  if (neighbourhood.accumulative) return;
+  for (int k = 1; k <= state.OpinionCount; ++k)
+    if (state.Tally[k] > 0) influence[k] /= std::sqrt(static_cast<double>(state.Tally[k]));
+}
+
+}  // namespace vestrel

@@ -1,0 +1,56 @@
+#pragma once
+// How strongly each opinion presses on one cell.
+
+#include <array>
+
+#include "model/internal/influence_kernel.h"
+#include "model/internal/leaders.h"
+#include "model/internal/neighbourhood.h"
+#include "model/state.h"
+
+namespace vestrel {
+
+using InfluenceTable = std::array<double, kMaxOpinions + 1>;  // entries 1..OpinionCount used
+
+// The lattice influences are read from: Lattice when updating
+// asynchronously, Snapshot when synchronously.
+inline const LatticeGrid& SourceLattice(const ModelState& state, bool synchronous) {
+  return synchronous ? state.Snapshot : state.Lattice;
+}
+
+// The influences of every opinion on cell (x, y) of `source` in
+// `neighbourhood`, added to `influence`, which must be zero on entry; writes
+// Tally[1..OpinionCount] with the number of agents that acted. Works by
+// state.Method; the fast kernel must mirror `source` (see SyncInfluence).
+void ComputeInfluence(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x, int y,
+                      InfluenceTable& influence);
+
+// The literal ring scan, position by position: the reference the fast kernel
+// is held to.
+void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x,
+                              int y, InfluenceTable& influence);
+
+// LeadersAt by the literal ring scan.
+LeaderMask RingScanLeadersAt(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x,
+                             int y);
+
+inline bool KernelServes(const ModelState& state) {
+  return state.Method == ModelState::InfluenceMethod::Kernel && state.Kernel->Tracking();
+}
+
+// The opinions with the largest influence on cell (x, y), as Leaders would
+// find them in ComputeInfluence's table; the kernel keeps them with its
+// stored results. Inline: every update asks.
+inline LeaderMask LeadersAt(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x,
+                            int y) {
+  if (KernelServes(state)) return state.Kernel->LeadersAt(x, y);
+  return RingScanLeadersAt(state, neighbourhood, source, x, y);
+}
+
+// Makes the fast kernel mirror `source` and work in `neighbourhood`; needed
+// after anything but UpdateCell writes to the source lattice.
+inline void SyncInfluence(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source) {
+  state.Kernel->Track(source, neighbourhood);
+}
+
+}  // namespace vestrel

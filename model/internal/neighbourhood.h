@@ -1,0 +1,26 @@
+#pragma once
+// What acts on a cell, derived once from a run's parameters. The literal
+// ring scan and the kernel both work from it, and it keys the kernel's
+// stored results.
+
+#include "model/distance_law.h"
+#include "model/params.h"
+
+namespace vestrel {
+
+struct Neighbourhood {
+  int opinionCount = 2;
+  int rings = 1;  // rings whose agents act: 1..rings
+  DistanceLaw law = DistanceLaw::Power(0);
+  bool bounded = false;
+  bool selfActs = true;
+  bool accumulative = true;  // false: each sum divided by the square root of its contributors
+
+  static Neighbourhood Of(const ModelParams& p) {
+    return {p.opinionCount, p.distance.ActingRings(p.rings), p.distance, p.bounded, p.selfActs, p.accumulative};
+  }
+
+  bool operator==(const Neighbourhood&) const = default;
+};
+
+}  // namespace vestrel
