@@ -4,16 +4,12 @@
 #include <memory>
 
 #include "batch/log_view.h"
-#include "batch/setting_names.h"
 #include "model/random.h"
 #include "model/run_driver.h"
-#include "model/seeds.h"
 #include "model/state.h"
 
 namespace vestrel {
 namespace {
-
-static_assert(std::ranges::all_of(kOpinionPresets, [](const auto& p) { return p.opinionCount <= kReportedOpinions; }));
 
 // Keeps the log (when asked) and every round's record, looks for cycles,
 // shows the run to the watches, and polls.
@@ -34,10 +30,11 @@ class RecordingView final : public LogView {
   void RoundEnded(const ModelState& state, const RunState& run) override {
     if (poll_) poll_();
     RoundRecord round{run.Changes, {}};
-    std::copy_n(state.Population[1].begin(), kReportedOpinions + 1, round.population.begin());
+    round.population = state.Population[1];
     record.series.push_back(round);
     record.rounds = run.Round;
     record.stopReasons = run.StopReasons;
+    if (run.Round == 0 && extras_.keepStart) record.startLattice = state.Lattice;
     const std::int32_t period = cycles_.Add(state.Lattice);
     if (extras_.stopOnCycle && period >= 2) record.stopReasons |= kStopCycle;
     for (RunWatch* watch : extras_.watches) watch->RoundEnded(state.Lattice, record);
@@ -56,33 +53,6 @@ class RecordingView final : public LogView {
 };
 
 }  // namespace
-
-std::string PointText(const ModelParams& p) {
-  // Frozen: a change here changes the seed of every derived run. A setting
-  // added later must be left out at its default.
-  const ModelParams defaults;
-  const std::pair<const char*, std::string> settings[] = {
-      {"preset", PresetIndex(p) == 0 ? "" : PresetName(p)},
-      {"distance", DistanceName(p) == "4" ? "" : DistanceName(p)},
-      {"edge", p.bounded ? "bounded" : ""},
-      {"rings", p.rings == defaults.rings ? "" : std::to_string(p.rings)},
-      {"self", p.selfActs ? "" : "removed"},
-      {"model", p.accumulative ? "" : "fraction"},
-      {"update", p.synchronous ? "sync" : ""},
-      {"round_limit", p.roundLimit == defaults.roundLimit ? "" : std::to_string(p.roundLimit)},
-      {"size", p.width == defaults.width && p.height == defaults.height
-                   ? ""
-                   : std::to_string(p.width) + "x" + std::to_string(p.height)},
-  };
-  std::string text;
-  for (const auto& [key, value] : settings)
-    if (!value.empty()) text.append(text.empty() ? "" : ";").append(key).append("=").append(value);
-  return text;
-}
-
-std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int replicate, bool paired) {
-  return DeriveSeed(base, paired ? std::string() : PointText(settings), static_cast<std::uint64_t>(replicate));
-}
 
 RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
                   bool ringScan, const std::function<void()>& poll, const RunExtras& extras) {

@@ -15,15 +15,13 @@
 
 namespace vestrel {
 
-inline constexpr int kReportedOpinions = 4;  // the most any preset has
-
 // A stop of the runner's own, beside the model's StopReason bits: the
 // lattice came back to an earlier round's (with --stop-on-cycle).
 inline constexpr unsigned kStopCycle = 1u << 3;
 
 struct RoundRecord {
   std::int32_t changes = 0;                                   // 0 for the start
-  std::array<std::int32_t, kReportedOpinions + 1> population{};  // opinions 1..4; 0 for those the preset lacks
+  std::array<std::int32_t, kMaxOpinions + 1> population{};  // opinions 1..4; 0 for those the run lacks
 };
 
 struct RunRecord {
@@ -31,6 +29,7 @@ struct RunRecord {
   std::int32_t rounds = 0;
   unsigned stopReasons = 0;          // StopReason bits, and kStopCycle
   std::vector<RoundRecord> series;  // round 0 (the start) to `rounds`
+  LatticeGrid startLattice{};  // with RunExtras::keepStart only
   LatticeGrid finalLattice{};
   Cycle cycle;  // the final lattice's, if it repeats an earlier round's
 };
@@ -40,18 +39,9 @@ struct RunRecord {
 // model's own stop tests), and the watches that see it play.
 struct RunExtras {
   bool stopOnCycle = false;
+  bool keepStart = false;  // keep the start lattice in the record
   std::vector<RunWatch*> watches;
 };
-
-// The text that names a grid point in its runs' seeds: "key=value" for each
-// setting away from its default, joined by ';' in a fixed order. A setting
-// at its default is left out, so settings added later keep today's seeds.
-std::string PointText(const ModelParams& settings);
-
-// The seed of replicate `replicate` (1..runs) of the grid point `settings`,
-// derived from the base seed, the point's text and the replicate; with
-// `paired` the point is left out, so replicate r has one seed at every point.
-std::uint64_t RunSeed(std::uint64_t base, const ModelParams& settings, int replicate, bool paired);
 
 // Plays one whole run with a generator seeded by `seed`, from `start` instead
 // of a random lattice when given, writing the log lines to `log` when given.

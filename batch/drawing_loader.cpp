@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "batch/drawing_outputs.h"
 #include "batch/platform.h"
 
@@ -16,14 +16,14 @@ const DrawingOutputs& LoadDrawingOutputs(const char* flag, const char* what) {
   try {
     file = platform::ExecutableFolder() / VESTREL_DRAWING_MODULE;
   } catch (const std::system_error& e) {
-    throw BatchError(cannot + VESTREL_DRAWING_MODULE + ": cannot find the program's own folder: " + e.code().message());
+    throw InputError(cannot + VESTREL_DRAWING_MODULE + ": cannot find the program's own folder: " + e.code().message());
   }
   std::string why;
   const auto entry = reinterpret_cast<DrawingEntry>(platform::LoadModuleFunction(file, kDrawingEntry, why));
   // The system's reason often begins with the file's name, which the line names already.
   const std::string named = file.string() + ": ";
   if (why.starts_with(named)) why.erase(0, named.size());
-  if (!entry) throw BatchError(cannot + file.string() + ": " + why);
+  if (!entry) throw InputError(cannot + file.string() + ": " + why);
   return *entry();
 }
 

@@ -22,7 +22,7 @@ inline constexpr const char* kDrawingEntry = "vestrel_drawing_outputs";
 using DrawingEntry = const DrawingOutputs* (*)();
 
 // Loads the module from the executable's own folder, for `flag` ("--png")
-// that asks for `what` ("pictures"). Throws BatchError naming the flag, and
+// that asks for `what` ("pictures"). Throws InputError naming the flag, and
 // the module's file, when it cannot be loaded or the build has no drawing
 // code (drawing_none.cpp).
 const DrawingOutputs& LoadDrawingOutputs(const char* flag, const char* what);

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "batch/reports.h"
+#include "batch/settings_table.h"
 #include "model/run_state.h"
 
 namespace vestrel {
@@ -57,7 +58,7 @@ void GridReport::Add(std::int64_t point, const ModelParams& params, const RunRec
   p.params = params;
   p.rounds.Add(record.rounds);
   const double agents = static_cast<double>(params.width) * params.height;
-  for (int k = 1; k <= kReportedOpinions; ++k) p.shares[k].Add(record.series.back().population[k] / agents);
+  for (int k = 1; k <= kMaxOpinions; ++k) p.shares[k].Add(record.series.back().population[k] / agents);
   for (std::size_t i = 0; i < kStopBits.size(); ++i) p.stops[i] += (record.stopReasons & kStopBits[i]) != 0;
   p.cycling += record.cycle.period >= 2;
 }

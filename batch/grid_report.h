@@ -44,7 +44,7 @@ class GridReport {
   struct Point {
     ModelParams params;
     RunningStats rounds;
-    std::array<RunningStats, kReportedOpinions + 1> shares;  // opinions 1..4
+    std::array<RunningStats, kMaxOpinions + 1> shares;  // opinions 1..4
     std::array<int, 3> stops{};                              // limit, stable, consensus
     int cycling = 0;                                         // runs ending in a cycle of period 2 or more
   };

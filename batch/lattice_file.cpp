@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "batch/platform.h"
 #include "model/params.h"
 
@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kLongestFile = 3 * static_cast<std::size_t>(kMaxAgents);
 
 [[noreturn]] void Fail(const std::string& name, std::size_t line, std::size_t column, const std::string& what) {
-  throw BatchError(name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+  throw InputError(name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
 }
 
 // A character as an error message shows it; control and non-ASCII bytes by code.
@@ -70,8 +70,8 @@ LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::str
 LatticeGrid ReadLatticeFile(const std::string& path, int opinionCount) {
   std::string text;
   if (const std::error_code error = platform::ReadPrefix(path, kLongestFile + 1, text))
-    throw BatchError(path + ": cannot read: " + error.message());
-  if (text.size() > kLongestFile) throw BatchError(path + ": larger than any lattice file");
+    throw InputError(path + ": cannot read: " + error.message());
+  if (text.size() > kLongestFile) throw InputError(path + ": larger than any lattice file");
   return ParseLattice(text, opinionCount, path);
 }
 

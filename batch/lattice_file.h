@@ -12,7 +12,7 @@ namespace vestrel {
 
 // Reads a lattice whose digits are opinions 1..opinionCount; its size is the
 // file's: as many columns as line 1 has digits, as many rows as lines.
-// `name` is the file name used in the error messages. Throws BatchError
+// `name` is the file name used in the error messages. Throws InputError
 // naming the line and column of the first fault.
 LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::string& name);
 

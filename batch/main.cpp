@@ -6,20 +6,19 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "batch/batch_run.h"
 #include "batch/grid_report.h"
 #include "batch/lattice_file.h"
 #include "batch/options.h"
 #include "batch/outputs_from_flags.h"
-#include "batch/parallel_runs.h"
 #include "batch/platform.h"
 #include "batch/progress.h"
 #include "batch/reports.h"
 #include "batch/staged_file.h"
+#include "batch/sweep_plan.h"
 #include "model/random.h"
 
 namespace vestrel {
@@ -37,13 +36,8 @@ void StopIfSignalled() {
   if (const int signal = platform::CaughtStopSignal()) throw Interrupted{signal};
 }
 
-int Jobs(int asked) {
-  if (asked > 0) return asked;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 void CheckStandardOutput() {
-  if (!std::cout.flush()) throw BatchError("standard output: cannot write");
+  if (!std::cout.flush()) throw InputError("standard output: cannot write");
 }
 
 int RunBatch(int argc, char** argv) {
@@ -52,51 +46,48 @@ int RunBatch(int argc, char** argv) {
     CheckStandardOutput();
     return 0;
   }
-  const int total = options->TotalRuns();
-  const RunRange range = ShardRange(total, options->shard);
-  const bool single = total == 1;  // prints the run's log, as the window does
+  SweepPlan& plan = options->plan;
+  const RunRange range = plan.Range();
+  const bool single = plan.TotalRuns() == 1;  // prints the run's log, as the window does
   if (!options->finalFile.empty() && range.last < range.first)
-    throw BatchError("--final: shard " + std::to_string(options->shard.index) + "/" +
-                     std::to_string(options->shard.count) + " holds no runs, so it has no final lattice");
+    throw InputError("--final: shard " + std::to_string(plan.shard.index) + "/" + std::to_string(plan.shard.count) +
+                     " holds no runs, so it has no final lattice");
 
-  std::optional<LatticeGrid> start;
-  if (!options->initFile.empty()) start = ReadLatticeFile(options->initFile, FewestOpinions(*options, range));
-  FitGrid(*options, start ? &*start : nullptr, range);
+  if (!options->initFile.empty()) plan.start = ReadLatticeFile(options->initFile, plan.FewestOpinions(range));
+  CheckPlan(plan, range, options->sizeGiven, options->initFile);
   // An output sent to standard output takes the place of the run lines and the report.
   const bool toStandardOutput = NamesStandardOutput(options->summaryFile) || NamesStandardOutput(options->csvFile) ||
                                 NamesStandardOutput(options->finalFile);
   const auto outputs = OutputsFromFlags(*options, range, !single);
 
-  const std::uint64_t base = options->seed ? *options->seed : Random::Clocked().Next();
-  if (!options->seed && single) std::cerr << "vestrel-batch: seed " << base << '\n';
+  const std::uint64_t base = plan.seed ? *plan.seed : Random::Clocked().Next();
+  if (!plan.seed && single) std::cerr << "vestrel-batch: seed " << base << '\n';
 
   GridReport report;
   Progress progress(std::cerr, !single && !options->quiet && platform::StandardErrorIsTerminal(),
                     std::max(0, range.last - range.first + 1));
+  SweepHooks hooks;
+  hooks.watches = [&](int run, const ModelParams& point) {
+    std::vector<std::unique_ptr<RunWatch>> watches;
+    for (const auto& output : outputs)
+      if (auto watch = output->Watch(run, point)) watches.push_back(std::move(watch));
+    return watches;
+  };
+  hooks.log = &std::cout;
+  hooks.poll = StopIfSignalled;
+  hooks.finished = [&](int run, const ModelParams& point, RunRecord& record) {
+    StopIfSignalled();
+    if (!single && !toStandardOutput) {
+      progress.Clear();
+      std::cout << RunLine(run, record, point.opinionCount) << '\n';
+    }
+    if (!std::cout) throw InputError("standard output: cannot write");
+    for (const auto& output : outputs) output->Add(run, point, record);
+    report.Add(plan.PointIndexOf(run), point, record);
+  };
+  hooks.progress = [&](int done) { progress.Update(done); };
   try {
-    PlayInOrder(
-        range, std::min(Jobs(options->jobs), kMostJobs),
-        [&](int run) {
-          const ModelParams point = options->PointOf(run);
-          std::vector<std::unique_ptr<RunWatch>> watches;
-          RunExtras extras{options->stopOnCycle, {}};
-          for (const auto& output : outputs)
-            if (auto watch = output->Watch(run, point)) extras.watches.push_back(watches.emplace_back(std::move(watch)).get());
-          return PlayRun(point, options->SeedOf(base, run), start ? &*start : nullptr, single ? &std::cout : nullptr,
-                         options->ringScan, StopIfSignalled, extras);
-        },
-        [&](int run, RunRecord& record) {
-          StopIfSignalled();
-          const ModelParams point = options->PointOf(run);
-          if (!single && !toStandardOutput) {
-            progress.Clear();
-            std::cout << RunLine(run, record, point.opinionCount) << '\n';
-          }
-          if (!std::cout) throw BatchError("standard output: cannot write");
-          for (const auto& output : outputs) output->Add(run, point, record);
-          report.Add(options->PointIndexOf(run), point, record);
-        },
-        [&](int done) { progress.Update(done); });
+    PlaySweep(plan, base, range, hooks);
   } catch (...) {
     progress.Clear();
     throw;
@@ -136,7 +127,7 @@ int main(int argc, char** argv) {
   platform::CatchStopSignals();
   try {
     return RunBatch(argc, argv);
-  } catch (const BatchError& e) {
+  } catch (const InputError& e) {
     Report(e.what());
     return 2;
   } catch (const Interrupted& stop) {

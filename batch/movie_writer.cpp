@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "batch/gif_encoder.h"
 #include "batch/output_folder.h"
 #include "batch/run_pictures.h"
@@ -55,7 +55,7 @@ class MovieWatch final : public RunWatch {
     try {
       step();
     } catch (const std::runtime_error& e) {
-      throw BatchError(file_->Path() + ": " + e.what());
+      throw InputError(file_->Path() + ": " + e.what());
     }
     file_->Write(gif_.TakeBytes());
   }

@@ -20,7 +20,7 @@ struct MovieTiming {
 };
 
 // Makes `dir` when missing and checks it (see OutputFolder), and starts Qt
-// (StartDrawing). Throws BatchError when it cannot.
+// (StartDrawing). Throws InputError when it cannot.
 std::unique_ptr<RunOutput> MovieOutput(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs);
 
 }  // namespace vestrel

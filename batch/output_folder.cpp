@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 
 namespace vestrel {
 
@@ -16,16 +16,16 @@ OutputFolder::OutputFolder(const std::string& what, const std::string& dir, int 
   std::error_code error;
   if (!fs::exists(dir_, error)) {
     madeDir_ = fs::create_directories(dir_, error);
-    if (error) throw BatchError(dir + ": cannot make the " + what + " folder: " + error.message());
+    if (error) throw InputError(dir + ": cannot make the " + what + " folder: " + error.message());
   }
-  if (!fs::is_directory(dir_, error)) throw BatchError(dir + ": cannot write " + what + ": not a folder");
+  if (!fs::is_directory(dir_, error)) throw InputError(dir + ": cannot write " + what + ": not a folder");
   {
     // A staged file made and dropped: the folder takes files, or says why not.
     const StagedFile probe((dir_ / ".vestrel-probe").string());
   }
   for (int run = runs.first; run <= runs.last && run > 0; ++run)
     for (const std::string_view suffix : suffixes)
-      if (fs::is_directory(FileOf(run, suffix), error)) throw BatchError(FileOf(run, suffix).string() + ": is a directory");
+      if (fs::is_directory(FileOf(run, suffix), error)) throw InputError(FileOf(run, suffix).string() + ": is a directory");
 }
 
 OutputFolder::~OutputFolder() {

@@ -26,7 +26,7 @@ class OutputFolder {
  public:
   // Makes `dir` when it is missing and checks that files can be written into
   // it and that none of `suffixes` names a folder for the runs of `runs`.
-  // Throws BatchError naming the path and what fails, the files called
+  // Throws InputError naming the path and what fails, the files called
   // `what` ("pictures").
   OutputFolder(const std::string& what, const std::string& dir, int totalRuns, RunRange runs,
                std::initializer_list<std::string_view> suffixes);

@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "batch/drawing_outputs.h"
 #include "batch/reports.h"
 #include "batch/staged_file.h"
@@ -43,7 +43,7 @@ void RefuseRunFolderFiles(const std::string& path, const fs::path& resolved, con
   for (const RunFolder& folder : folders)
     if (!folder.dir.empty() && resolved.parent_path() == Resolved(folder.dir) &&
         std::regex_match(resolved.filename().string(), folder.names))
-      throw BatchError(path + ": names a file that " + folder.flag + " " + folder.dir + " writes");
+      throw InputError(path + ": names a file that " + folder.flag + " " + folder.dir + " writes");
 }
 
 }  // namespace
@@ -60,11 +60,11 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
     if (path->empty()) continue;
     const fs::path resolved = Resolved(*path);
     // Two outputs committed to one file would silently lose the first.
-    if (std::find(seen.begin(), seen.end(), resolved) != seen.end()) throw BatchError(*path + ": named as two outputs");
-    if (resolved == input) throw BatchError(*path + ": names the --init lattice, which it would overwrite");
+    if (std::find(seen.begin(), seen.end(), resolved) != seen.end()) throw InputError(*path + ": named as two outputs");
+    if (resolved == input) throw InputError(*path + ": names the --init lattice, which it would overwrite");
     RefuseRunFolderFiles(*path, resolved, folders);
     if (NamesStandardOutput(*path) && !standardOutputFree)
-      throw BatchError(std::string(flag) + " " + *path + ": standard output already carries the run's log");
+      throw InputError(std::string(flag) + " " + *path + ": standard output already carries the run's log");
     seen.push_back(resolved);
   }
 
@@ -75,12 +75,12 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
 
   std::vector<std::unique_ptr<RunOutput>> outputs;
   // The pictures first: their folder is made when missing, and other outputs may go into it.
-  if (!options.pngDir.empty()) outputs.push_back(drawing->pictures(options.pngDir, options.TotalRuns(), runs));
+  if (!options.pngDir.empty()) outputs.push_back(drawing->pictures(options.pngDir, options.plan.TotalRuns(), runs));
   if (!options.movieDir.empty())
     outputs.push_back(drawing->movies(options.movieDir, {options.movieDelayMs, options.movieHoldMs, options.movieEvery},
-                                      options.TotalRuns(), runs));
+                                      options.plan.TotalRuns(), runs));
   if (!options.latticesDir.empty())
-    outputs.push_back(LatticesOutput(options.latticesDir, options.latticeEvery, options.TotalRuns(), runs));
+    outputs.push_back(LatticesOutput(options.latticesDir, options.latticeEvery, options.plan.TotalRuns(), runs));
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));
   if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryHeader(), SummaryRow));
   if (!options.csvFile.empty()) outputs.push_back(CsvOutput(options.csvFile, RoundsHeader(), RoundsRows));

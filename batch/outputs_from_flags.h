@@ -13,7 +13,7 @@
 namespace vestrel {
 
 // The outputs of `options` for the runs of `runs`; `standardOutputFree` when
-// the runner prints nothing else there. Throws BatchError naming what is wrong.
+// the runner prints nothing else there. Throws InputError naming what is wrong.
 std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& options, RunRange runs,
                                                          bool standardOutputFree);
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 
 namespace vestrel {
 namespace {
@@ -33,7 +33,7 @@ class OrderedRuns {
       for (int i = 0; i < jobs; ++i) threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error& e) {
       Stop();  // the destructor does not run when the constructor throws
-      throw BatchError("cannot start " + std::to_string(jobs) + " threads: " + e.what());
+      throw InputError("cannot start " + std::to_string(jobs) + " threads: " + e.what());
     }
   }
 

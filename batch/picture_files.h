@@ -12,7 +12,7 @@ namespace vestrel {
 
 // Stages run-NNNN-map.png and run-NNNN-chart.png for each run in `dir`.
 // Makes `dir` when it is missing, checks that pictures can be written into
-// it (see OutputFolder), and starts Qt (StartDrawing). Throws BatchError
+// it (see OutputFolder), and starts Qt (StartDrawing). Throws InputError
 // when the folder cannot be made or written.
 std::unique_ptr<RunOutput> PictureOutput(const std::string& dir, int totalRuns, RunRange runs);
 

@@ -1,7 +1,7 @@
 #include <QBuffer>
 #include <filesystem>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "batch/output_folder.h"
 #include "batch/picture_files.h"
 #include "batch/run_pictures.h"
@@ -15,7 +15,7 @@ std::unique_ptr<StagedFile> StagedPng(const fs::path& path, const QImage& image)
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) throw BatchError(path.string() + ": cannot encode the picture");
+  if (!image.save(&buffer, "PNG")) throw InputError(path.string() + ": cannot encode the picture");
   auto file = std::make_unique<StagedFile>(path.string());
   file->Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
   file->Finish();

@@ -1,6 +1,6 @@
 #include "batch/reports.h"
 
-#include "batch/setting_names.h"
+#include "batch/settings_table.h"
 #include "model/run_state.h"
 
 namespace vestrel {
@@ -14,7 +14,7 @@ std::string Populations(const RoundRecord& round, int opinions, char separator) 
 
 std::string NumberedColumns(const std::string& name) {
   std::string text;
-  for (int k = 1; k <= kReportedOpinions; ++k) text += "," + name + std::to_string(k);
+  for (int k = 1; k <= kMaxOpinions; ++k) text += "," + name + std::to_string(k);
   return text;
 }
 
@@ -27,29 +27,18 @@ std::string Fields(const std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::vector<std::string> SettingsColumnNames() {
-  return {"preset", "distance", "edge", "scope", "self", "model", "update", "round_limit", "width", "height", "rings"};
-}
-
-std::vector<std::string> SettingsColumnValues(const ModelParams& p) {
-  return {PresetName(p),
-          DistanceName(p),
-          p.bounded ? "bounded" : "torus",
-          ScopeName(p.rings),
-          p.selfActs ? "included" : "removed",
-          p.accumulative ? "accumulative" : "fraction",
-          p.synchronous ? "sync" : "async",
-          std::to_string(p.roundLimit),
-          std::to_string(p.width),
-          std::to_string(p.height),
-          std::to_string(p.rings)};
-}
-
 std::string StopText(unsigned stopReasons) {
   std::string text;
   for (const auto& [bit, name] : {std::pair<unsigned, const char*>{kStopLimit, "limit"}, {kStopStable, "stable"}, {kStopConsensus, "consensus"}, {kStopCycle, "cycle"}})
     if ((stopReasons & bit) != 0) text.append(text.empty() ? "" : "+").append(name);
   return text;
+}
+
+std::vector<std::string> StopWords() {
+  std::vector<std::string> words;
+  for (unsigned reasons = 1; reasons <= (kStopLimit | kStopStable | kStopConsensus | kStopCycle); ++reasons)
+    words.push_back(StopText(reasons));
+  return words;
 }
 
 std::string SummaryHeader() {
@@ -59,8 +48,8 @@ std::string SummaryHeader() {
 
 std::string SummaryRow(int run, const RunRecord& record, const ModelParams& settings) {
   return std::to_string(run) + "," + std::to_string(record.seed) + "," + std::to_string(record.rounds) + "," +
-         StopText(record.stopReasons) + Populations(record.series.front(), kReportedOpinions, ',') +
-         Populations(record.series.back(), kReportedOpinions, ',') + Fields(SettingsColumnValues(settings)) + "," +
+         StopText(record.stopReasons) + Populations(record.series.front(), kMaxOpinions, ',') +
+         Populations(record.series.back(), kMaxOpinions, ',') + Fields(SettingsColumnValues(settings)) + "," +
          std::to_string(record.cycle.period) + "," +
          (record.cycle.period > 0 ? std::to_string(record.cycle.start) : std::string()) + "\n";
 }
@@ -76,7 +65,7 @@ std::string RoundsRows(int run, const RunRecord& record, const ModelParams& sett
   for (std::size_t round = 0; round < record.series.size(); ++round) {
     const RoundRecord& r = record.series[round];
     text += prefix + std::to_string(round) + "," + std::to_string(r.changes) +
-            Populations(r, kReportedOpinions, ',') + suffix;
+            Populations(r, kMaxOpinions, ',') + suffix;
   }
   return text;
 }

@@ -13,11 +13,8 @@ namespace vestrel {
 
 // "limit", "stable", "consensus", "cycle", joined by '+' when several fired at once.
 std::string StopText(unsigned stopReasons);
-
-// The settings columns both tables end with: their names, and the values of
-// one run's settings.
-std::vector<std::string> SettingsColumnNames();
-std::vector<std::string> SettingsColumnValues(const ModelParams& settings);
+// Every text StopText gives a run, which stops for one reason at least.
+std::vector<std::string> StopWords();
 
 // Each header and row ends with '\n'. The summary ends with the final
 // lattice's cycle: its period (0 when it repeats no earlier round's) and

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 
 namespace vestrel {
 namespace {
@@ -22,7 +22,7 @@ Shard ParseShard(const std::string& text) {
   Shard shard;
   if (slash == std::string_view::npos || !ReadCount(view.substr(0, slash), shard.index) ||
       !ReadCount(view.substr(slash + 1), shard.count) || shard.index > shard.count)
-    throw BatchError("--shard: '" + text + "' is not K/N with whole numbers 1 <= K <= N (see --help)");
+    throw InputError("--shard: '" + text + "' is not K/N with whole numbers 1 <= K <= N (see --help)");
   return shard;
 }
 

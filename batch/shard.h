@@ -12,7 +12,7 @@ struct Shard {
   int count = 1;
 };
 
-// Reads "K/N" with 1 <= K <= N; throws BatchError otherwise.
+// Reads "K/N" with 1 <= K <= N; throws InputError otherwise.
 Shard ParseShard(const std::string& text);
 
 // The runs first..last (counted from 1; none when last < first) that shard

@@ -4,7 +4,7 @@
 #include <functional>
 #include <iostream>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 
 namespace vestrel {
 namespace {
@@ -160,6 +160,6 @@ void StagedFile::Commit() {
   committed_ = true;
 }
 
-void StagedFile::Fail(const std::string& what) const { throw BatchError(path_ + ": " + what); }
+void StagedFile::Fail(const std::string& what) const { throw InputError(path_ + ": " + what); }
 
 }  // namespace vestrel

@@ -27,7 +27,7 @@ namespace vestrel {
 class StagedFile {
  public:
   // Checks the target and makes the staging file now, so that an output that
-  // cannot be written is found before any work is done. Throws BatchError
+  // cannot be written is found before any work is done. Throws InputError
   // naming the path and what is wrong.
   explicit StagedFile(std::string path);
   // Removes the staging file unless it was committed.
@@ -35,12 +35,12 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
-  // Throws BatchError when the staging file cannot take the text.
+  // Throws InputError when the staging file cannot take the text.
   void Write(std::string_view text);
   // Writes out what is buffered and closes the staging file; throws
-  // BatchError if any write failed.
+  // InputError if any write failed.
   void Finish();
-  // Gives the target the staged data; throws BatchError when it cannot.
+  // Gives the target the staged data; throws InputError when it cannot.
   void Commit();
   // Whether Commit writes into a file that stays (a device, a FIFO,
   // standard output) rather than renaming: such a write can still fail, so

@@ -1,5 +1,6 @@
 #include "python/lattice_array.h"
 
+#include "model/input_error.h"
 #include "model/params.h"
 
 namespace py = pybind11;
@@ -18,7 +19,7 @@ LatticeGrid Read(const py::array& array, int opinionCount, const std::string& na
     for (py::ssize_t column = 0; column < codes.shape(1); ++column) {
       const Code code = codes(row, column);
       if (code < 1 || code > static_cast<Code>(opinionCount))
-        throw py::value_error(name + "[" + std::to_string(row) + ", " + std::to_string(column) + "]: code " +
+        throw InputError(name + "[" + std::to_string(row) + ", " + std::to_string(column) + "]: code " +
                               std::to_string(code) + " is not an opinion of the preset (1 to " +
                               std::to_string(opinionCount) + ")");
       lattice[static_cast<int>(column) + 1][static_cast<int>(row) + 1] = static_cast<Opinion>(code);
@@ -30,15 +31,15 @@ LatticeGrid Read(const py::array& array, int opinionCount, const std::string& na
 
 LatticeGrid LatticeFromArray(const py::handle& object, int opinionCount, const std::string& name) {
   const auto array = py::array::ensure(object);
-  if (!array) throw py::value_error(name + ": not an array");
+  if (!array) throw InputError(name + ": not an array");
   const char kind = array.dtype().kind();
   if (kind != 'i' && kind != 'u')
-    throw py::value_error(name + ": an array of integer opinion codes, not of " +
+    throw InputError(name + ": an array of integer opinion codes, not of " +
                           py::str(array.dtype()).cast<std::string>());
   if (array.ndim() != 2)
-    throw py::value_error(name + ": a 2-D array of shape (height, width), not " + std::to_string(array.ndim()) + "-D");
-  if (array.size() == 0) throw py::value_error(name + ": the array holds no agents");
-  if (array.size() > kMaxAgents) throw py::value_error(name + ": more than " + std::to_string(kMaxAgents) + " agents");
+    throw InputError(name + ": a 2-D array of shape (height, width), not " + std::to_string(array.ndim()) + "-D");
+  if (array.size() == 0) throw InputError(name + ": the array holds no agents");
+  if (array.size() > kMaxAgents) throw InputError(name + ": more than " + std::to_string(kMaxAgents) + " agents");
   return kind == 'i' ? Read<long long>(array, opinionCount, name)
                      : Read<unsigned long long>(array, opinionCount, name);
 }

@@ -13,7 +13,7 @@ namespace vestrel {
 
 // Reads `array` (anything numpy.asarray takes, of an integer dtype) whose
 // codes are opinions 1..opinionCount, by the rules of lattice files. Throws
-// pybind11::value_error naming `name` and the index of the first fault.
+// InputError naming `name` and the index of the first fault.
 LatticeGrid LatticeFromArray(const pybind11::handle& array, int opinionCount, const std::string& name);
 
 // A new uint8 array of `lattice`.

@@ -1,15 +1,17 @@
 // The compiled part of the module vestrel. The Python side (vestrel/*.py)
-// turns keyword arguments into the runner's flags and builds its objects.
+// turns keyword arguments into setting texts for the runner's table and
+// builds its objects from what the plan plays.
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include "batch/batch_error.h"
-#include "batch/batch_run.h"
 #include "batch/reports.h"
+#include "batch/settings_table.h"
+#include "batch/sweep_plan.h"
+#include "model/input_error.h"
 #include "python/lattice_array.h"
 #include "python/pictures.h"
-#include "python/sweep_runs.h"
+#include "python/plan.h"
 
 namespace py = pybind11;
 using namespace vestrel;
@@ -19,22 +21,33 @@ PYBIND11_MODULE(_vestrel, module) {
   py::register_exception_translator([](std::exception_ptr error) {
     try {
       if (error) std::rethrow_exception(error);
-    } catch (const BatchError& e) {
+    } catch (const InputError& e) {
       PyErr_SetString(PyExc_ValueError, e.what());
     }
   });
-  py::class_<SweepRuns>(module, "SweepRuns")
-      .def(py::init<const std::vector<std::string>&, const py::object&>(), py::arg("flags"),
-           py::arg("init") = py::none())
-      .def_property_readonly("total_runs", &SweepRuns::TotalRuns)
-      .def_property_readonly("seed", &SweepRuns::Seed)
-      .def("play_first", &SweepRuns::PlayFirst)
-      .def("rows", &SweepRuns::Rows, py::arg("first"), py::arg("last"), py::arg("rounds_table"));
+  py::class_<PythonPlan>(module, "Plan")
+      .def(py::init<const std::vector<NamedText>&, const std::vector<NamedText>&, const py::object&>(),
+           py::arg("settings"), py::arg("options"), py::arg("init") = py::none())
+      .def_property_readonly("total_runs", &PythonPlan::TotalRuns)
+      .def_property_readonly("seed", &PythonPlan::Seed)
+      .def_property_readonly("runs", &PythonPlan::Runs)
+      .def("play_run", &PythonPlan::PlayRun, py::arg("run"))
+      .def("tables", &PythonPlan::Tables, py::arg("first"), py::arg("last"), py::arg("rounds_table"));
+  module.def("setting_names", [] {
+    std::vector<std::string> names;
+    for (const Setting& setting : SettingsTable()) names.emplace_back(setting.name);
+    return names;
+  });
+  module.def("option_names", [] {
+    std::vector<std::string> names;
+    for (const SweepOption& option : SweepOptions()) names.emplace_back(option.name);
+    return names;
+  });
   module.def("summary_header", &SummaryHeader);
   module.def("rounds_header", &RoundsHeader);
   module.def(
       "map_image",
-      [](const py::handle& lattice) { return MapImage(LatticeFromArray(lattice, kReportedOpinions, "lattice")); },
+      [](const py::handle& lattice) { return MapImage(LatticeFromArray(lattice, kMaxOpinions, "lattice")); },
       py::arg("lattice"),
       "The map of a lattice of opinion codes 1 to 4, shape (height, width), as the window draws it: RGB, uint8 of "
       "shape (height, width, 3).");

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "batch/run_pictures.h"
+#include "model/input_error.h"
 #include "model/params.h"
 
 namespace py = pybind11;
@@ -36,9 +37,9 @@ py::array_t<std::uint8_t> MapImage(const LatticeGrid& lattice) {
 py::array_t<std::uint8_t> ChartImage(const py::handle& populations) {
   const auto array = py::array::ensure(populations);
   if (!array || (array.dtype().kind() != 'i' && array.dtype().kind() != 'u') || array.ndim() != 2 ||
-      array.shape(0) < 1 || array.shape(1) < 1 || array.shape(1) > kReportedOpinions)
-    throw py::value_error("populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to " +
-                          std::to_string(kReportedOpinions) + " opinions");
+      array.shape(0) < 1 || array.shape(1) < 1 || array.shape(1) > kMaxOpinions)
+    throw InputError("populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to " +
+                          std::to_string(kMaxOpinions) + " opinions");
   const auto converted = py::array_t<std::int64_t, py::array::forcecast>::ensure(array);
   const auto counts = converted.unchecked<2>();
   RunRecord record;
@@ -47,13 +48,13 @@ py::array_t<std::uint8_t> ChartImage(const py::handle& populations) {
     RoundRecord& row = record.series.emplace_back();
     std::int64_t total = 0;
     for (py::ssize_t k = 0; k < counts.shape(1); ++k) {
-      if (counts(round, k) < 0) throw py::value_error("populations: a negative count in round " + std::to_string(round));
+      if (counts(round, k) < 0) throw InputError("populations: a negative count in round " + std::to_string(round));
       total += counts(round, k);
       row.population[static_cast<std::size_t>(k) + 1] = static_cast<std::int32_t>(counts(round, k));
     }
     if (round == 0) agents = total;
     if (total != agents || agents < 1 || agents > kMaxAgents)
-      throw py::value_error("populations: round " + std::to_string(round) + " holds " + std::to_string(total) +
+      throw InputError("populations: round " + std::to_string(round) + " holds " + std::to_string(total) +
                             " agents, round 0 " + std::to_string(agents) + "; every round must hold the same 1 to " +
                             std::to_string(kMaxAgents));
   }

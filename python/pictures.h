@@ -15,7 +15,7 @@ pybind11::array_t<std::uint8_t> MapImage(const LatticeGrid& lattice);
 
 // The evolution chart of `populations`, shape (rounds + 1, opinions): row r
 // the agents of each opinion after round r, row 0 the start. Throws
-// pybind11::value_error unless it is such a series of one population.
+// InputError unless it is such a series of one population.
 pybind11::array_t<std::uint8_t> ChartImage(const pybind11::handle& populations);
 
 }  // namespace vestrel

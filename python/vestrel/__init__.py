@@ -8,13 +8,14 @@ this process, as numpy arrays and pandas DataFrames.
 """
 
 from dataclasses import dataclass
+from typing import Optional
 
 import numpy
 
 from . import _vestrel
 from ._vestrel import chart_image, map_image
-from .flags import SETTINGS, runner_flags
 from .plotting import plot
+from .settings import SETTINGS, option_texts, setting_texts
 from .sweep import sweep
 
 __all__ = ["SETTINGS", "Run", "chart_image", "map_image", "plot", "run", "sweep"]
@@ -28,7 +29,11 @@ class Run:
     reasons ("stable", "limit+consensus"); ``changes`` the changes of each
     round; ``populations`` each opinion's agents, shape (rounds + 1,
     opinions), row 0 the start; ``initial`` and ``final`` the lattices, uint8
-    opinion codes of shape (height, width). The arrays are read-only.
+    opinion codes of shape (height, width). ``period`` is the smallest number
+    of rounds after which the final lattice had been seen before (1 for one
+    that no longer changes, 0 for one never seen before) and ``cycle_start``
+    the round from which the lattices repeat with it (None without one), as
+    the runner's summary has them. The arrays are read-only.
     """
 
     seed: int
@@ -39,6 +44,8 @@ class Run:
     populations: numpy.ndarray
     initial: numpy.ndarray
     final: numpy.ndarray
+    period: int
+    cycle_start: Optional[int]
 
     def __post_init__(self):
         for array in (self.changes, self.populations, self.initial, self.final):
@@ -57,17 +64,20 @@ class Run:
         return chart_image(self.populations)
 
 
-def run(*, seed=None, init=None, **settings):
+def run(*, seed=None, init=None, stop_on_cycle=False, ring_scan=False, **settings):
     """Plays one run, as ``vestrel-batch`` with the same settings and seed.
 
     Settings are named as the runner's flags (see SETTINGS) and take its
     values ("4:3:3", "nb", "sync"), or True/False for on/off, integers, and a
     (width, height) tuple for the size. ``seed`` is the run's seed (from the
     clock when None; the Run keeps it). ``init``, a 2-D integer array of shape
-    (height, width), is the start lattice instead of a random one. What the
-    runner refuses raises ValueError with its message.
+    (height, width), is the start lattice instead of a random one.
+    ``stop_on_cycle`` ends the run when its lattice comes back with a period
+    of 2 or more; ``ring_scan`` plays the literal ring scan (the same run,
+    far slower). What the runner refuses raises ValueError with its message.
     """
-    planned = _vestrel.SweepRuns(runner_flags(settings, seed=seed), init)
+    options = option_texts(seed=seed, stop_on_cycle=stop_on_cycle, ring_scan=ring_scan)
+    planned = _vestrel.Plan(setting_texts(settings), options, init)
     if planned.total_runs != 1:
         raise ValueError(f"run() plays one run, and these lists of values make {planned.total_runs}; sweep() plays them")
-    return Run(*planned.play_first())
+    return Run(**planned.play_run(1))

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "scratch_dir.h"
 
 namespace vestrel {
@@ -86,7 +86,7 @@ TEST_P(BadLatticeFile, NamesTheFileLineAndColumn) {
   try {
     ParseLattice(GetParam().text, GetParam().opinionCount, "start.txt");
     FAIL() << "accepted";
-  } catch (const BatchError& e) {
+  } catch (const InputError& e) {
     EXPECT_EQ(e.what(), GetParam().message);
   }
 }
@@ -131,7 +131,7 @@ TEST(LatticeFile, UnreadableFileIsNamed) {
     try {
       ReadLatticeFile(path, 2);
       FAIL() << path << " accepted";
-    } catch (const BatchError& e) {
+    } catch (const InputError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot read: ", 0), 0u) << e.what();
     }
   }
@@ -142,7 +142,7 @@ TEST(LatticeFile, EndlessInputIsRejectedWithoutReadingItAll) {
   try {
     ReadLatticeFile("/dev/zero", 2);
     FAIL() << "accepted";
-  } catch (const BatchError& e) {
+  } catch (const InputError& e) {
     EXPECT_EQ(std::string(e.what()), "/dev/zero: larger than any lattice file");
   }
 }

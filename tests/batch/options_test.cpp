@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "batch/reports.h"
 #include "batch/setting_names.h"
 #include "model/window_params.h"
@@ -142,7 +142,7 @@ TEST(Options, AShorthandAndItsValueFormTogetherAreAnError) {
   for (const auto& [shorthand, valueForm] : std::vector<std::pair<std::string, std::string>>{
            {"--narrow", "--scope"}, {"--remove-self", "--self"}, {"--fraction", "--model"}, {"--sync", "--update"}}) {
     std::ostringstream out;
-    EXPECT_THROW(Parse({shorthand, valueForm, "wide"}, out), BatchError) << shorthand;
+    EXPECT_THROW(Parse({shorthand, valueForm, "wide"}, out), InputError) << shorthand;
   }
 }
 

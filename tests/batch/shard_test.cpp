@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 
 namespace vestrel {
 namespace {
@@ -21,7 +21,7 @@ TEST(ParseShard, RejectsAnythingElse) {
     try {
       ParseShard(text);
       ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const BatchError& e) {
+    } catch (const InputError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("--shard: '") + text +
                                            "' is not K/N with whole numbers 1 <= K <= N (see --help)");
     }

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "scratch_dir.h"
 
 namespace vestrel {
@@ -72,7 +72,7 @@ TEST(StagedFile, UnwritablePathsAreRefusedUpFrontSayingWhy) {
     try {
       StagedFile file(path);
       ADD_FAILURE() << c.name << " accepted";
-    } catch (const BatchError& e) {
+    } catch (const InputError& e) {
       EXPECT_EQ(std::string(e.what()), path + ": " + c.complaint) << c.name;
     }
     EXPECT_EQ(dir.Files(), before) << c.name;

@@ -1,12 +1,12 @@
 // Any bytes as a lattice file: either a lattice that holds exactly what the
-// bytes say, or a BatchError; never a crash, a hang or undefined behaviour.
+// bytes say, or a InputError; never a crash, a hang or undefined behaviour.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "batch/lattice_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was read writes back as the same digits, line ends normalised.
     const std::string written = vestrel::FormatLattice(lattice);
     if (vestrel::ParseLattice(written, 4, "again") != lattice) std::abort();
-  } catch (const vestrel::BatchError&) {
+  } catch (const vestrel::InputError&) {
   }
   return 0;
 }

@@ -1,5 +1,5 @@
 // Any arguments, separated by NUL bytes, as a command line: parsed options or
-// a BatchError; never a crash, a hang or undefined behaviour.
+// a InputError; never a crash, a hang or undefined behaviour.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "batch/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)options->grid.At(0);
       (void)options->grid.At(options->grid.Size() - 1);
     }
-  } catch (const vestrel::BatchError&) {
+  } catch (const vestrel::InputError&) {
   }
   return 0;
 }

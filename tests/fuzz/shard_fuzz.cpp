@@ -1,5 +1,5 @@
 // Any text as a shard (K/N), any run count: a shard whose slice lies within
-// the run list, or a BatchError; never a crash or undefined behaviour.
+// the run list, or a InputError; never a crash or undefined behaviour.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "batch/batch_error.h"
+#include "model/input_error.h"
 #include "batch/shard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vestrel::RunRange range = vestrel::ShardRange(total, shard);
     const std::int64_t size = std::int64_t{range.last} - range.first + 1;  // 0 or less: empty
     if (range.first < 1 || range.last > total || size > std::int64_t{total} / shard.count + 1) std::abort();
-  } catch (const vestrel::BatchError&) {
+  } catch (const vestrel::InputError&) {
   }
   return 0;
 }

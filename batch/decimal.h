@@ -1,0 +1,27 @@
+#pragma once
+// Whole numbers as the runner and the module read them: plain decimals
+// within range. (Parsers in base 0 would read "010" as octal, and wrap "-1"
+// or 2^64 to the largest unsigned value.)
+
+#include <charconv>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "model/input_error.h"
+
+namespace vestrel {
+
+// `text` as a T of at least `least`; throws InputError naming `flag` otherwise.
+template <typename T>
+T DecimalValue(std::string_view flag, std::string_view text, T least) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < least)
+    throw InputError(std::string(flag) + ": '" + std::string(text) + "' is not a whole number from " +
+                     std::to_string(least) + " to " + std::to_string(std::numeric_limits<T>::max()));
+  return value;
+}
+
+}  // namespace vestrel

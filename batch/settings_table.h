@@ -1,0 +1,79 @@
+#pragma once
+// The settings of a run's model as the runner and the Python module name
+// them: one entry each, saying how its values are read and checked, which
+// columns it writes in the CSV files and the report, and what it adds to a
+// grid point's seed text. The runner's flags and --help, the tables' columns,
+// the seed text and Python's keywords all come from here.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/sweep.h"
+#include "model/params.h"
+
+namespace vestrel {
+
+struct SettingColumn {
+  const char* name;
+  std::string (*text)(const ModelParams&);
+  // The words the column can hold, in a fixed order; none for a column of
+  // whole numbers.
+  std::vector<std::string> (*words)() = nullptr;
+};
+
+struct Setting {
+  const char* name;  // --name on the command line; the keyword in Python
+  const char* valueForm;  // how --help shows one value, e.g. "N|WxH"
+  const char* help;
+  // What one value does to a grid point; throws InputError on a bad value.
+  std::function<void(ModelParams&)> (*read)(std::string_view value);
+  // The settings that set the same thing; only one of them may be given.
+  std::vector<const char*> excludes;
+  std::vector<SettingColumn> columns;  // its columns in the CSV files and the report
+  // Its part of the seed text: key=value, left out where the value is ""
+  // (its default); none for a setting another one's part covers.
+  const char* seedKey;
+  std::string (*seedText)(const ModelParams&);
+};
+
+// A word that stands for one value of a setting: --narrow is --scope narrow.
+struct Shorthand {
+  const char* name;
+  const char* setting;
+  const char* value;
+  const char* help;
+};
+
+// Every setting, in the order a grid nests them (the first outermost).
+const std::vector<Setting>& SettingsTable();
+const std::vector<Shorthand>& Shorthands();
+// The setting named `name`; none for another name.
+const Setting* FindSetting(std::string_view name);
+
+// A setting's values as given: a comma-separated list, and the name it was
+// given by (a shorthand's, or the setting's own).
+struct GivenSetting {
+  const Setting* setting;
+  std::string values;
+  std::string name;
+};
+
+// The grid that the given settings' lists make, every setting not given at
+// `base`'s value. Throws InputError on a bad value, a value repeated in its
+// list, or two given that set the same thing.
+Grid GridOf(const std::vector<GivenSetting>& given, const ModelParams& base = {});
+
+// The columns every table has for a run's settings, in their published
+// order, and their values for one run.
+std::vector<const SettingColumn*> SettingsColumns();
+std::vector<std::string> SettingsColumnNames();
+std::vector<std::string> SettingsColumnValues(const ModelParams& params);
+
+// The text that names a grid point in its runs' seeds: "key=value" for each
+// setting away from its default, joined by ';' in a fixed order, so that
+// settings added later keep today's seeds.
+std::string PointText(const ModelParams& params);
+
+}  // namespace vestrel

@@ -1,0 +1,111 @@
+#include "batch/sweep_plan.h"
+
+#include <algorithm>
+#include <limits>
+#include <thread>
+
+#include "batch/decimal.h"
+#include "batch/parallel_runs.h"
+#include "batch/settings_table.h"
+#include "model/input_error.h"
+#include "model/seeds.h"
+
+namespace vestrel {
+
+std::uint64_t SweepPlan::SeedOf(std::uint64_t base, int run) const {
+  if (TotalRuns() == 1) return base;
+  return RunSeed(base, PointOf(run), (run - 1) % runs + 1, paired);
+}
+
+int SweepPlan::Threads() const {
+  if (jobs > 0) return jobs;
+  return std::min(kMostJobs, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+
+int SweepPlan::FewestOpinions(RunRange range) const {
+  int fewest = kMaxOpinions;
+  for (int run = range.first; run <= range.last; run += runs) fewest = std::min(fewest, PointOf(run).opinionCount);
+  return fewest;
+}
+
+const std::vector<SweepOption>& SweepOptions() {
+  static const std::vector<SweepOption> options{
+      {"seed", "N", "Base seed, 0 to 2^64-1 (default from the clock), e.g. --seed 7",
+       [](SweepPlan& plan, std::string_view v) { plan.seed = DecimalValue<std::uint64_t>("--seed", v, 0); }},
+      {"runs", "N", "Number of independent runs per grid point (default 1), e.g. --runs 20",
+       [](SweepPlan& plan, std::string_view v) { plan.runs = DecimalValue<int>("--runs", v, 1); }},
+      {"jobs", "N", "Runs played at once, on as many threads (default: one per hardware thread), e.g. --jobs 2",
+       [](SweepPlan& plan, std::string_view v) {
+         plan.jobs = DecimalValue<int>("--jobs", v, 1);
+         if (plan.jobs > kMostJobs)
+           throw InputError("--jobs: at most " + std::to_string(kMostJobs) + " runs at once, not " +
+                            std::to_string(plan.jobs));
+       }},
+      {"shard", "K/N", "Play only the K-th of N contiguous slices of the run list, e.g. --shard 2/3",
+       [](SweepPlan& plan, std::string_view v) { plan.shard = ParseShard(std::string(v)); }},
+      {"paired", "", "Give replicate r the same seed at every grid point, for paired comparisons, e.g. --paired",
+       [](SweepPlan& plan, std::string_view) { plan.paired = true; }},
+      {"stop-on-cycle", "",
+       "End a run when its lattice comes back to an earlier round's with a period of 2 or more, "
+       "e.g. --stop-on-cycle",
+       [](SweepPlan& plan, std::string_view) { plan.stopOnCycle = true; }},
+      {"ring-scan", "",
+       "Compute influences by the literal ring scan instead of the fast kernel: the same results, "
+       "for cross-checking, far slower, e.g. --ring-scan",
+       [](SweepPlan& plan, std::string_view) { plan.ringScan = true; }},
+  };
+  return options;
+}
+
+void CheckPlan(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName) {
+  if (static_cast<long double>(plan.grid.Size()) * plan.runs > std::numeric_limits<int>::max())
+    throw InputError("the sweep has more than " + std::to_string(std::numeric_limits<int>::max()) + " runs");
+  if (plan.shard.count > 1 && !plan.seed)
+    throw InputError("--shard needs --seed, so that every shard derives its runs' seeds from the same base seed");
+  const LatticeGrid* start = plan.start ? &*plan.start : nullptr;
+  if (start != nullptr && !sizeGiven) {
+    plan.grid.Base().width = start->Width();
+    plan.grid.Base().height = start->Height();
+  }
+  // Each point once: the runs of a point follow each other.
+  if (runs.last < runs.first) return;
+  for (std::int64_t index = plan.PointIndexOf(runs.first); index <= plan.PointIndexOf(runs.last); ++index) {
+    const ModelParams point = plan.grid.At(index);
+    if (start != nullptr && (point.width != start->Width() || point.height != start->Height()))
+      throw InputError("--init " + startName + " holds a " + std::to_string(start->Width()) + " x " +
+                       std::to_string(start->Height()) + " lattice, but --size asks for " +
+                       std::to_string(point.width) + " x " + std::to_string(point.height));
+    try {
+      CheckParams(point);
+    } catch (const InputError& e) {
+      throw InputError((plan.grid.Size() > 1 ? "a grid point: " : "") + std::string(e.what()));
+    }
+  }
+}
+
+std::uint64_t RunSeed(std::uint64_t base, const ModelParams& params, int replicate, bool paired) {
+  return DeriveSeed(base, paired ? std::string() : PointText(params), static_cast<std::uint64_t>(replicate));
+}
+
+void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const SweepHooks& hooks) {
+  const LatticeGrid* start = plan.start ? &*plan.start : nullptr;
+  PlayInOrder(
+      runs, plan.Threads(),
+      [&](int run) {
+        const ModelParams point = plan.PointOf(run);
+        std::vector<std::unique_ptr<RunWatch>> watches;
+        if (hooks.watches) watches = hooks.watches(run, point);
+        RunExtras extras{plan.stopOnCycle, plan.keepStarts, {}};
+        for (const auto& watch : watches) extras.watches.push_back(watch.get());
+        std::ostream* log = plan.TotalRuns() == 1 ? hooks.log : nullptr;  // one stream takes one run's lines
+        return PlayRun(point, plan.SeedOf(base, run), start, log, plan.ringScan, hooks.poll, extras);
+      },
+      [&](int run, RunRecord& record) {
+        if (hooks.finished) hooks.finished(run, plan.PointOf(run), record);
+      },
+      [&](int done) {
+        if (hooks.progress) hooks.progress(done);
+      });
+}
+
+}  // namespace vestrel
