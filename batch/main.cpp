@@ -54,7 +54,7 @@ int RunBatch(int argc, char** argv) {
                      " holds no runs, so it has no final lattice");
 
   if (!options->initFile.empty()) plan.start = ReadLatticeFile(options->initFile, plan.FewestOpinions(range));
-  CheckPlan(plan, range, options->sizeGiven, options->initFile);
+  CheckPoints(plan, range, options->sizeGiven, options->initFile);
   // An output sent to standard output takes the place of the run lines and the report.
   const bool toStandardOutput = NamesStandardOutput(options->summaryFile) || NamesStandardOutput(options->csvFile) ||
                                 NamesStandardOutput(options->finalFile);

@@ -278,6 +278,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   const std::vector<GivenSetting> given = settings.Given(app);
   options.sizeGiven = std::ranges::any_of(given, [](const GivenSetting& g) { return g.name == "size"; });
   options.plan.grid = GridOf(given);
+  CheckSweep(options.plan);
   return options;
 }
 

@@ -28,7 +28,8 @@ struct BatchOptions {
 
 // Reads the command line. Returns nothing when --help or --version was asked
 // for, after writing the answer to `out`; throws InputError on bad input.
-// The plan is not checked yet (CheckPlan), as its start lattice is not read.
+// The plan's points are not checked yet (CheckPoints): its start lattice is
+// not read.
 std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std::ostream& out);
 
 }  // namespace vestrel

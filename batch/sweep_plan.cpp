@@ -57,11 +57,14 @@ const std::vector<SweepOption>& SweepOptions() {
   return options;
 }
 
-void CheckPlan(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName) {
+void CheckSweep(const SweepPlan& plan) {
   if (static_cast<long double>(plan.grid.Size()) * plan.runs > std::numeric_limits<int>::max())
     throw InputError("the sweep has more than " + std::to_string(std::numeric_limits<int>::max()) + " runs");
   if (plan.shard.count > 1 && !plan.seed)
     throw InputError("--shard needs --seed, so that every shard derives its runs' seeds from the same base seed");
+}
+
+void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName) {
   const LatticeGrid* start = plan.start ? &*plan.start : nullptr;
   if (start != nullptr && !sizeGiven) {
     plan.grid.Base().width = start->Width();

@@ -64,11 +64,15 @@ struct SweepOption {
 };
 const std::vector<SweepOption>& SweepOptions();
 
-// Checks that the plan can be played before any run: its size, the shard
-// and seed, and every point of `runs` (a torus too small for its rings). A
-// start lattice gives its size to every point, unless `sizeGiven`, when the
-// two must agree. `startName` names the start lattice in messages.
-void CheckPlan(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName);
+// Checks the plan as a whole: it holds at most the largest int of runs, and
+// a shard has a base seed to derive its runs' seeds from. Throws InputError.
+void CheckSweep(const SweepPlan& plan);
+
+// Checks every point of `runs` before any run plays (a torus too small for
+// its rings, say). A start lattice gives its size to every point, unless
+// `sizeGiven`, when the two must agree; `startName` names it in messages.
+// Throws InputError.
+void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName);
 
 // The seed of replicate `replicate` (1..runs) of the grid point `params`,
 // derived from the base seed, the point's seed text and the replicate; with

@@ -3,10 +3,15 @@
 // the window's 50 x 50 lattice and, for the kernel, on larger ones; and a
 // synchronous nearest-neighbour round that changes every agent.
 // Reported as time per round and as time per cell update (per_update).
+//
+// Rounds are played by the model's own run loop and timed through its hook:
+// the display hears RoundEnded after the start and after every round, so
+// the time between two of them is one round.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "model/null_view.h"
@@ -18,84 +23,118 @@ namespace vestrel {
 namespace {
 
 using Method = ModelState::InfluenceMethod;
+using Clock = std::chrono::steady_clock;
 
-// A seeded model that has played `warmupRounds` rounds of a default run.
-struct Prepared {
-  std::unique_ptr<ModelState> state = std::make_unique<ModelState>();
-  ModelParams settings;
-  NullView view;
-  std::unique_ptr<RunDriver> driver;
+// Times the rounds `timed` picks, one benchmark iteration each, and ends a
+// run after round `lastRound` or once the benchmark has enough.
+class RoundTimer final : public NullView {
+ public:
+  RoundTimer(benchmark::State& bench, std::function<bool(const ModelState&, const RunState&)> timed, int lastRound)
+      : bench_(bench), timed_(std::move(timed)), lastRound_(lastRound), done_(!bench.KeepRunning()) {}
 
-  Prepared(Method method, int warmupRounds, int side = 50, const ModelParams& base = {},
-           const LatticeGrid* start = nullptr) {
-    state->Rng = Random::Seeded(2024);
-    state->Method = method;
-    settings = base;
-    settings.width = settings.height = side;
-    settings.roundLimit = 1000000;  // never stop on the limit while measuring
-    driver = std::make_unique<RunDriver>(*state, settings, view);
-    if (start != nullptr) driver->StartFrom(*start);
-    driver->ReadRunSettings();
-    driver->InitRun();
-    for (int r = 0; r < warmupRounds; ++r) driver->PlayRound();
+  void RoundEnded(const ModelState& state, const RunState& run) override {
+    const Clock::time_point now = Clock::now();
+    if (run.Round > 0 && timed_(state, run)) {
+      bench_.SetIterationTime(std::chrono::duration<double>(now - last_).count());
+      done_ = !bench_.KeepRunning();
+    }
+    round_ = run.Round;
+    last_ = Clock::now();  // after the benchmark's own bookkeeping
   }
+  bool HostEndsRun() override { return done_ || round_ >= lastRound_; }
+  bool Done() const { return done_; }
+
+ private:
+  benchmark::State& bench_;
+  std::function<bool(const ModelState&, const RunState&)> timed_;
+  int lastRound_;
+  bool done_;
+  int round_ = 0;
+  Clock::time_point last_;
 };
 
-void ReportPerUpdate(benchmark::State& bench, int side = 50) {
-  bench.counters["per_update"] = benchmark::Counter(static_cast<double>(bench.iterations()) * side * side,
+// Plays seeded runs of `params` (from `start`, or a random lattice) until
+// the timer has timed enough rounds.
+void PlayTimed(RoundTimer& timer, Method method, ModelParams params, const LatticeGrid* start = nullptr) {
+  params.roundLimit = 1000000;  // never stop on the limit while measuring
+  while (!timer.Done()) {
+    auto state = std::make_unique<ModelState>();
+    state->Rng = Random::Seeded(2024);
+    state->Method = method;
+    RunDriver driver(*state, params, timer);
+    if (start != nullptr) driver.StartFrom(*start);
+    driver.Run();
+  }
+}
+
+void ReportPerUpdate(benchmark::State& bench, int cells) {
+  bench.counters["per_update"] = benchmark::Counter(static_cast<double>(bench.iterations()) * cells,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Times the first round of a fresh start, the start's preparation left
-// out: the clock is read around the round alone (pausing the benchmark's
-// own timer costs more than a fast round varies).
+// The first round of a fresh random start of a side x side lattice.
 void TimeFreshRound(benchmark::State& bench, Method method, int side) {
-  for (auto _ : bench) {
-    Prepared run(method, 0, side);
-    const auto start = std::chrono::steady_clock::now();
-    run.driver->PlayRound();
-    bench.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  ReportPerUpdate(bench, side);
+  ModelParams params;
+  params.width = params.height = side;
+  RoundTimer timer(bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
+  PlayTimed(timer, method, params);
+  ReportPerUpdate(bench, side * side);
 }
 
 void FreshRound(benchmark::State& bench, Method method) { TimeFreshRound(bench, method, 50); }
 
-void SettledRound(benchmark::State& bench, Method method) {
-  Prepared run(method, 0);
-  // Play until two rounds in a row change nothing.
-  while (!(run.state->ChangeHistory[1] == 0 && run.driver->State().Round > 1)) run.driver->PlayRound();
-  for (auto _ : bench) run.driver->PlayRound();
-  ReportPerUpdate(bench);
-}
-
 // A fresh round on a side x side lattice: the cost per update should not
 // grow with the lattice.
 void FreshLargeRound(benchmark::State& bench) { TimeFreshRound(bench, Method::Kernel, static_cast<int>(bench.range(0))); }
+
+// A round after a round that changed nothing, from the lattice a default
+// run settles on: the stored results of the round before serve it.
+void SettledRound(benchmark::State& bench, Method method) {
+  static const LatticeGrid settled = [] {
+    auto state = std::make_unique<ModelState>();
+    state->Rng = Random::Seeded(2024);
+    NullView none;
+    const ModelParams params;
+    RunDriver(*state, params, none).Run();
+    return state->Lattice;
+  }();
+  RoundTimer timer(
+      bench, [](const ModelState& state, const RunState& run) { return run.Round >= 2 && state.ChangeHistory[2] == 0; },
+      1000000);
+  PlayTimed(timer, method, ModelParams{}, &settled);
+  ReportPerUpdate(bench, 2500);
+}
 
 // Synchronous nearest-neighbour ("nb") rounds on the 50 x 50 torus from a
 // checkerboard: every agent sees four agents of the other opinion and itself,
 // so every agent changes in every round and no round settles.
 void SyncNearestRound(benchmark::State& bench, Method method) {
   ModelParams nearest;
-  nearest.nearestOnly = true;
+  nearest.distance = DistanceLaw::Nearest();
   nearest.synchronous = true;
   LatticeGrid checkerboard(50, 50);
   for (int x = 1; x <= 50; ++x)
     for (int y = 1; y <= 50; ++y) checkerboard[x][y] = static_cast<Opinion>(1 + (x + y) % 2);
-  Prepared run(method, 0, 50, nearest, &checkerboard);
-  for (auto _ : bench) run.driver->PlayRound();
-  if (run.driver->State().Changes != 2500) bench.SkipWithError("a round did not change every agent");
-  ReportPerUpdate(bench);
+  bool everyAgent = true;
+  RoundTimer timer(
+      bench,
+      [&](const ModelState&, const RunState& run) {
+        everyAgent = everyAgent && run.Changes == 2500;
+        return true;
+      },
+      1000000);
+  PlayTimed(timer, method, nearest, &checkerboard);
+  if (!everyAgent) bench.SkipWithError("a round did not change every agent");
+  ReportPerUpdate(bench, 2500);
 }
 
 BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SettledRound, RingScan, Method::RingScan)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SettledRound, Kernel, Method::Kernel)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SyncNearestRound, RingScan, Method::RingScan)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SyncNearestRound, Kernel, Method::Kernel)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SettledRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SettledRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SyncNearestRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SyncNearestRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vestrel

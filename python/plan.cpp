@@ -172,9 +172,10 @@ PythonPlan::PythonPlan(const std::vector<NamedText>& settings, const std::vector
       if (name == option.name) option.apply(plan_, value);
   const bool sizeGiven = std::ranges::any_of(given, [](const GivenSetting& g) { return g.name == "size"; });
   plan_.grid = GridOf(given);
+  CheckSweep(plan_);
   if (!init.is_none()) plan_.start = LatticeFromArray(init, plan_.FewestOpinions({1, plan_.TotalRuns()}), "init");
   // As the runner names a start lattice in its messages.
-  CheckPlan(plan_, plan_.Range(), sizeGiven, "(array)");
+  CheckPoints(plan_, plan_.Range(), sizeGiven, "(array)");
   seed_ = plan_.seed ? *plan_.seed : Random::Clocked().Next();
 }
 

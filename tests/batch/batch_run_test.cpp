@@ -9,9 +9,11 @@
 #include "model/log_lines.h"
 #include "model/null_view.h"
 #include "model/internal/round_end.h"
+#include "batch/settings_table.h"
+#include "batch/sweep_plan.h"
 #include "model/run_state.h"
 #include "model/seeds.h"
-#include "model/window_params.h"
+#include "model/presets.h"
 
 namespace vestrel {
 namespace {
@@ -50,12 +52,12 @@ TEST(RunSeed, DependsOnTheSettingsAwayFromTheirDefaultsAndTheReplicate) {
   const ModelParams defaults;
   EXPECT_EQ(PointText(defaults), "");
   ModelParams changed = defaults;
-  UsePreset(changed, 2);
-  changed.rings = changed.reach = 12;
+  UsePreset(changed, kPresets[2]);
+  changed.rings = 12;
   changed.synchronous = true;
   changed.roundLimit = 50;
   EXPECT_EQ(PointText(changed), "preset=4:3:3;rings=12;update=sync;round_limit=50");
-  changed.nearestOnly = true;
+  changed.distance = DistanceLaw::Nearest();
   changed.bounded = true;
   changed.selfActs = false;
   changed.accumulative = false;
@@ -122,27 +124,27 @@ TEST_P(PlayedRun, SameSeedRepeatsTheRunAndAnotherSeedDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, PlayedRun,
+    Variants, PlayedRun,
     testing::Values(SettingsCase{"Defaults", [](ModelParams&) {}},
                     SettingsCase{"Sync", [](ModelParams& s) { s.synchronous = true; }},
                     SettingsCase{"NearestOnBoundedLattice",
                                  [](ModelParams& s) {
-                                   s.nearestOnly = true;
+                                   s.distance = DistanceLaw::Nearest();
                                    s.bounded = true;
                                  }},
                     SettingsCase{"FractionNarrowWithoutSelf",
                                  [](ModelParams& s) {
                                    s.accumulative = false;
-                                   s.rings = s.reach = 12;
+                                   s.rings = 12;
                                    s.selfActs = false;
-                                   s.exponent = 1;
+                                   s.distance = DistanceLaw::Power(1);
                                  }},
-                    SettingsCase{"FourOpinions", [](ModelParams& s) { UsePreset(s, 5); }},
+                    SettingsCase{"FourOpinions", [](ModelParams& s) { UsePreset(s, kPresets[5]); }},
                     SettingsCase{"RectangleWithNineRings",
                                  [](ModelParams& s) {
                                    s.width = 37;
                                    s.height = 61;
-                                   s.rings = s.reach = 9;
+                                   s.rings = 9;
                                  }},
                     SettingsCase{"StripOnBoundedLattice",
                                  [](ModelParams& s) {

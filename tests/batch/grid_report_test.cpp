@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "model/window_params.h"
+#include "model/presets.h"
 
 #include "model/run_state.h"
 
@@ -49,7 +49,7 @@ std::vector<std::vector<std::string>> Cells(const std::string& table) {
 
 TEST(GridReport, OneRowPerGridPointThatRan) {
   ModelParams twoOpinions, threeOpinions, unplayed, larger;
-  UsePreset(threeOpinions, 2);  // 4:3:3
+  UsePreset(threeOpinions, kPresets[2]);  // 4:3:3
   threeOpinions.roundLimit = 50;
   twoOpinions.roundLimit = 50;
   unplayed.roundLimit = 20;

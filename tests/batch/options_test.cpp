@@ -6,8 +6,8 @@
 
 #include "model/input_error.h"
 #include "batch/reports.h"
-#include "batch/setting_names.h"
-#include "model/window_params.h"
+#include "batch/settings_table.h"
+#include "model/presets.h"
 
 namespace vestrel {
 namespace {
@@ -26,14 +26,12 @@ BatchOptions Parse(std::vector<std::string> args) {
   return options.value_or(BatchOptions{});
 }
 
-TEST(Options, DefaultsAreTheWindowsDefaultsWithFiveHundredRounds) {
+TEST(Options, DefaultsAreTheModelsDefaults) {
   const BatchOptions options = Parse({});
-  ASSERT_EQ(options.grid.Size(), 1);
-  ModelParams window = ParamsOf(Settings{});
-  window.roundLimit = 500;
-  EXPECT_EQ(options.grid.At(0), window);
-  EXPECT_EQ(options.runs, 1);
-  EXPECT_FALSE(options.seed.has_value());
+  ASSERT_EQ(options.plan.grid.Size(), 1);
+  EXPECT_EQ(options.plan.grid.At(0), ModelParams{});
+  EXPECT_EQ(options.plan.runs, 1);
+  EXPECT_FALSE(options.plan.seed.has_value());
 }
 
 TEST(Options, EveryFlagSetsItsSetting) {
@@ -41,19 +39,18 @@ TEST(Options, EveryFlagSetsItsSetting) {
       Parse({"--preset", "6:2:2", "--rounds", "010", "--distance", "nb", "--edge", "--narrow", "--remove-self",
              "--fraction", "--sync", "--seed", "18446744073709551615", "--runs", "3", "--init", "a", "--final", "b",
              "--summary", "c", "--csv", "d"});
-  ASSERT_EQ(options.grid.Size(), 1);
-  const ModelParams& s = options.grid.At(0);
-  EXPECT_EQ(PresetIndex(s), 1);
+  ASSERT_EQ(options.plan.grid.Size(), 1);
+  const ModelParams& s = options.plan.grid.At(0);
+  EXPECT_EQ(PresetOf(s), &kPresets[1]);
   EXPECT_EQ(s.roundLimit, 10);  // decimal, not octal
-  EXPECT_TRUE(s.nearestOnly);
+  EXPECT_TRUE(s.distance.IsNearest());
   EXPECT_TRUE(s.bounded);
   EXPECT_EQ(s.rings, 12);
-  EXPECT_EQ(s.reach, 12);
   EXPECT_FALSE(s.selfActs);
   EXPECT_FALSE(s.accumulative);
   EXPECT_TRUE(s.synchronous);
-  EXPECT_EQ(options.seed, 18446744073709551615u);
-  EXPECT_EQ(options.runs, 3);
+  EXPECT_EQ(options.plan.seed, 18446744073709551615u);
+  EXPECT_EQ(options.plan.runs, 3);
   EXPECT_EQ(options.initFile, "a");
   EXPECT_EQ(options.finalFile, "b");
   EXPECT_EQ(options.summaryFile, "c");
@@ -63,16 +60,15 @@ TEST(Options, EveryFlagSetsItsSetting) {
 TEST(Options, EveryPresetAndDistanceHasItsFlagValue) {
   const std::vector<std::string> presets{"6:4", "6:2:2", "4:3:3", "5:2.5:2.5", "4.5:4.5:1", "4:4:1:1"};
   for (std::size_t i = 0; i < presets.size(); ++i)
-    EXPECT_EQ(PresetIndex(Parse({"--preset", presets[i]}).grid.At(0)), static_cast<int>(i)) << presets[i];
-  const std::vector<std::string> distances{"nb", "0", "1", "2", "3", "4"};
-  for (std::size_t i = 0; i < distances.size(); ++i)
-    EXPECT_EQ(Parse({"--distance=" + distances[i]}).grid.At(0), [&] {
-      Settings window;
-      window.DistancePar = static_cast<int>(i);
-      ModelParams p = ParamsOf(window);
-      p.roundLimit = 500;
-      return p;
-    }()) << distances[i];
+    EXPECT_EQ(PresetOf(Parse({"--preset", presets[i]}).plan.grid.At(0)), &kPresets[i]) << presets[i];
+  const std::pair<std::string, DistanceLaw> distances[] = {{"nb", DistanceLaw::Nearest()}, {"0", DistanceLaw::Power(0)},
+                                                           {"1", DistanceLaw::Power(1)},    {"2", DistanceLaw::Power(2)},
+                                                           {"3", DistanceLaw::Power(3)},    {"4", DistanceLaw::Power(4)}};
+  for (const auto& [name, law] : distances) {
+    ModelParams expected;
+    expected.distance = law;
+    EXPECT_EQ(Parse({"--distance=" + name}).plan.grid.At(0), expected) << name;
+  }
 }
 
 // What a grid point is, in the summary's words.
@@ -82,8 +78,8 @@ std::string Point(const ModelParams& s) {
   return text;
 }
 
-std::vector<std::string> GridOf(std::vector<std::string> args) {
-  const Grid grid = Parse(std::move(args)).grid;
+std::vector<std::string> PointsOf(std::vector<std::string> args) {
+  const Grid grid = Parse(std::move(args)).plan.grid;
   std::vector<std::string> points;
   for (std::int64_t i = 0; i < grid.Size(); ++i) points.push_back(Point(grid.At(i)));
   return points;
@@ -91,7 +87,7 @@ std::vector<std::string> GridOf(std::vector<std::string> args) {
 
 TEST(Options, ListsGiveEveryCombinationNestedInTheSummarysOrder) {
   // Given in another order on the command line; nested preset, distance, ..., rounds.
-  EXPECT_EQ(GridOf({"--rounds", "50,500", "--distance", "2,4", "--preset", "6:4,4:3:3"}),
+  EXPECT_EQ(PointsOf({"--rounds", "50,500", "--distance", "2,4", "--preset", "6:4,4:3:3"}),
             (std::vector<std::string>{
                 "6:4 2 torus wide included accumulative async 50 50 50 24", "6:4 2 torus wide included accumulative async 500 50 50 24",
                 "6:4 4 torus wide included accumulative async 50 50 50 24", "6:4 4 torus wide included accumulative async 500 50 50 24",
@@ -100,9 +96,9 @@ TEST(Options, ListsGiveEveryCombinationNestedInTheSummarysOrder) {
                 "4:3:3 4 torus wide included accumulative async 50 50 50 24",
                 "4:3:3 4 torus wide included accumulative async 500 50 50 24"}));
   const BatchOptions options = Parse({"--preset", "6:4,4:3:3", "--distance", "2,4", "--runs", "50"});
-  EXPECT_EQ(options.TotalRuns(), 200);
+  EXPECT_EQ(options.plan.TotalRuns(), 200);
   // Sizes are the outermost list, rings where the scope stands.
-  EXPECT_EQ(GridOf({"--rings", "6,12", "--size", "50,100"}),
+  EXPECT_EQ(PointsOf({"--rings", "6,12", "--size", "50,100"}),
             (std::vector<std::string>{"6:4 4 torus  included accumulative async 500 50 50 6",
                                       "6:4 4 torus narrow included accumulative async 500 50 50 12",
                                       "6:4 4 torus  included accumulative async 500 100 100 6",
@@ -135,7 +131,7 @@ TEST(Options, ValueFormsTakeListsAndShorthandsAreOneValue) {
            {{"--size", "37x61,120"}, {d + "torus wide" + s + "37 61 24", d + "torus wide" + s + "120 120 24"}},
            {{"--update", "async,sync"}, {d + "torus wide included accumulative async 500 50 50 24", d + "torus wide included accumulative sync 500 50 50 24"}},
        })
-    EXPECT_EQ(GridOf(c.args), c.points) << c.args.front();
+    EXPECT_EQ(PointsOf(c.args), c.points) << c.args.front();
 }
 
 TEST(Options, AShorthandAndItsValueFormTogetherAreAnError) {
@@ -148,13 +144,13 @@ TEST(Options, AShorthandAndItsValueFormTogetherAreAnError) {
 
 TEST(Options, JobsShardAndQuiet) {
   const BatchOptions defaults = Parse({});
-  EXPECT_EQ(defaults.jobs, 0);
-  EXPECT_EQ(defaults.shard.count, 1);
+  EXPECT_EQ(defaults.plan.jobs, 0);
+  EXPECT_EQ(defaults.plan.shard.count, 1);
   EXPECT_FALSE(defaults.quiet);
   const BatchOptions options = Parse({"--jobs", "3", "--shard", "2/5", "--seed", "1", "--quiet", "--png", "p"});
-  EXPECT_EQ(options.jobs, 3);
-  EXPECT_EQ(options.shard.index, 2);
-  EXPECT_EQ(options.shard.count, 5);
+  EXPECT_EQ(options.plan.jobs, 3);
+  EXPECT_EQ(options.plan.shard.index, 2);
+  EXPECT_EQ(options.plan.shard.count, 5);
   EXPECT_TRUE(options.quiet);
   EXPECT_EQ(options.pngDir, "p");
 }

@@ -7,12 +7,14 @@
 #include <QTest>
 
 #include "batch/batch_run.h"
+#include "batch/sweep_plan.h"
 #include "batch/lattice_file.h"
 #include "batch/run_pictures.h"
 #include "run_program.h"
 #include "scratch_dir.h"
 #include "view/opinion_colors.h"
-#include "model/window_params.h"
+#include "model/presets.h"
+#include "window/window_params.h"
 #include "view/fonts.h"
 #include "window/form1.h"
 
@@ -96,11 +98,10 @@ TEST(PngFiles, ShowTheRunsFinalLatticeAndChart) {
                                              "run-0002-map.png"}));
 
   // Run 2 alone, its final lattice kept, and its record played here.
-  Settings window;
-  window.Opinions = 2;
-  window.DistancePar = 0;
-  window.RemoveSelf = true;
-  ModelParams s = ParamsOf(window);
+  ModelParams s;
+  UsePreset(s, kPresets[2]);
+  s.distance = DistanceLaw::Nearest();
+  s.selfActs = false;
   s.roundLimit = 120;
   const std::uint64_t seed = RunSeed(5, s, 2, false);
   std::vector<std::string> alone = settings;

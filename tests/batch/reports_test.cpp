@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "model/run_state.h"
-#include "model/window_params.h"
+#include "model/presets.h"
 
 namespace vestrel {
 namespace {
@@ -53,15 +53,14 @@ TEST(StopText, NamesEveryReasonThatFired) {
 }
 
 TEST(Summary, RowCarriesTheRunAndEverySetting) {
-  Settings window;
-  window.Opinions = 1;
-  window.DistancePar = 0;
-  window.Edge = true;
-  window.WideScope = false;
-  window.RemoveSelf = true;
-  window.SummationM = false;
-  window.RandomSeq = false;
-  ModelParams settings = ParamsOf(window);
+  ModelParams settings;
+  UsePreset(settings, kPresets[1]);
+  settings.distance = DistanceLaw::Nearest();
+  settings.bounded = true;
+  settings.rings = 12;
+  settings.selfActs = false;
+  settings.accumulative = false;
+  settings.synchronous = true;
   settings.roundLimit = 20;
   settings.width = 37;
   settings.height = 61;
@@ -109,7 +108,7 @@ TEST(Rounds, OneRowPerRoundFromTheStartWithTheRunsSettings) {
             "run,seed,round,changes,pop1,pop2,pop3,pop4,preset,distance,edge,scope,self,model,update,round_limit,"
             "width,height,rings\n");
   ModelParams settings;
-  UsePreset(settings, 2);
+  UsePreset(settings, kPresets[2]);
   settings.synchronous = true;
   settings.roundLimit = 20;
   settings.rings = 7;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "model/random.h"
-#include "model/internal/weights.h"
+#include "model/distance_law.h"
 
 namespace vestrel {
 namespace {
@@ -38,11 +38,11 @@ TEST(AddRepeated, MatchesRepeatedAdditionOfEveryDistanceWeight) {
   // Every weight the model uses, from every start it can have, many counts,
   // directly and through a step table.
   for (int exponent = 0; exponent <= 4; ++exponent)
-    for (double start : {0.0, SelfWeight(exponent), 37.25, 0.1}) {
+    for (double start : {0.0, DistanceLaw::Power(exponent).SelfWeight(), 37.25, 0.1}) {
       SplitDouble direct = SplitDouble::Of(start), tabled = direct;
       double literal = start;
       for (int d = 1; d <= 24; ++d) {
-        const SplitDouble w = SplitDouble::Of(NeighbourWeight(d, exponent));
+        const SplitDouble w = SplitDouble::Of(DistanceLaw::Power(exponent).Weight(d));
         StepTable table;
         table.Fill({w});
         for (int count : {0, 1, 3, 4 * d}) {

@@ -15,14 +15,14 @@ namespace {
 class DefaultValuesTest : public testing::TestWithParam<int> {};
 
 TEST_P(DefaultValuesTest, FillsCountsAndShowsAPresetLattice) {
-  const OpinionPreset& preset = kOpinionPresets[GetParam()];
-  Settings settings;
-  settings.Opinions = GetParam();
+  const Preset& preset = kPresets[GetParam()];
+  ModelParams params;
+  UsePreset(params, kPresets[GetParam()]);
   ModelState state;
   state.Rng = Random::Seeded(17);
   state.ChangeHistory = {0, 5, 4, 3, 2, 1};
   RecordingView view;
-  DefaultValues(state, ParamsOf(settings), view);
+  DefaultValues(state, params, view);
 
   EXPECT_EQ(state.OpinionCount, preset.opinionCount);
   std::array<int, kMaxOpinions + 1> counted{};
@@ -42,47 +42,28 @@ TEST_P(DefaultValuesTest, FillsCountsAndShowsAPresetLattice) {
   }
   EXPECT_EQ(shown, kCellCount);
   for (int k = preset.opinionCount + 1; k <= kMaxOpinions; ++k) EXPECT_EQ(view.initialTally[k], 0) << "box " << k << " written";
-  for (int i = 1; i <= kMaxOpinions; ++i) EXPECT_EQ(state.ChangeHistory[i], 0);
+  for (int i = 1; i <= kChangeHistoryDepth; ++i) EXPECT_EQ(state.ChangeHistory[i], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPreset, DefaultValuesTest, testing::Range(0, static_cast<int>(kOpinionPresets.size())));
+INSTANTIATE_TEST_SUITE_P(EveryPreset, DefaultValuesTest, testing::Range(0, static_cast<int>(kPresets.size())));
 
 TEST(DefaultValues, SixFourGivesAboutSixtyPercentOnesOverManyCalls) {
-  Settings settings;
+  ModelParams params;
   ModelState state;
   state.Rng = Random::Seeded(4);
   RecordingView view;
   long ones = 0;
   constexpr int kCalls = 40;
   for (int i = 0; i < kCalls; ++i) {
-    DefaultValues(state, ParamsOf(settings), view);
+    DefaultValues(state, params, view);
     ones += state.Tally[1];
   }
   // 100,000 cells: standard deviation of the share 0.0015; allow five.
   EXPECT_NEAR(static_cast<double>(ones) / (kCalls * kCellCount), 0.6, 0.0075);
 }
 
-TEST(DefaultValues, ScopeSetsRadiusAndLimitAndUndoesTheNearestNeighbourOverride) {
-  for (bool wide : {false, true}) {
-    Settings settings;
-    settings.WideScope = wide;
-    settings.DistancePar = 0;
-    ModelState state;
-    state.Rng = Random::Seeded(1);
-    RecordingView view;
-    DefaultValues(state, ParamsOf(settings), view);
-    InfluenceTable influence{};
-    ComputeInfluence(state, ParamsOf(settings), 10, 10, influence);
-    ASSERT_EQ(state.Radius, 1);
-
-    DefaultValues(state, ParamsOf(settings), view);
-    EXPECT_EQ(state.Radius, wide ? 24 : 12);
-    EXPECT_EQ(state.DistanceLimit, wide ? 24.0 : 12.0);
-  }
-}
-
 TEST(DefaultValues, CopiesAGivenStartAndStillDrawsItsReals) {
-  Settings settings;
+  ModelParams params;
   LatticeGrid start(kSide, kSide);
   for (int x = 1; x <= kSide; ++x)
     for (int y = 1; y <= kSide; ++y) start[x][y] = static_cast<Opinion>(1 + (x + y) % 2);
@@ -91,8 +72,8 @@ TEST(DefaultValues, CopiesAGivenStartAndStillDrawsItsReals) {
   given->Rng = Random::Seeded(8);
   random->Rng = Random::Seeded(8);
   RecordingView view;
-  DefaultValues(*given, ParamsOf(settings), view, &start);
-  DefaultValues(*random, ParamsOf(settings), view);
+  DefaultValues(*given, params, view, &start);
+  DefaultValues(*random, params, view);
   EXPECT_EQ(given->Lattice, start);
   EXPECT_EQ(given->Tally[1], 1250);
   EXPECT_EQ(given->Rng.Next(), random->Rng.Next());
@@ -100,8 +81,8 @@ TEST(DefaultValues, CopiesAGivenStartAndStillDrawsItsReals) {
 
 TEST(PickOpinion, ADrawEqualToARunningSumTakesThatOpinion) {
   ModelParams sixFour, fourFourOneOne;
-  UsePreset(sixFour, 0);
-  UsePreset(fourFourOneOne, 5);
+  UsePreset(sixFour, kPresets[0]);
+  UsePreset(fourFourOneOne, kPresets[5]);
   struct Case {
     const ModelParams& preset;
     double r;
@@ -113,11 +94,11 @@ TEST(PickOpinion, ADrawEqualToARunningSumTakesThatOpinion) {
     EXPECT_EQ(PickOpinion(c.preset, c.r), c.expected) << c.preset.opinionCount << " opinions, r=" << c.r;
 }
 
-TEST(OpinionPresets, SharesAddUpToExactlyOne) {
-  for (const OpinionPreset& preset : kOpinionPresets) {
+TEST(Presets, SharesAddUpToExactlyOne) {
+  for (const Preset& preset : kPresets) {
     double sum = 0.0;
     for (int k = 0; k < preset.opinionCount; ++k) sum += preset.shares[k];
-    EXPECT_EQ(sum, 1.0) << preset.caption;
+    EXPECT_EQ(sum, 1.0) << preset.name;
   }
 }
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "model/internal/influence.h"
 #include "model/initial.h"
+#include "model/internal/influence.h"
+#include "model/presets.h"
 #include "model/state.h"
-#include "model/window_params.h"
 #include "tests/model/recording_view.h"
 
 namespace vestrel {
 
-// The window's lattice, which most tests use.
-inline constexpr int kSide = kWindowSide;
+// The default lattice, which most tests use.
+inline constexpr int kSide = 50;
 inline constexpr int kCellCount = kSide * kSide;
 inline int CellXOf(int s) { return (s - 1) % kSide + 1; }
 inline int CellYOf(int s) { return (s - 1) / kSide + 1; }
@@ -31,34 +31,66 @@ inline LatticeGrid LatticeOf(const std::vector<std::string>& rows) {
   return grid;
 }
 
-// A seeded model prepared by DefaultValues for `settings`, then holding `lattice`.
-inline std::unique_ptr<ModelState> MakeState(const Settings& settings, const LatticeGrid& lattice, std::uint64_t seed = 1) {
+// The parameters of the defaults with `preset`'s shares.
+inline ModelParams WithPreset(ModelParams params, const Preset& preset) {
+  UsePreset(params, preset);
+  return params;
+}
+
+// A seeded model prepared by DefaultValues for `params`, then holding `lattice`.
+inline std::unique_ptr<ModelState> MakeState(const ModelParams& params, const LatticeGrid& lattice,
+                                             std::uint64_t seed = 1) {
   auto state = std::make_unique<ModelState>();
   state->Rng = Random::Seeded(seed);
   RecordingView view;
-  DefaultValues(*state, ParamsOf(settings), view);
+  DefaultValues(*state, params, view);
   state->Lattice = lattice;
   state->Snapshot = lattice;
-  SyncInfluence(*state, ParamsOf(settings));
+  SyncInfluence(*state, Neighbourhood::Of(params), SourceLattice(*state, params.synchronous));
   return state;
 }
 
+// ComputeInfluence, and the literal ring scan, for a run of `params`.
+inline InfluenceTable InfluenceOf(ModelState& state, const ModelParams& params, int x, int y) {
+  InfluenceTable influence{};
+  ComputeInfluence(state, Neighbourhood::Of(params), SourceLattice(state, params.synchronous), x, y, influence);
+  return influence;
+}
+inline InfluenceTable RingScanOf(ModelState& state, const ModelParams& params, int x, int y) {
+  InfluenceTable influence{};
+  ComputeInfluenceRingScan(state, Neighbourhood::Of(params), SourceLattice(state, params.synchronous), x, y, influence);
+  return influence;
+}
+
+// The distance laws the window offers: the nearest neighbours and the
+// exponents 0 to 4.
+inline std::vector<DistanceLaw> EveryDistanceLaw() {
+  return {DistanceLaw::Nearest(), DistanceLaw::Power(0), DistanceLaw::Power(1), DistanceLaw::Power(2),
+          DistanceLaw::Power(3), DistanceLaw::Power(4)};
+}
+
 // Every combination of the settings a run's result depends on besides the
-// preset and the round limit: 6 exponents times 32 switch settings.
-inline std::vector<Settings> AllInfluenceSettings() {
-  std::vector<Settings> all;
-  for (int par = 0; par <= 5; ++par)
+// shares and the round limit: 6 distance laws times 32 switch settings.
+inline std::vector<ModelParams> AllInfluenceParams() {
+  std::vector<ModelParams> all;
+  for (const DistanceLaw law : EveryDistanceLaw())
     for (int mask = 0; mask < 32; ++mask) {
-      Settings s;
-      s.DistancePar = par;
-      s.Edge = mask & 1;
-      s.WideScope = mask & 2;
-      s.RemoveSelf = mask & 4;
-      s.SummationM = mask & 8;
-      s.RandomSeq = mask & 16;
-      all.push_back(s);
+      ModelParams p;
+      p.distance = law;
+      p.bounded = mask & 1;
+      p.rings = mask & 2 ? 24 : 12;
+      p.selfActs = !(mask & 4);
+      p.accumulative = mask & 8;
+      p.synchronous = !(mask & 16);
+      all.push_back(p);
     }
   return all;
+}
+
+inline std::string Describe(const ModelParams& p) {
+  return "distance " + p.distance.Name() + " rings " + std::to_string(p.rings) + (p.bounded ? " bounded" : " torus") +
+         (p.selfActs ? " self" : "") + (p.accumulative ? " accumulative" : " fraction") +
+         (p.synchronous ? " sync" : " async");
 }
 
 }  // namespace vestrel

@@ -1,15 +1,14 @@
 // Rules pinned by values worked out independently of the code that applies
-// them: the distance weights of every "Distance Par" item, the round limits
-// of the Rounds items, and the order in which a run draws its random numbers.
+// them: the weights of every distance law the window offers, and the order
+// in which a run draws its random numbers.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <utility>
 
+#include "model/distance_law.h"
 #include "model/run_driver.h"
-#include "model/internal/weights.h"
-#include "model/window_params.h"
 #include "tests/model/recording_view.h"
 
 namespace vestrel {
@@ -17,47 +16,26 @@ namespace {
 
 // 1 / d^p and 1 / 0.84^p as decimal literals, worked out by hand (the
 // powers by repeated multiplication, rounded once per step).
-TEST(Weights, EveryDistanceParItemWeighsAsWorkedOutByHand) {
+TEST(Weights, EveryDistanceLawWeighsAsWorkedOutByHand) {
   struct Item {
-    int distancePar;
+    DistanceLaw law;
     double self;
     std::array<double, 5> at;  // distances 1, 2, 3, 7, 24
   };
   const Item items[] = {
-      {0, 1.0, {1.0, 1.0, 1.0, 1.0, 1.0}},  // "nb"
-      {1, 1.0, {1.0, 1.0, 1.0, 1.0, 1.0}},  // " 0"
-      {2, 1.1904761904761905, {1.0, 0.5, 0.3333333333333333, 0.14285714285714285, 0.041666666666666664}},
-      {3, 1.4172335600907031, {1.0, 0.25, 0.1111111111111111, 0.02040816326530612, 0.001736111111111111}},
-      {4, 1.6871828096317896, {1.0, 0.125, 0.037037037037037035, 0.0029154518950437317, 7.233796296296296e-05}},
-      {5, 2.0085509638473686, {1.0, 0.0625, 0.012345679012345678, 0.00041649312786339027, 3.0140817901234566e-06}},
+      {DistanceLaw::Nearest(), 1.0, {1.0, 1.0, 1.0, 1.0, 1.0}},
+      {DistanceLaw::Power(0), 1.0, {1.0, 1.0, 1.0, 1.0, 1.0}},
+      {DistanceLaw::Power(1), 1.1904761904761905, {1.0, 0.5, 0.3333333333333333, 0.14285714285714285, 0.041666666666666664}},
+      {DistanceLaw::Power(2), 1.4172335600907031, {1.0, 0.25, 0.1111111111111111, 0.02040816326530612, 0.001736111111111111}},
+      {DistanceLaw::Power(3), 1.6871828096317896, {1.0, 0.125, 0.037037037037037035, 0.0029154518950437317, 7.233796296296296e-05}},
+      {DistanceLaw::Power(4), 2.0085509638473686, {1.0, 0.0625, 0.012345679012345678, 0.00041649312786339027, 3.0140817901234566e-06}},
   };
   constexpr std::array<int, 5> kDistances{1, 2, 3, 7, 24};
   for (const Item& item : items) {
-    Settings settings;
-    settings.DistancePar = item.distancePar;
-    const ModelParams params = ParamsOf(settings);
-    EXPECT_EQ(SelfWeight(params.Exponent()), item.self) << "item " << item.distancePar;
+    EXPECT_EQ(item.law.SelfWeight(), item.self) << "law " << item.law.Name();
     for (std::size_t i = 0; i < kDistances.size(); ++i)
-      EXPECT_EQ(NeighbourWeight(kDistances[i], params.Exponent()), item.at[i])
-          << "item " << item.distancePar << " distance " << kDistances[i];
+      EXPECT_EQ(item.law.Weight(kDistances[i]), item.at[i]) << "law " << item.law.Name() << " distance " << kDistances[i];
   }
-}
-
-TEST(WindowParams, RoundsItemsAndScopeGiveTheirLimitsAndRings) {
-  const std::pair<int, int> limits[] = {{0, 50}, {1, 100}, {2, 150}, {3, 500}};
-  for (const auto& [item, limit] : limits) {
-    Settings settings;
-    settings.Rounds = item;
-    EXPECT_EQ(ParamsOf(settings).roundLimit, limit) << "item " << item;
-  }
-  Settings narrow;
-  narrow.WideScope = false;
-  EXPECT_EQ(ParamsOf(narrow).rings, 12);
-  EXPECT_EQ(ParamsOf(narrow).reach, 12);
-  EXPECT_EQ(ParamsOf(Settings{}).rings, 24);
-  Settings nearest;
-  nearest.DistancePar = 0;
-  EXPECT_EQ(ParamsOf(nearest).ScannedRings(), 1);
 }
 
 // A one-round run on a 4 x 1 strip replayed by hand from the same seed: the
@@ -70,7 +48,7 @@ TEST(DrawOrder, FillThenShuffleThenTieBreaks) {
   params.width = 4;
   params.height = 1;
   params.bounded = true;
-  params.nearestOnly = true;  // a cell's neighbours on the strip: left and right
+  params.distance = DistanceLaw::Nearest();  // a cell's neighbours on the strip: left and right
   params.selfActs = false;
   params.roundLimit = 1;
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {

@@ -32,7 +32,12 @@ class RecordingView : public RunView {
     if (onDrawProcess) onDrawProcess(r);
   }
 
+  void RoundEnded(const ModelState& state, const RunState& run) override {
+    if (onRoundEnded) onRoundEnded(state, run);
+  }
+
   std::function<void(std::int32_t)> onDrawProcess;  // a look at the model at each round end
+  std::function<void(const ModelState&, const RunState&)> onRoundEnded;  // after the start and each round
   std::vector<std::string> calls;  // counter-row fills and whole-display operations, in order
   std::vector<std::string> log;
   std::int32_t initialTally[6]{}, tally[6]{};

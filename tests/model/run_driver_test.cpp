@@ -19,14 +19,14 @@ struct PlayedRun {
   RecordingView view;
   RunState run;
 
-  PlayedRun(const ModelParams& settings, std::uint64_t seed, const LatticeGrid* start = nullptr,
+  PlayedRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start = nullptr,
             ModelState::InfluenceMethod method = ModelState::InfluenceMethod::Kernel) {
     state->Rng = Random::Seeded(seed);
     state->Method = method;
-    Play(settings, start);
+    Play(params, start);
   }
-  void Play(const ModelParams& settings, const LatticeGrid* start = nullptr) {
-    RunDriver driver(*state, settings, view);
+  void Play(const ModelParams& params, const LatticeGrid* start = nullptr) {
+    RunDriver driver(*state, params, view);
     if (start) driver.StartFrom(*start);
     driver.Run();
     run = driver.State();
@@ -37,17 +37,17 @@ struct PlayedRun {
 // checkerboard flips completely every round and never settles.
 ModelParams Flipping() {
   ModelParams p;
-  p.nearestOnly = true;
+  p.distance = DistanceLaw::Nearest();
   p.selfActs = false;
   p.synchronous = true;
   return p;
 }
 
 TEST(RunDriver, FiftyRoundLimitLogsFiftyTwoLines) {
-  ModelParams settings = Flipping();
-  settings.roundLimit = 50;
+  ModelParams params = Flipping();
+  params.roundLimit = 50;
   const LatticeGrid checkerboard = LatticeOf({"12", "21"});
-  PlayedRun played(settings, 5, &checkerboard);
+  PlayedRun played(params, 5, &checkerboard);
 
   const auto& log = played.view.log;
   ASSERT_EQ(log.size(), 52u);
@@ -64,10 +64,10 @@ TEST(RunDriver, FiftyRoundLimitLogsFiftyTwoLines) {
 }
 
 TEST(RunDriver, SynchronousRoundsRedrawEveryCellOnceAtTheRoundEnd) {
-  ModelParams settings = Flipping();
-  settings.roundLimit = 2;
+  ModelParams params = Flipping();
+  params.roundLimit = 2;
   const LatticeGrid checkerboard = LatticeOf({"12", "21"});
-  PlayedRun played(settings, 6, &checkerboard);
+  PlayedRun played(params, 6, &checkerboard);
   const auto& drawn = played.view.drawnCells;
   ASSERT_EQ(drawn.size(), 2u * kCellCount);
   for (int round = 0; round < 2; ++round) {
@@ -79,9 +79,9 @@ TEST(RunDriver, SynchronousRoundsRedrawEveryCellOnceAtTheRoundEnd) {
 }
 
 TEST(RunDriver, AsynchronousRoundsDrawEachCellAsItIsUpdated) {
-  ModelParams settings;
-  settings.roundLimit = 1;
-  PlayedRun played(settings, 7);
+  ModelParams params;
+  params.roundLimit = 1;
+  PlayedRun played(params, 7);
   EXPECT_EQ(played.view.drawnCells.size(), static_cast<std::size_t>(kCellCount));
   EXPECT_EQ(std::set(played.view.drawnCells.begin(), played.view.drawnCells.end()).size(),
             static_cast<std::size_t>(kCellCount));
@@ -93,7 +93,7 @@ TEST(RunDriver, AsynchronousRoundsDrawEachCellAsItIsUpdated) {
 
 TEST(RunDriver, StopTestsEndTheRunAfterTheRoundInWhichTheyFire) {
   ModelParams nearest;
-  nearest.nearestOnly = true;
+  nearest.distance = DistanceLaw::Nearest();
   LatticeGrid oneDissenter = LatticeOf({"1"});
   oneDissenter[30][12] = 2;
   struct Case {
@@ -143,46 +143,54 @@ TEST(RoundLine, ShowsRoundSeparatorChangesAndTwoBlanks) {
   EXPECT_EQ(RoundLine(12, 37), "12 : 37  ");
 }
 
-// A driver over a seeded model with the default settings, for stepping a run by hand.
-struct SeededDriver {
-  explicit SeededDriver(std::uint64_t seed) { state->Rng = Random::Seeded(seed); }
-  std::unique_ptr<ModelState> state = std::make_unique<ModelState>();
-  ModelParams settings;
-  RecordingView view;
-  RunDriver driver{*state, settings, view};
-};
-
 TEST(RunDriver, InitRunClearsCountersBeforeTheNewTalliesAndLeavesTheBottomRowForRoundOne) {
-  SeededDriver seeded(3);
-  auto& [state, settings, view, driver] = seeded;
-  driver.ReadRunSettings();
-  driver.InitRun();
-  EXPECT_EQ(view.calls, (std::vector<std::string>{"ClearCounters", "ShowInitialTally", "ShowInitialTally", "StrategyMap",
-                                                  "DrawMap", "ProcessFrame"}));
-  EXPECT_EQ(view.tallyCalls, 0);
-  EXPECT_EQ(state->Population[1][1] + state->Population[1][2], kCellCount);
-  EXPECT_EQ(view.log, std::vector<std::string>{"0 : "});
-  driver.PlayRound();
+  ModelParams params;
+  params.roundLimit = 1;
+  auto state = std::make_unique<ModelState>();
+  state->Rng = Random::Seeded(3);
+  RecordingView view;
+  int starts = 0;
+  view.onRoundEnded = [&](const ModelState& s, const RunState& run) {
+    if (run.Round > 0) return;
+    ++starts;
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"ClearCounters", "ShowInitialTally", "ShowInitialTally",
+                                                    "StrategyMap", "DrawMap", "ProcessFrame"}));
+    EXPECT_EQ(view.tallyCalls, 0);
+    EXPECT_EQ(s.Population[1][1] + s.Population[1][2], kCellCount);
+    EXPECT_EQ(view.log, std::vector<std::string>{"0 : "});
+  };
+  RunDriver(*state, params, view).Run();
+  EXPECT_EQ(starts, 1);
   EXPECT_EQ(view.tallyCalls, 2);
   EXPECT_EQ(view.tally[1] + view.tally[2], kCellCount);
 }
 
 TEST(RunDriver, ShuffleOrderIsAFreshPermutationEveryRound) {
-  SeededDriver seeded(10);
-  RunDriver& driver = seeded.driver;
-  driver.InitRun();
-  driver.ShuffleOrder();
-  const auto first = driver.State().VisitOrder;
-  std::vector<int> sorted(first.begin() + 1, first.end());
-  std::sort(sorted.begin(), sorted.end());
-  for (int i = 0; i < kCellCount; ++i) ASSERT_EQ(sorted[i], i + 1);
-  driver.ShuffleOrder();
-  EXPECT_NE(driver.State().VisitOrder, first);
+  ModelParams params = Flipping();
+  params.roundLimit = 2;
+  const LatticeGrid checkerboard = LatticeOf({"12", "21"});
+  auto state = std::make_unique<ModelState>();
+  state->Rng = Random::Seeded(10);
+  RecordingView view;
+  std::vector<std::vector<std::int32_t>> orders;
+  view.onRoundEnded = [&](const ModelState&, const RunState& run) {
+    if (run.Round > 0) orders.push_back(run.VisitOrder);
+  };
+  RunDriver driver(*state, params, view);
+  driver.StartFrom(checkerboard);
+  driver.Run();
+  ASSERT_EQ(orders.size(), 2u);
+  for (const auto& order : orders) {
+    std::vector<int> sorted(order.begin() + 1, order.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < kCellCount; ++i) ASSERT_EQ(sorted[i], i + 1);
+  }
+  EXPECT_NE(orders[0], orders[1]);
 }
 
 TEST(RunDriver, AFewerOpinionRunKeepsTheMissingOpinionsAtZero) {
   ModelParams fourOpinions;
-  UsePreset(fourOpinions, 5);  // "4:4:1:1"
+  UsePreset(fourOpinions, *FindPreset("4:4:1:1"));
   fourOpinions.roundLimit = 3;
   PlayedRun played(fourOpinions, 21);
   ASSERT_GT(played.state->Population[1][3] + played.state->Population[1][4], 0);
@@ -204,8 +212,8 @@ TEST(RunDriver, AFewerOpinionRunKeepsTheMissingOpinionsAtZero) {
 }
 
 TEST(RunDriver, SeededRunsRepeatExactly) {
-  ModelParams settings;
-  PlayedRun a(settings, 1234), b(settings, 1234), c(settings, 1235);
+  ModelParams params;
+  PlayedRun a(params, 1234), b(params, 1234), c(params, 1235);
   EXPECT_EQ(a.view.log, b.view.log);
   EXPECT_EQ(a.state->Lattice, b.state->Lattice);
   EXPECT_NE(a.state->Lattice, c.state->Lattice);
@@ -214,17 +222,17 @@ TEST(RunDriver, SeededRunsRepeatExactly) {
 TEST(RunDriver, SynchronousResultDoesNotDependOnTheVisitingOrder) {
   // Exponent 4 with self-influence leaves no exact ties here, so two orders
   // (two seeds) from one start must give the same lattice.
-  ModelParams settings;
-  settings.synchronous = true;
-  settings.roundLimit = 2;
+  ModelParams params;
+  params.synchronous = true;
+  params.roundLimit = 2;
   const LatticeGrid start = PlayedRun(ModelParams{}, 40).state->Lattice;  // any settled-looking lattice
   ModelState fresh;
   fresh.Rng = Random::Seeded(41);
   RecordingView view;
-  DefaultValues(fresh, settings, view);
+  DefaultValues(fresh, params, view);
   const LatticeGrid randomStart = fresh.Lattice;
   for (const LatticeGrid* from : {&start, &randomStart}) {
-    PlayedRun a(settings, 100, from), b(settings, 200, from);
+    PlayedRun a(params, 100, from), b(params, 200, from);
     EXPECT_EQ(a.state->Lattice, b.state->Lattice);
   }
 }
@@ -233,10 +241,10 @@ TEST(RunDriver, SynchronousResultDoesNotDependOnTheVisitingOrder) {
 // same log (change counts), same lattice, same random stream afterwards.
 TEST(RunDriver, KernelAndRingScanGiveIdenticalRunsForEverySetting) {
   int combination = 0;
-  for (const Settings& settings : AllInfluenceSettings()) {
+  for (const ModelParams& params : AllInfluenceParams()) {
     ++combination;
-    ModelParams s = ParamsOf(settings);
-    UsePreset(s, combination % static_cast<int>(kOpinionPresets.size()));
+    ModelParams s = params;
+    UsePreset(s, kPresets[combination % kPresets.size()]);
     s.roundLimit = 3;
     PlayedRun kernel(s, 500 + combination, nullptr, ModelState::InfluenceMethod::Kernel);
     PlayedRun scan(s, 500 + combination, nullptr, ModelState::InfluenceMethod::RingScan);

@@ -11,8 +11,9 @@
 #include "model/internal/influence.h"
 #include "model/initial.h"
 #include "model/run_driver.h"
-#include "model/window_params.h"
-#include "tests/model/recording_view.h"
+#include "model/input_error.h"
+#include "model/presets.h"
+#include "tests/model/model_fixture.h"
 
 namespace vestrel {
 namespace {
@@ -21,7 +22,7 @@ struct Shape {
   const char* name;
   int width, height, rings;
   bool bounded;
-  int preset;  // item of the opinion presets
+  int preset;  // index in kPresets
   int cellStep;  // every cellStep-th cell is compared
 };
 void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
@@ -30,9 +31,9 @@ ModelParams ParamsFor(const Shape& shape) {
   ModelParams p;
   p.width = shape.width;
   p.height = shape.height;
-  p.rings = p.reach = shape.rings;
+  p.rings = shape.rings;
   p.bounded = shape.bounded;
-  UsePreset(p, shape.preset);
+  UsePreset(p, kPresets[shape.preset]);
   return p;
 }
 
@@ -40,22 +41,16 @@ ModelParams ParamsFor(const Shape& shape) {
 // self on and off, both summations, both update orders.
 std::vector<ModelParams> Variants(const ModelParams& base) {
   std::vector<ModelParams> all;
-  for (int distance = 0; distance <= 5; ++distance)
+  for (const DistanceLaw law : EveryDistanceLaw())
     for (int mask = 0; mask < 8; ++mask) {
       ModelParams p = base;
-      p.nearestOnly = distance == 0;
-      p.exponent = distance <= 1 ? 0 : distance - 1;
+      p.distance = law;
       p.selfActs = (mask & 1) != 0;
       p.accumulative = (mask & 2) != 0;
       p.synchronous = (mask & 4) != 0;
       all.push_back(p);
     }
   return all;
-}
-
-std::string Describe(const ModelParams& p) {
-  return std::string(p.nearestOnly ? "nb" : "exponent " + std::to_string(p.exponent)) + (p.selfActs ? " self" : "") +
-         (p.accumulative ? " accumulative" : " fraction") + (p.synchronous ? " sync" : " async");
 }
 
 class KernelOnShape : public testing::TestWithParam<Shape> {};
@@ -66,7 +61,7 @@ std::unique_ptr<ModelState> TrackedStart(const Shape& shape, const ModelParams& 
   state->Rng = Random::Seeded(static_cast<std::uint64_t>(shape.width * 1000 + shape.height));
   DefaultValues(*state, params, view);
   state->Snapshot = state->Lattice;
-  SyncInfluence(*state, params);
+  SyncInfluence(*state, Neighbourhood::Of(params), SourceLattice(*state, params.synchronous));
   return state;
 }
 
@@ -81,9 +76,8 @@ TEST_P(KernelOnShape, EveryLeaderEqualsTheRingScans) {
     const LatticeGrid& lattice = state->Lattice;
     for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
       const int x = lattice.XOf(s), y = lattice.YOf(s);
-      const LeaderMask leaders = LeadersAt(*state, params, x, y);
-      InfluenceTable expected{};
-      ComputeInfluenceRingScan(*state, params, x, y, expected);
+      const LeaderMask leaders = LeadersAt(*state, Neighbourhood::Of(params), SourceLattice(*state, params.synchronous), x, y);
+      const InfluenceTable expected = RingScanOf(*state, params, x, y);
       ASSERT_EQ(leaders, Leaders(expected.data(), params.opinionCount)) << Describe(params) << ", cell " << x << "," << y;
     }
   }
@@ -91,19 +85,18 @@ TEST_P(KernelOnShape, EveryLeaderEqualsTheRingScans) {
 
 TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
   const Shape& shape = GetParam();
-  ASSERT_EQ(ParamsProblem(ParamsFor(shape)), "");
+  ASSERT_NO_THROW(CheckParams(ParamsFor(shape)));
   RecordingView view;
   for (const ModelParams& params : Variants(ParamsFor(shape))) {
     auto state = TrackedStart(shape, params, view);
-    ASSERT_TRUE(state->Kernel.Tracking()) << "the kernel must count this lattice, not leave it to the ring scan";
+    ASSERT_TRUE(state->Kernel->Tracking()) << "the kernel must count this lattice, not leave it to the ring scan";
     const LatticeGrid& lattice = state->Lattice;
     for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
       const int x = lattice.XOf(s), y = lattice.YOf(s);
-      InfluenceTable expected{}, actual{};
-      ComputeInfluenceRingScan(*state, params, x, y, expected);
+      const InfluenceTable expected = RingScanOf(*state, params, x, y);
       const auto expectedTally = state->Tally;
       state->Tally.fill(-1);
-      ComputeInfluence(*state, params, x, y, actual);
+      const InfluenceTable actual = InfluenceOf(*state, params, x, y);
       for (int k = 1; k <= params.opinionCount; ++k) {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(expected[k]), std::bit_cast<std::uint64_t>(actual[k]))
             << Describe(params) << ", cell " << x << "," << y << ", opinion " << k;
@@ -155,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Shape{"WideLanesBounded", 60, 45, 70, true, 0, 71}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ParamsProblem, TheTorusLimitIsTwiceTheRingsBelowTheShorterSide) {
+TEST(CheckParams, TheTorusLimitIsTwiceTheRingsBelowTheShorterSide) {
   ModelParams p;
   for (const auto& [width, height, largest] : {std::tuple{50, 50, 24}, {49, 60, 24}, {48, 100, 23}, {3, 3, 1},
                                                {2, 9, 0}, {1, 1, 0}, {120, 37, 18}}) {
@@ -164,12 +157,12 @@ TEST(ParamsProblem, TheTorusLimitIsTwiceTheRingsBelowTheShorterSide) {
     p.height = height;
     p.rings = largest;
     if (largest > 0) {
-      EXPECT_EQ(ParamsProblem(p), "") << width << " x " << height;
+      EXPECT_NO_THROW(CheckParams(p)) << width << " x " << height;
     }
     p.rings = largest + 1;
-    EXPECT_NE(ParamsProblem(p), "") << width << " x " << height;
+    EXPECT_THROW(CheckParams(p), InputError) << width << " x " << height;
     p.bounded = true;
-    EXPECT_EQ(ParamsProblem(p), "") << "a bounded " << width << " x " << height;
+    EXPECT_NO_THROW(CheckParams(p)) << "a bounded " << width << " x " << height;
     p.bounded = false;
   }
 }

@@ -53,22 +53,22 @@ TEST(ChooseOpinion, DrawsOnlyOnATie) {
 
 TEST(UpdateCell, CountsAChangeOnlyWhenTheOpinionDiffers) {
   // Nearest neighbours on a lattice of 2s with one 1: the lone 1 turns, a 2 stays.
-  Settings settings;
-  settings.DistancePar = 0;
+  ModelParams params;
+  params.distance = DistanceLaw::Nearest();
   LatticeGrid lattice = LatticeOf({"2"});
   lattice[20][20] = 1;
-  for (bool randomSeq : {true, false}) {
-    settings.RandomSeq = randomSeq;
-    auto state = MakeState(settings, lattice);
+  for (bool synchronous : {false, true}) {
+    params.synchronous = synchronous;
+    auto state = MakeState(params, lattice);
     RunState run;
     run.CellX = 20;
     run.CellY = 20;
-    UpdateCell(*state, ParamsOf(settings), run);
+    UpdateCell(*state, Neighbourhood::Of(params), params.synchronous, run);
     EXPECT_EQ(state->Lattice[20][20], 2);
     EXPECT_EQ(run.Changes, 1);
 
     run.CellX = 21;
-    UpdateCell(*state, ParamsOf(settings), run);
+    UpdateCell(*state, Neighbourhood::Of(params), params.synchronous, run);
     EXPECT_EQ(state->Lattice[21][20], 2);
     EXPECT_EQ(run.Changes, 1) << "a confirmed opinion is no change";
   }

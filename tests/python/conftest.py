@@ -5,6 +5,7 @@ import os
 import subprocess
 
 import numpy
+import pandas
 import pytest
 
 RUNNER = os.environ["VESTREL_BATCH"]
@@ -60,3 +61,24 @@ def pattern(height, width, opinions):
     """A start lattice with every opinion and no symmetry to hide a transposition."""
     rows, columns = numpy.indices((height, width))
     return (rows * rows + 3 * columns + rows * columns) % opinions + 1
+
+
+def _text(value):
+    """A table's value as the runner's CSV text: "" for a missing one, and
+    whole numbers without a decimal point (pandas reads a column with blanks
+    as floats)."""
+    if value is None or (not isinstance(value, str) and pandas.isna(value)):
+        return ""
+    if isinstance(value, float) and value.is_integer():
+        return str(int(value))
+    return str(value)
+
+
+def assert_same_values(frame, csv_frame):
+    """`frame` holds the values of `csv_frame` (the runner's CSV as
+    pandas.read_csv reads it), column for column and row for row, whatever
+    the dtypes."""
+    assert list(frame.columns) == list(csv_frame.columns)
+    assert len(frame) == len(csv_frame)
+    for name in frame.columns:
+        assert [_text(v) for v in frame[name]] == [_text(v) for v in csv_frame[name]], name

@@ -31,8 +31,8 @@ def interrupt_once_playing(main_thread, call):
 @pytest.mark.parametrize(
     "play, call",
     [
-        (lambda: vestrel.run(**ENDLESS), "play_first("),
-        (lambda: vestrel.sweep(**ENDLESS, runs=3, jobs=2), "rows("),
+        (lambda: vestrel.run(**ENDLESS), "play_run("),
+        (lambda: vestrel.sweep(**ENDLESS, runs=3, jobs=2), "tables("),
     ],
 )
 def test_ctrl_c_stops_the_runs(play, call):

@@ -31,7 +31,8 @@ def check_same_run(run, runner, args):
     assert run.log == log
     assert lattice_text(run.final) == runner.read("final.txt")
     (summary,) = pandas.read_csv(runner.path("summary.csv")).itertuples()
-    assert (run.seed, run.rounds, run.stop) == (summary.seed, summary.rounds, summary.stop)
+    assert (run.seed, run.rounds, run.stop, run.period) == (summary.seed, summary.rounds, summary.stop, summary.period)
+    assert run.cycle_start == (None if pandas.isna(summary.cycle_start) else summary.cycle_start)
     rounds = pandas.read_csv(runner.path("rounds.csv"))
     opinions = run.populations.shape[1]
     numpy.testing.assert_array_equal(run.populations, rounds[[f"pop{k}" for k in range(1, opinions + 1)]])
@@ -85,3 +86,19 @@ def test_arrays_are_read_only():
     for array in (run.changes, run.populations, run.initial, run.final):
         with pytest.raises(ValueError):
             array[0] = 1
+
+
+def test_a_run_in_a_cycle_stops_on_it(runner):
+    checkerboard = numpy.indices((8, 8)).sum(axis=0) % 2 + 1
+    run = vestrel.run(init=checkerboard, distance="nb", update="sync", rounds=50, seed=2, stop_on_cycle=True)
+    assert (run.stop, run.rounds, run.period, run.cycle_start) == ("cycle", 2, 2, 0)
+    check_same_run(run, runner, ["--init", runner.write_lattice("start.txt", checkerboard), "--distance", "nb", "--sync", "--rounds", "50", "--seed", "2", "--stop-on-cycle"])
+
+
+def test_run_takes_every_option_of_one_run():
+    fast = vestrel.run(size=12, rings=3, seed=9)
+    literal = vestrel.run(size=12, rings=3, seed=9, ring_scan=True)
+    assert fast.log == literal.log
+    numpy.testing.assert_array_equal(fast.final, literal.final)
+    with pytest.raises(TypeError):
+        vestrel.run(size=12, paired=True)

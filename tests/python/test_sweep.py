@@ -5,7 +5,7 @@ import pandas
 import pytest
 
 import vestrel
-from conftest import pattern
+from conftest import assert_same_values, pattern
 
 # Keyword arguments and the runner's flags for the same sweep.
 SWEEPS = [
@@ -29,15 +29,15 @@ SWEEPS = [
 def test_sweep_is_the_runners_summary(runner, settings, flags):
     summary, rounds = vestrel.sweep(**settings, rounds_table=True)
     runner(*flags, "--summary", "summary.csv", "--csv", "rounds.csv")
-    pandas.testing.assert_frame_equal(summary, pandas.read_csv(runner.path("summary.csv")))
-    pandas.testing.assert_frame_equal(rounds, pandas.read_csv(runner.path("rounds.csv")))
+    assert_same_values(summary, pandas.read_csv(runner.path("summary.csv")))
+    assert_same_values(rounds, pandas.read_csv(runner.path("rounds.csv")))
 
 
 def test_a_sweep_from_a_numpy_start(runner):
     start = pattern(9, 14, 2)
     summary = vestrel.sweep(init=start, distance=[1, 3], rings=3, runs=2, seed=8)
     runner("--init", runner.write_lattice("start.txt", start), "--distance", "1,3", "--rings", 3, "--runs", 2, "--seed", 8, "--summary", "summary.csv")
-    pandas.testing.assert_frame_equal(summary, pandas.read_csv(runner.path("summary.csv")))
+    assert_same_values(summary, pandas.read_csv(runner.path("summary.csv")))
 
 
 def test_rows_follow_the_run_numbers_on_any_threads():
@@ -45,3 +45,58 @@ def test_rows_follow_the_run_numbers_on_any_threads():
     assert list(sweeps[0]["run"]) == list(range(1, 16))
     for other in sweeps[1:]:
         pandas.testing.assert_frame_equal(other, sweeps[0])
+
+
+# The runner's options beside the settings: paired seeds, cycles, shards and the ring scan.
+OPTIONS = [
+    (
+        dict(distance="nb", update="sync", size=12, runs=4, seed=3, rounds=40, stop_on_cycle=True, paired=True, preset=["6:4", "4:3:3"]),
+        ["--distance", "nb", "--update", "sync", "--size", "12", "--runs", "4", "--seed", "3", "--rounds", "40", "--stop-on-cycle", "--paired", "--preset", "6:4,4:3:3"],
+    ),
+    (dict(size=14, rings=[2, 3], runs=5, seed=6, shard="2/3"), ["--size", "14", "--rings", "2,3", "--runs", "5", "--seed", "6", "--shard", "2/3"]),
+    (dict(size=14, rings=[2, 3], runs=5, seed=6, shard=(3, 3)), ["--size", "14", "--rings", "2,3", "--runs", "5", "--seed", "6", "--shard", "3/3"]),
+    (dict(size=10, rings=2, edge=True, runs=2, seed=4, ring_scan=True), ["--size", "10", "--rings", "2", "--edge", "--runs", "2", "--seed", "4", "--ring-scan"]),
+]
+
+
+@pytest.mark.parametrize("settings, flags", OPTIONS)
+def test_options_are_the_runners(runner, settings, flags):
+    summary, rounds = vestrel.sweep(**settings, rounds_table=True)
+    runner(*flags, "--summary", "summary.csv", "--csv", "rounds.csv")
+    assert_same_values(summary, pandas.read_csv(runner.path("summary.csv")))
+    assert_same_values(rounds, pandas.read_csv(runner.path("rounds.csv")))
+
+
+def test_stop_on_cycle_ends_runs_in_a_cycle():
+    summary = vestrel.sweep(distance="nb", update="sync", size=12, runs=6, seed=3, rounds=200, stop_on_cycle=True)
+    cycling = summary[summary["period"] >= 2]
+    assert len(cycling) > 0
+    assert (cycling["stop"].str.contains("cycle")).all()
+    assert (cycling["rounds"] < 200).all()
+
+
+def test_dtypes_do_not_depend_on_the_grid():
+    frames = [
+        vestrel.sweep(distance=[2, "nb"], size=12, rings=2, seed=1, rounds_table=True),
+        vestrel.sweep(distance=[2, 4], size=12, rings=[2, 3], seed=1, rounds_table=True),
+        vestrel.sweep(size=12, rings=5, edge=True, seed=1, shard="1/1", rounds_table=True),
+    ]
+    for table in range(2):
+        for frame in frames[1:]:
+            assert frame[table].dtypes.to_dict() == frames[0][table].dtypes.to_dict()
+    summary = frames[0][0]
+    assert summary["distance"].tolist() == ["2", "nb"]
+    assert str(summary["seed"].dtype) == "uint64"
+    assert str(summary["cycle_start"].dtype) == "Int64"
+    for name in ("run", "rounds", "init1", "final4", "round_limit", "width", "height", "rings", "period"):
+        assert str(summary[name].dtype) == "int64", name
+    for name in ("stop", "preset", "distance", "edge", "scope", "self", "model", "update"):
+        assert str(summary[name].dtype) == "category", name
+    # A word the grid lacks is still a category, so a filter on it matches nothing rather than failing.
+    assert "nb" in frames[1][0]["distance"].cat.categories
+
+
+def test_a_run_that_never_repeats_has_no_cycle_start():
+    summary = vestrel.sweep(size=12, rings=2, rounds=1, seed=1)
+    assert summary["period"].tolist() == [0]
+    assert summary["cycle_start"].isna().all()

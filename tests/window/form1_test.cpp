@@ -7,7 +7,8 @@
 #include <QTest>
 
 #include "model/run_driver.h"
-#include "model/window_params.h"
+#include "model/presets.h"
+#include "window/window_params.h"
 #include "tests/model/recording_view.h"
 #include "view/opinion_colors.h"
 #include "view/fonts.h"
@@ -119,6 +120,38 @@ class Form1Test : public QObject {
                                       {"WideScope", s.WideScope},     {"RemoveSelf", s.RemoveSelf},
                                       {"SummationM", s.SummationM},   {"RandomSeq", s.RandomSeq}};
     QCOMPARE(read.at(field), choice);
+  }
+
+  // Each item and check box as the run's parameters, worked out by hand.
+  void SettingsBecomeTheRunsParameters() {
+    const std::pair<int, int> limits[] = {{0, 50}, {1, 100}, {2, 150}, {3, 500}};
+    for (const auto& [item, limit] : limits) {
+      Settings s;
+      s.Rounds = item;
+      QCOMPARE(ParamsOf(s).roundLimit, limit);
+    }
+    const std::pair<int, DistanceLaw> laws[] = {{0, DistanceLaw::Nearest()}, {1, DistanceLaw::Power(0)},
+                                                {2, DistanceLaw::Power(1)},  {3, DistanceLaw::Power(2)},
+                                                {4, DistanceLaw::Power(3)},  {5, DistanceLaw::Power(4)}};
+    for (const auto& [item, law] : laws) {
+      Settings s;
+      s.DistancePar = item;
+      QVERIFY(ParamsOf(s).distance == law);
+    }
+    const char* presets[] = {"6:4", "6:2:2", "4:3:3", "5:2.5:2.5", "4.5:4.5:1", "4:4:1:1"};
+    for (int item = 0; item < 6; ++item) {
+      Settings s;
+      s.Opinions = item;
+      QCOMPARE(PresetOf(ParamsOf(s))->name, std::string_view(presets[item]));
+    }
+    Settings s;
+    QCOMPARE(ParamsOf(s), ModelParams{});  // the defaults are the model's own
+    s.Edge = s.RemoveSelf = true;
+    s.WideScope = s.SummationM = s.RandomSeq = false;
+    const ModelParams p = ParamsOf(s);
+    QCOMPARE(p.rings, 12);
+    QVERIFY(p.bounded && !p.selfActs && !p.accumulative && p.synchronous);
+    QCOMPARE(p.width * p.height, kWindowSide * kWindowSide);
   }
 
   void StartUpShowsTheFirstPaintsLattice() {
