@@ -220,19 +220,7 @@ TEST(InfluenceKernel, ANewNeighbourhoodOnTheSameLatticeDropsTheStoredResults) {
   ModelParams before;
   before.rings = 12;
   auto state = MakeState(before, LatticeOf({"1121", "2212", "1222"}));
-  const std::vector<ModelParams> afters = [&] {
-    std::vector<ModelParams> all;
-    for (const DistanceLaw law : EveryDistanceLaw())
-      for (int mask = 0; mask < 4; ++mask) {
-        ModelParams p = before;
-        p.distance = law;
-        p.selfActs = (mask & 1) != 0;
-        p.accumulative = (mask & 2) != 0;
-        all.push_back(p);
-      }
-    return all;
-  }();
-  for (const ModelParams& after : afters) {
+  for (const ModelParams& after : Variants(before)) {
     for (int s = 1; s <= kCellCount; s += 13) InfluenceOf(*state, before, CellXOf(s), CellYOf(s));
     SyncInfluence(*state, Neighbourhood::Of(after), state->Lattice);
     for (int s = 1; s <= kCellCount; s += 13) {

@@ -87,6 +87,22 @@ inline std::vector<ModelParams> AllInfluenceParams() {
   return all;
 }
 
+// The weights and switches a result depends on: every distance law, self on
+// and off, both summations, both update orders, the rest as in `base`.
+inline std::vector<ModelParams> Variants(const ModelParams& base) {
+  std::vector<ModelParams> all;
+  for (const DistanceLaw law : EveryDistanceLaw())
+    for (int mask = 0; mask < 8; ++mask) {
+      ModelParams p = base;
+      p.distance = law;
+      p.selfActs = (mask & 1) != 0;
+      p.accumulative = (mask & 2) != 0;
+      p.synchronous = (mask & 4) != 0;
+      all.push_back(p);
+    }
+  return all;
+}
+
 inline std::string Describe(const ModelParams& p) {
   return "distance " + p.distance.Name() + " rings " + std::to_string(p.rings) + (p.bounded ? " bounded" : " torus") +
          (p.selfActs ? " self" : "") + (p.accumulative ? " accumulative" : " fraction") +

@@ -37,22 +37,6 @@ ModelParams ParamsFor(const Shape& shape) {
   return p;
 }
 
-// The weights and switches a result depends on: every exponent and "nb",
-// self on and off, both summations, both update orders.
-std::vector<ModelParams> Variants(const ModelParams& base) {
-  std::vector<ModelParams> all;
-  for (const DistanceLaw law : EveryDistanceLaw())
-    for (int mask = 0; mask < 8; ++mask) {
-      ModelParams p = base;
-      p.distance = law;
-      p.selfActs = (mask & 1) != 0;
-      p.accumulative = (mask & 2) != 0;
-      p.synchronous = (mask & 4) != 0;
-      all.push_back(p);
-    }
-  return all;
-}
-
 class KernelOnShape : public testing::TestWithParam<Shape> {};
 
 // A seeded random start of `shape`, mirrored by the kernel.

@@ -22,6 +22,14 @@ SWEEPS = [
         dict(self=[True, False], model=["accumulative", "fraction"], update=["async", "sync"], size=12, rings=2, seed=0),
         ["--self", "on,off", "--model", "accumulative,fraction", "--update", "async,sync", "--size", "12", "--rings", "2", "--seed", "0"],
     ),
+    # The runner's options beside the settings: paired seeds, cycles, shards and the ring scan.
+    (
+        dict(distance="nb", update="sync", size=12, runs=4, seed=3, rounds=40, stop_on_cycle=True, paired=True, preset=["6:4", "4:3:3"]),
+        ["--distance", "nb", "--update", "sync", "--size", "12", "--runs", "4", "--seed", "3", "--rounds", "40", "--stop-on-cycle", "--paired", "--preset", "6:4,4:3:3"],
+    ),
+    (dict(size=14, rings=[2, 3], runs=5, seed=6, shard="2/3"), ["--size", "14", "--rings", "2,3", "--runs", "5", "--seed", "6", "--shard", "2/3"]),
+    (dict(size=14, rings=[2, 3], runs=5, seed=6, shard=(3, 3)), ["--size", "14", "--rings", "2,3", "--runs", "5", "--seed", "6", "--shard", "3/3"]),
+    (dict(size=10, rings=2, edge=True, runs=2, seed=4, ring_scan=True), ["--size", "10", "--rings", "2", "--edge", "--runs", "2", "--seed", "4", "--ring-scan"]),
 ]
 
 
@@ -45,26 +53,6 @@ def test_rows_follow_the_run_numbers_on_any_threads():
     assert list(sweeps[0]["run"]) == list(range(1, 16))
     for other in sweeps[1:]:
         pandas.testing.assert_frame_equal(other, sweeps[0])
-
-
-# The runner's options beside the settings: paired seeds, cycles, shards and the ring scan.
-OPTIONS = [
-    (
-        dict(distance="nb", update="sync", size=12, runs=4, seed=3, rounds=40, stop_on_cycle=True, paired=True, preset=["6:4", "4:3:3"]),
-        ["--distance", "nb", "--update", "sync", "--size", "12", "--runs", "4", "--seed", "3", "--rounds", "40", "--stop-on-cycle", "--paired", "--preset", "6:4,4:3:3"],
-    ),
-    (dict(size=14, rings=[2, 3], runs=5, seed=6, shard="2/3"), ["--size", "14", "--rings", "2,3", "--runs", "5", "--seed", "6", "--shard", "2/3"]),
-    (dict(size=14, rings=[2, 3], runs=5, seed=6, shard=(3, 3)), ["--size", "14", "--rings", "2,3", "--runs", "5", "--seed", "6", "--shard", "3/3"]),
-    (dict(size=10, rings=2, edge=True, runs=2, seed=4, ring_scan=True), ["--size", "10", "--rings", "2", "--edge", "--runs", "2", "--seed", "4", "--ring-scan"]),
-]
-
-
-@pytest.mark.parametrize("settings, flags", OPTIONS)
-def test_options_are_the_runners(runner, settings, flags):
-    summary, rounds = vestrel.sweep(**settings, rounds_table=True)
-    runner(*flags, "--summary", "summary.csv", "--csv", "rounds.csv")
-    assert_same_values(summary, pandas.read_csv(runner.path("summary.csv")))
-    assert_same_values(rounds, pandas.read_csv(runner.path("rounds.csv")))
 
 
 def test_stop_on_cycle_ends_runs_in_a_cycle():
