@@ -20,16 +20,16 @@ namespace vestrel {
 inline constexpr unsigned kStopCycle = 1u << 3;
 
 struct RoundRecord {
-  std::int32_t changes = 0;                                   // 0 for the start
+  std::int32_t changes = 0;                                 // 0 for the start
   std::array<std::int32_t, kMaxOpinions + 1> population{};  // opinions 1..4; 0 for those the run lacks
 };
 
 struct RunRecord {
   std::uint64_t seed = 0;
   std::int32_t rounds = 0;
-  unsigned stopReasons = 0;          // StopReason bits, and kStopCycle
+  unsigned stopReasons = 0;         // StopReason bits, and kStopCycle
   std::vector<RoundRecord> series;  // round 0 (the start) to `rounds`
-  LatticeGrid startLattice{};  // with RunExtras::keepStart only
+  LatticeGrid startLattice{};       // with RunExtras::keepStart only
   LatticeGrid finalLattice{};
   Cycle cycle;  // the final lattice's, if it repeats an earlier round's
 };

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "model/input_error.h"
 #include "batch/batch_run.h"
 #include "batch/grid_report.h"
 #include "batch/lattice_file.h"
@@ -19,6 +18,7 @@
 #include "batch/reports.h"
 #include "batch/staged_file.h"
 #include "batch/sweep_plan.h"
+#include "model/input_error.h"
 #include "model/random.h"
 
 namespace vestrel {

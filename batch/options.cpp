@@ -161,7 +161,9 @@ class SettingFlags {
     for (const Setting& setting : SettingsTable()) {
       CLI::Option* option = app.add_option_function<std::string>(
           std::string("--") + setting.name,
-          [this, &setting, i = given_.size()](const std::string& list) { given_[i] = {&setting, list, setting.name}; },
+          [this, &setting, i = given_.size()](const std::string& list) {
+            given_[i] = {&setting, list, setting.name};
+          },
           setting.help);
       option->type_name(std::string(setting.valueForm) + "[,...]");
       if (std::string_view(setting.name) == "edge") option->expected(0, 1)->default_str("on");
@@ -171,7 +173,10 @@ class SettingFlags {
       const Setting& setting = *FindSetting(word.setting);
       Add(app.add_flag_callback(
           std::string("--") + word.name,
-          [this, &setting, &word, i = given_.size()] { given_[i] = {&setting, word.value, word.name}; }, word.help));
+          [this, &setting, &word, i = given_.size()] {
+            given_[i] = {&setting, word.value, word.name};
+          },
+          word.help));
     }
   }
 
@@ -210,7 +215,8 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   for (const SweepOption& option : SweepOptions()) {
     const std::string flag = std::string("--") + option.name;
     if (*option.valueForm == '\0')
-      app.add_flag_callback(flag, [&options, &option] { option.apply(options.plan, ""); }, option.help);
+      app.add_flag_callback(
+          flag, [&options, &option] { option.apply(options.plan, ""); }, option.help);
     else
       app.add_option_function<std::string>(
              flag, [&options, &option](const std::string& value) { option.apply(options.plan, value); }, option.help)
@@ -225,8 +231,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
       ->type_name("FILE");
   app.add_option("--summary", options.summaryFile, "Write one CSV row per run to this file, e.g. --summary runs.csv")
       ->type_name("FILE");
-  app.add_option("--csv", options.csvFile,
-                 "Write one CSV row per run and round to this file, e.g. --csv rounds.csv")
+  app.add_option("--csv", options.csvFile, "Write one CSV row per run and round to this file, e.g. --csv rounds.csv")
       ->type_name("FILE");
   app.add_option("--png", options.pngDir,
                  "Write each run's final map and evolution chart as PNG pictures into this directory, "

@@ -21,9 +21,9 @@ struct BatchOptions {
   std::string latticesDir;
   int latticeEvery = 0;  // --every: also the lattice after every K-th round; 0 for none
   std::string movieDir;
-  int movieDelayMs = 100;   // between frames
-  int movieHoldMs = 2000;   // the last frame's
-  int movieEvery = 0;       // extra frames every K updates of an asynchronous round; 0 for none
+  int movieDelayMs = 100;  // between frames
+  int movieHoldMs = 2000;  // the last frame's
+  int movieEvery = 0;      // extra frames every K updates of an asynchronous round; 0 for none
 };
 
 // Reads the command line. Returns nothing when --help or --version was asked

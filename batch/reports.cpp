@@ -29,7 +29,10 @@ std::string Fields(const std::vector<std::string>& fields) {
 
 std::string StopText(unsigned stopReasons) {
   std::string text;
-  for (const auto& [bit, name] : {std::pair<unsigned, const char*>{kStopLimit, "limit"}, {kStopStable, "stable"}, {kStopConsensus, "consensus"}, {kStopCycle, "cycle"}})
+  for (const auto& [bit, name] : {std::pair<unsigned, const char*>{kStopLimit, "limit"},
+                                  {kStopStable, "stable"},
+                                  {kStopConsensus, "consensus"},
+                                  {kStopCycle, "cycle"}})
     if ((stopReasons & bit) != 0) text.append(text.empty() ? "" : "+").append(name);
   return text;
 }
@@ -64,8 +67,8 @@ std::string RoundsRows(int run, const RunRecord& record, const ModelParams& sett
   std::string text;
   for (std::size_t round = 0; round < record.series.size(); ++round) {
     const RoundRecord& r = record.series[round];
-    text += prefix + std::to_string(round) + "," + std::to_string(r.changes) +
-            Populations(r, kMaxOpinions, ',') + suffix;
+    text +=
+        prefix + std::to_string(round) + "," + std::to_string(r.changes) + Populations(r, kMaxOpinions, ',') + suffix;
   }
   return text;
 }

@@ -41,145 +41,157 @@ std::vector<std::string> DistanceNames() {
   return names;
 }
 
-// `words`, then `last` when it is given: a column that is empty for values
-// the words do not name.
-std::vector<std::string> Words(std::vector<std::string> words, const char* last = nullptr) {
-  if (last != nullptr) words.emplace_back(last);
-  return words;
+DistanceLaw LawNamed(std::string_view name) {
+  const int index = WordIndex("--distance", DistanceNames(), name);
+  return index == 0 ? DistanceLaw::Nearest() : DistanceLaw::Power(index - 1);
 }
 
-Change ReadSize(std::string_view value) {
-  const std::size_t x = value.find('x');
-  const int width = DecimalValue<int>("--size", value.substr(0, x), 1);
-  const int height = x == std::string_view::npos ? width : DecimalValue<int>("--size", value.substr(x + 1), 1);
-  return [=](ModelParams& p) {
-    p.width = width;
-    p.height = height;
+// A seed part: `text` where it differs from the default's, else "".
+SettingText AwayFromDefault(SettingText text) {
+  return [text](const ModelParams& p) {
+    std::string value = text(p);
+    return value == text(ModelParams{}) ? "" : value;
   };
 }
 
-Change ReadPreset(std::string_view value) {
-  const Preset& preset = kPresets[static_cast<std::size_t>(WordIndex("--preset", PresetNames(), value))];
-  return [&preset](ModelParams& p) { UsePreset(p, preset); };
+// A switch whose flag takes `words` in pairs, the first (or with `firstSets`
+// false, the second) word of a pair setting it; its column and its seed
+// part say `on` or `off`, the seed part nothing at the default.
+Setting Switch(std::string name, std::string help, bool ModelParams::*field, std::vector<std::string> words,
+               std::string on, std::string off, bool firstSets = true) {
+  const SettingText text = [field, on, off](const ModelParams& p) { return p.*field ? on : off; };
+  const bool byDefault = ModelParams{}.*field;
+  return {.name = name,
+          .valueForm = Joined(words, "|"),
+          .help = std::move(help),
+          .read = [flag = "--" + name, field, words, firstSets](std::string_view value) -> Change {
+            const bool first = WordIndex(flag.c_str(), words, value) % 2 == 0;
+            return [field, on = first == firstSets](ModelParams& p) { p.*field = on; };
+          },
+          .columns = {{name, text, byDefault ? std::vector{on, off} : std::vector{off, on}}},
+          .seedKey = name,
+          .seedText = AwayFromDefault(text)};
 }
 
-Change ReadDistance(std::string_view value) {
-  const int index = WordIndex("--distance", DistanceNames(), value);
-  const DistanceLaw law = index == 0 ? DistanceLaw::Nearest() : DistanceLaw::Power(index - 1);
-  return [law](ModelParams& p) { p.distance = law; };
-}
-
-// A switch named by one of two pairs of words, e.g. on|off and bounded|torus:
-// the first word of a pair sets it.
-template <bool ModelParams::*Field>
-Change ReadSwitch(const char* flag, std::vector<std::string> words, std::string_view value, bool firstSets = true) {
-  const bool first = WordIndex(flag, words, value) % 2 == 0;
-  return [on = first == firstSets](ModelParams& p) { p.*Field = on; };
+// A whole number of at least 1 in `field`, under the column and seed key `key`.
+Setting Count(std::string name, std::string help, int ModelParams::*field, std::string key,
+              std::vector<std::string> excludes = {}) {
+  const SettingText text = [field](const ModelParams& p) { return std::to_string(p.*field); };
+  return {.name = name,
+          .valueForm = name == "rings" ? "R" : "N",
+          .help = std::move(help),
+          .read = [flag = "--" + name, field](std::string_view value) -> Change {
+            return [field, n = DecimalValue<int>(flag, value, 1)](ModelParams& p) { p.*field = n; };
+          },
+          .excludes = std::move(excludes),
+          .columns = {{key, text, {}}},
+          .seedKey = key,
+          .seedText = AwayFromDefault(text)};
 }
 
 constexpr int kWideRings = 24, kNarrowRings = 12;
-
-Change ReadRings(std::string_view value) {
-  return [rings = DecimalValue<int>("--rings", value, 1)](ModelParams& p) { p.rings = rings; };
-}
-
-Change ReadRounds(std::string_view value) {
-  return [limit = DecimalValue<int>("--rounds", value, 1)](ModelParams& p) { p.roundLimit = limit; };
-}
 
 std::string PresetText(const ModelParams& p) {
   const Preset* preset = PresetOf(p);
   return preset == nullptr ? "" : std::string(preset->name);
 }
 
-std::string ScopeText(const ModelParams& p) {
-  return p.rings == kWideRings ? "wide" : p.rings == kNarrowRings ? "narrow" : "";
-}
-
-std::string DistanceText(const ModelParams& p) { return p.distance.Name(); }
-std::string RingsText(const ModelParams& p) { return std::to_string(p.rings); }
-std::string RoundsText(const ModelParams& p) { return std::to_string(p.roundLimit); }
-std::string WidthText(const ModelParams& p) { return std::to_string(p.width); }
-std::string HeightText(const ModelParams& p) { return std::to_string(p.height); }
-
-// A seed part that is empty at the default, `text` elsewhere.
-template <std::string (*Text)(const ModelParams&)>
-std::string AwayFromDefault(const ModelParams& p) {
-  const std::string text = Text(p);
-  return text == Text(ModelParams{}) ? "" : text;
-}
-
-std::string SizeText(const ModelParams& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); }
-
 // The published orders, which differ from the grid's: a change here
 // changes every file written and the seed of every derived run.
-constexpr const char* kColumnOrder[] = {"preset", "distance", "edge",  "scope",  "self", "model",
+constexpr const char* kColumnOrder[] = {"preset", "distance",    "edge",  "scope",  "self", "model",
                                         "update", "round_limit", "width", "height", "rings"};
-constexpr const char* kSeedOrder[] = {"preset", "distance", "edge", "rings", "self", "model", "update", "round_limit", "size"};
+constexpr const char* kSeedOrder[] = {"preset", "distance", "edge",        "rings", "self",
+                                      "model",  "update",   "round_limit", "size"};
 
 std::vector<Setting> MakeTable() {
+  const auto number = [](int ModelParams::*field) {
+    return [field](const ModelParams& p) { return std::to_string(p.*field); };
+  };
   return {
-      {"size", "N|WxH", "Lattice of N x N agents or W x H (default 50), e.g. --size 120 or --size 37x61 or --size 50,100",
-       ReadSize, {},
-       {{"width", WidthText}, {"height", HeightText}},
-       "size", AwayFromDefault<SizeText>},
-      {"preset", "6:4|6:2:2|4:3:3|5:2.5:2.5|4.5:4.5:1|4:4:1:1",
-       "Initial shares of the opinions (default 6:4), e.g. --preset 4:3:3 or --preset 6:4,4:3:3", ReadPreset, {},
-       {{"preset", PresetText, [] { return Words(PresetNames(), ""); }}}, "preset", AwayFromDefault<PresetText>},
-      {"distance", "nb|0|1|2|3|4",
-       "Distance weight 1/d^p with p = 0..4, or nb: the four nearest neighbours only (default 4), "
-       "e.g. --distance 2 or --distance 2,4",
-       ReadDistance, {}, {{"distance", DistanceText, DistanceNames}}, "distance", AwayFromDefault<DistanceText>},
-      {"edge", "on|off|bounded|torus",
-       "Bounded lattice (on, bounded) instead of a torus (off, torus: the default); --edge alone is "
-       "--edge on, e.g. --edge or --edge on,off",
-       [](std::string_view v) { return ReadSwitch<&ModelParams::bounded>("--edge", {"on", "off", "bounded", "torus"}, v); },
-       {}, {{"edge", [](const ModelParams& p) { return std::string(p.bounded ? "bounded" : "torus"); },
-         [] { return Words({"bounded", "torus"}); }}}, "edge",
-       [](const ModelParams& p) { return std::string(p.bounded ? "bounded" : ""); }},
-      {"scope", "wide|narrow", "Neighbourhood of 24 rings (wide, the default) or 12 (narrow), e.g. --scope wide,narrow",
-       [](std::string_view v) -> Change {
-         const int rings = WordIndex("--scope", {"wide", "narrow"}, v) == 0 ? kWideRings : kNarrowRings;
+      {.name = "size",
+       .valueForm = "N|WxH",
+       .help = "Lattice of N x N agents or W x H (default 50), e.g. --size 120 or --size 37x61 or --size 50,100",
+       .read = [](std::string_view value) -> Change {
+         const std::size_t x = value.find('x');
+         const int width = DecimalValue<int>("--size", value.substr(0, x), 1);
+         const int height = x == std::string_view::npos ? width : DecimalValue<int>("--size", value.substr(x + 1), 1);
+         return [=](ModelParams& p) {
+           p.width = width;
+           p.height = height;
+         };
+       },
+       .columns = {{"width", number(&ModelParams::width), {}}, {"height", number(&ModelParams::height), {}}},
+       .seedKey = "size",
+       .seedText = AwayFromDefault(
+           [](const ModelParams& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); })},
+      {.name = "preset",
+       .valueForm = Joined(PresetNames(), "|"),
+       .help = "Initial shares of the opinions (default 6:4), e.g. --preset 4:3:3 or --preset 6:4,4:3:3",
+       .read = [](std::string_view value) -> Change {
+         const Preset& preset = kPresets[static_cast<std::size_t>(WordIndex("--preset", PresetNames(), value))];
+         return [&preset](ModelParams& p) { UsePreset(p, preset); };
+       },
+       // Empty for shares that no preset names.
+       .columns = {{"preset", PresetText,
+                    [] {
+                      std::vector<std::string> words = PresetNames();
+                      words.emplace_back();
+                      return words;
+                    }()}},
+       .seedKey = "preset",
+       .seedText = AwayFromDefault(PresetText)},
+      {.name = "distance",
+       .valueForm = Joined(DistanceNames(), "|"),
+       .help = "Distance weight 1/d^p with p = 0..4, or nb: the four nearest neighbours only (default 4), "
+               "e.g. --distance 2 or --distance 2,4",
+       .read = [](std::string_view value) -> Change {
+         return [law = LawNamed(value)](ModelParams& p) { p.distance = law; };
+       },
+       .columns = {{"distance", [](const ModelParams& p) { return p.distance.Name(); }, DistanceNames()}},
+       .seedKey = "distance",
+       .seedText = AwayFromDefault([](const ModelParams& p) { return p.distance.Name(); })},
+      Switch("edge",
+             "Bounded lattice (on, bounded) instead of a torus (off, torus: the default); --edge alone is "
+             "--edge on, e.g. --edge or --edge on,off",
+             &ModelParams::bounded, {"on", "off", "bounded", "torus"}, "bounded", "torus"),
+      {.name = "scope",
+       .valueForm = "wide|narrow",
+       .help = "Neighbourhood of 24 rings (wide, the default) or 12 (narrow), e.g. --scope wide,narrow",
+       .read = [](std::string_view value) -> Change {
+         const int rings = WordIndex("--scope", {"wide", "narrow"}, value) == 0 ? kWideRings : kNarrowRings;
          return [rings](ModelParams& p) { p.rings = rings; };
        },
-       {"rings"}, {{"scope", ScopeText, [] { return Words({"wide", "narrow"}, ""); }}}, nullptr, nullptr},
-      {"rings", "R",
-       "Rings scanned around each agent, neighbours acting up to distance R (default 24); on a torus "
-       "2R must be below the lattice's shorter side, e.g. --rings 9 or --rings 6,12",
-       ReadRings, {"scope"}, {{"rings", RingsText}}, "rings", AwayFromDefault<RingsText>},
-      {"self", "on|off|included|removed",
-       "Whether a cell's own opinion acts on it (on, included: the default; off, removed), e.g. --self on,off",
-       [](std::string_view v) {
-         return ReadSwitch<&ModelParams::selfActs>("--self", {"on", "off", "included", "removed"}, v);
-       },
-       {}, {{"self", [](const ModelParams& p) { return std::string(p.selfActs ? "included" : "removed"); },
-         [] { return Words({"included", "removed"}); }}}, "self",
-       [](const ModelParams& p) { return std::string(p.selfActs ? "" : "removed"); }},
-      {"model", "accumulative|fraction",
-       "Accumulative model (default) or fraction-size model: influence divided by the square root of "
-       "the number of contributors, e.g. --model accumulative,fraction",
-       [](std::string_view v) {
-         return ReadSwitch<&ModelParams::accumulative>("--model", {"accumulative", "fraction"}, v);
-       },
-       {}, {{"model", [](const ModelParams& p) { return std::string(p.accumulative ? "accumulative" : "fraction"); },
-         [] { return Words({"accumulative", "fraction"}); }}},
-       "model", [](const ModelParams& p) { return std::string(p.accumulative ? "" : "fraction"); }},
-      {"update", "async|sync",
-       "Asynchronous updating in random order (default) or synchronous updating from the round's start, "
-       "e.g. --update async,sync",
-       [](std::string_view v) { return ReadSwitch<&ModelParams::synchronous>("--update", {"async", "sync"}, v, false); },
-       {}, {{"update", [](const ModelParams& p) { return std::string(p.synchronous ? "sync" : "async"); },
-         [] { return Words({"async", "sync"}); }}}, "update",
-       [](const ModelParams& p) { return std::string(p.synchronous ? "sync" : ""); }},
-      {"rounds", "N", "Round limit, any N >= 1 (default 500), e.g. --rounds 50,500", ReadRounds, {},
-       {{"round_limit", RoundsText}}, "round_limit", AwayFromDefault<RoundsText>},
+       .excludes = {"rings"},
+       // Empty for other ring counts; the rings column tells them.
+       .columns = {{"scope",
+                    [](const ModelParams& p) {
+                      return std::string(p.rings == kWideRings ? "wide" : p.rings == kNarrowRings ? "narrow" : "");
+                    },
+                    {"wide", "narrow", ""}}}},
+      Count("rings",
+            "Rings scanned around each agent, neighbours acting up to distance R (default 24); on a torus "
+            "2R must be below the lattice's shorter side, e.g. --rings 9 or --rings 6,12",
+            &ModelParams::rings, "rings", {"scope"}),
+      Switch("self",
+             "Whether a cell's own opinion acts on it (on, included: the default; off, removed), e.g. --self on,off",
+             &ModelParams::selfActs, {"on", "off", "included", "removed"}, "included", "removed"),
+      Switch("model",
+             "Accumulative model (default) or fraction-size model: influence divided by the square root of "
+             "the number of contributors, e.g. --model accumulative,fraction",
+             &ModelParams::accumulative, {"accumulative", "fraction"}, "accumulative", "fraction"),
+      Switch("update",
+             "Asynchronous updating in random order (default) or synchronous updating from the round's start, "
+             "e.g. --update async,sync",
+             &ModelParams::synchronous, {"async", "sync"}, "sync", "async", false),
+      Count("rounds", "Round limit, any N >= 1 (default 500), e.g. --rounds 50,500", &ModelParams::roundLimit,
+            "round_limit"),
   };
 }
 
 // The list's items, each the change it makes to a grid point; an item that
 // makes the same point as an earlier one (4,4 or on,bounded) is an error.
 Axis ReadAxis(const Setting& setting, const std::string& list) {
-  const std::string flag = std::string("--") + setting.name;
+  const std::string flag = "--" + setting.name;
   Axis axis;
   std::set<std::string> made;  // the points the items make, by their columns
   std::size_t start = 0;
@@ -225,8 +237,9 @@ Grid GridOf(const std::vector<GivenSetting>& given, const ModelParams& base) {
   for (const GivenSetting& g : given) {
     // The later of two that set the same thing is refused.
     for (const GivenSetting* earlier = given.data(); earlier != &g; ++earlier)
-      if (earlier->setting == g.setting ||
-          std::ranges::any_of(g.setting->excludes, [&](std::string_view name) { return name == earlier->setting->name; }))
+      if (earlier->setting == g.setting || std::ranges::any_of(g.setting->excludes, [&](std::string_view name) {
+            return name == earlier->setting->name;
+          }))
         throw InputError("--" + g.name + " excludes --" + earlier->name);
     const auto index = static_cast<std::size_t>(g.setting - SettingsTable().data());
     axes.at(index) = ReadAxis(*g.setting, g.values);
@@ -256,7 +269,7 @@ std::string PointText(const ModelParams& params) {
   std::string text;
   for (const std::string_view key : kSeedOrder)
     for (const Setting& setting : SettingsTable())
-      if (setting.seedKey != nullptr && key == setting.seedKey)
+      if (key == setting.seedKey)
         if (const std::string value = setting.seedText(params); !value.empty())
           text.append(text.empty() ? "" : ";").append(key).append("=").append(value);
   return text;

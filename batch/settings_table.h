@@ -15,27 +15,30 @@
 
 namespace vestrel {
 
+// What a column or a seed part says of a run's parameters.
+using SettingText = std::function<std::string(const ModelParams&)>;
+
 struct SettingColumn {
-  const char* name;
-  std::string (*text)(const ModelParams&);
+  std::string name;
+  SettingText text;
   // The words the column can hold, in a fixed order; none for a column of
   // whole numbers.
-  std::vector<std::string> (*words)() = nullptr;
+  std::vector<std::string> words;
 };
 
 struct Setting {
-  const char* name;  // --name on the command line; the keyword in Python
-  const char* valueForm;  // how --help shows one value, e.g. "N|WxH"
-  const char* help;
+  std::string name;       // --name on the command line; the keyword in Python
+  std::string valueForm;  // how --help shows one value, e.g. "N|WxH"
+  std::string help;
   // What one value does to a grid point; throws InputError on a bad value.
-  std::function<void(ModelParams&)> (*read)(std::string_view value);
+  std::function<std::function<void(ModelParams&)>(std::string_view value)> read;
   // The settings that set the same thing; only one of them may be given.
-  std::vector<const char*> excludes;
-  std::vector<SettingColumn> columns;  // its columns in the CSV files and the report
-  // Its part of the seed text: key=value, left out where the value is ""
-  // (its default); none for a setting another one's part covers.
-  const char* seedKey;
-  std::string (*seedText)(const ModelParams&);
+  std::vector<std::string> excludes = {};
+  std::vector<SettingColumn> columns = {};  // its columns in the CSV files and the report
+  // Its part of the seed text, key=value, left out where the value is ""
+  // (its default); no key for a setting another one's part covers.
+  std::string seedKey = {};
+  SettingText seedText = {};
 };
 
 // A word that stands for one value of a setting: --narrow is --scope narrow.

@@ -26,16 +26,16 @@ namespace vestrel {
 inline constexpr int kMostJobs = 256;
 
 struct SweepPlan {
-  Grid grid;  // the settings' lists; one point when no setting has a list
-  int runs = 1;  // per grid point
+  Grid grid;                          // the settings' lists; one point when no setting has a list
+  int runs = 1;                       // per grid point
   std::optional<std::uint64_t> seed;  // the base seed; none: taken from the clock
-  bool paired = false;       // replicate r has one seed at every grid point
-  bool stopOnCycle = false;  // end a run whose lattice comes back with a period of 2 or more
-  bool ringScan = false;     // play the literal ring scan instead of the kernel
+  bool paired = false;                // replicate r has one seed at every grid point
+  bool stopOnCycle = false;           // end a run whose lattice comes back with a period of 2 or more
+  bool ringScan = false;              // play the literal ring scan instead of the kernel
   Shard shard;
-  int jobs = 0;  // runs played at once; 0: one per hardware thread
+  int jobs = 0;                      // runs played at once; 0: one per hardware thread
   std::optional<LatticeGrid> start;  // every run's start instead of a random lattice
-  bool keepStarts = false;  // each run's record keeps its start lattice
+  bool keepStarts = false;           // each run's record keeps its start lattice
 
   // Runs are counted from 1 across the whole grid, a point's runs one after
   // another.

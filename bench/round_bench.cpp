@@ -76,7 +76,8 @@ void ReportPerUpdate(benchmark::State& bench, int cells) {
 void TimeFreshRound(benchmark::State& bench, Method method, int side) {
   ModelParams params;
   params.width = params.height = side;
-  RoundTimer timer(bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
+  RoundTimer timer(
+      bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
   PlayTimed(timer, method, params);
   ReportPerUpdate(bench, side * side);
 }
@@ -85,7 +86,9 @@ void FreshRound(benchmark::State& bench, Method method) { TimeFreshRound(bench, 
 
 // A fresh round on a side x side lattice: the cost per update should not
 // grow with the lattice.
-void FreshLargeRound(benchmark::State& bench) { TimeFreshRound(bench, Method::Kernel, static_cast<int>(bench.range(0))); }
+void FreshLargeRound(benchmark::State& bench) {
+  TimeFreshRound(bench, Method::Kernel, static_cast<int>(bench.range(0)));
+}
 
 // A round after a round that changed nothing, from the lattice a default
 // run settles on: the stored results of the round before serve it.

@@ -2,9 +2,9 @@
 
 #include "model/initial.h"
 #include "model/internal/influence.h"
-#include "model/log_lines.h"
 #include "model/internal/round_end.h"
 #include "model/internal/update.h"
+#include "model/log_lines.h"
 
 namespace vestrel {
 

@@ -14,7 +14,8 @@ struct Neighbourhood;
 
 class RunDriver {
  public:
-  RunDriver(ModelState& state, const ModelParams& params, RunView& view) : state_(state), params_(params), view_(view) {}
+  RunDriver(ModelState& state, const ModelParams& params, RunView& view)
+      : state_(state), params_(params), view_(view) {}
 
   // The whole run, from reading the settings to "Normal End of Job". The
   // view is a host's one hook into it: it hears RoundEnded after the start

@@ -20,8 +20,8 @@ LatticeGrid Read(const py::array& array, int opinionCount, const std::string& na
       const Code code = codes(row, column);
       if (code < 1 || code > static_cast<Code>(opinionCount))
         throw InputError(name + "[" + std::to_string(row) + ", " + std::to_string(column) + "]: code " +
-                              std::to_string(code) + " is not an opinion of the preset (1 to " +
-                              std::to_string(opinionCount) + ")");
+                         std::to_string(code) + " is not an opinion of the preset (1 to " +
+                         std::to_string(opinionCount) + ")");
       lattice[static_cast<int>(column) + 1][static_cast<int>(row) + 1] = static_cast<Opinion>(code);
     }
   return lattice;
@@ -35,13 +35,12 @@ LatticeGrid LatticeFromArray(const py::handle& object, int opinionCount, const s
   const char kind = array.dtype().kind();
   if (kind != 'i' && kind != 'u')
     throw InputError(name + ": an array of integer opinion codes, not of " +
-                          py::str(array.dtype()).cast<std::string>());
+                     py::str(array.dtype()).cast<std::string>());
   if (array.ndim() != 2)
     throw InputError(name + ": a 2-D array of shape (height, width), not " + std::to_string(array.ndim()) + "-D");
   if (array.size() == 0) throw InputError(name + ": the array holds no agents");
   if (array.size() > kMaxAgents) throw InputError(name + ": more than " + std::to_string(kMaxAgents) + " agents");
-  return kind == 'i' ? Read<long long>(array, opinionCount, name)
-                     : Read<unsigned long long>(array, opinionCount, name);
+  return kind == 'i' ? Read<long long>(array, opinionCount, name) : Read<unsigned long long>(array, opinionCount, name);
 }
 
 py::array_t<std::uint8_t> ArrayFromLattice(const LatticeGrid& lattice) {

@@ -39,7 +39,7 @@ py::array_t<std::uint8_t> ChartImage(const py::handle& populations) {
   if (!array || (array.dtype().kind() != 'i' && array.dtype().kind() != 'u') || array.ndim() != 2 ||
       array.shape(0) < 1 || array.shape(1) < 1 || array.shape(1) > kMaxOpinions)
     throw InputError("populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to " +
-                          std::to_string(kMaxOpinions) + " opinions");
+                     std::to_string(kMaxOpinions) + " opinions");
   const auto converted = py::array_t<std::int64_t, py::array::forcecast>::ensure(array);
   const auto counts = converted.unchecked<2>();
   RunRecord record;
@@ -55,8 +55,8 @@ py::array_t<std::uint8_t> ChartImage(const py::handle& populations) {
     if (round == 0) agents = total;
     if (total != agents || agents < 1 || agents > kMaxAgents)
       throw InputError("populations: round " + std::to_string(round) + " holds " + std::to_string(total) +
-                            " agents, round 0 " + std::to_string(agents) + "; every round must hold the same 1 to " +
-                            std::to_string(kMaxAgents));
+                       " agents, round 0 " + std::to_string(agents) + "; every round must hold the same 1 to " +
+                       std::to_string(kMaxAgents));
   }
   KeepDrawing();
   return RgbArray(ChartPicture(record, static_cast<int>(counts.shape(1)), agents));

@@ -75,9 +75,9 @@ class Columns {
   void Int(const std::string& name, std::int64_t value) { At(name, "int").ints.push_back(value); }
   void Uint(const std::string& name, std::uint64_t value) { At(name, "uint").uints.push_back(value); }
   // A word among `vocabulary`, the column's categories.
-  void Word(const std::string& name, std::string value, std::vector<std::string> (*vocabulary)()) {
+  void Word(const std::string& name, std::string value, const std::vector<std::string>& vocabulary) {
     Column& column = At(name, "word");
-    if (column.categories.empty()) column.categories = vocabulary();
+    if (column.categories.empty()) column.categories = vocabulary;
     column.words.push_back(std::move(value));
   }
   void Optional(const std::string& name, std::optional<std::int64_t> value) {
@@ -86,7 +86,7 @@ class Columns {
   // A run's settings: numbers as integers, the rest as words.
   void Settings(const ModelParams& params) {
     for (const SettingColumn* column : SettingsColumns()) {
-      if (column->words == nullptr)
+      if (column->words.empty())
         Int(column->name, std::stoll(column->text(params)));
       else
         Word(column->name, column->text(params), column->words);
@@ -140,14 +140,16 @@ void AddSummaryRow(Columns& table, int run, const RunRecord& record, const Model
   table.Int("run", run);
   table.Uint("seed", record.seed);
   table.Int("rounds", record.rounds);
-  table.Word("stop", StopText(record.stopReasons), StopWords);
+  static const std::vector<std::string> stops = StopWords();
+  table.Word("stop", StopText(record.stopReasons), stops);
   for (const char* row : {"init", "final"}) {
     const RoundRecord& round = *row == 'i' ? record.series.front() : record.series.back();
     for (int k = 1; k <= kMaxOpinions; ++k) table.Int(row + std::to_string(k), round.population[k]);
   }
   table.Settings(params);
   table.Int("period", record.cycle.period);
-  table.Optional("cycle_start", record.cycle.period > 0 ? std::optional<std::int64_t>(record.cycle.start) : std::nullopt);
+  table.Optional("cycle_start",
+                 record.cycle.period > 0 ? std::optional<std::int64_t>(record.cycle.start) : std::nullopt);
 }
 
 void AddRoundsRows(Columns& table, int run, const RunRecord& record, const ModelParams& params) {

@@ -131,10 +131,9 @@ void TForm1::CreateControls(QWidget* client) {
   Memo1 = Place(new LogBox(client), "Memo1", 24, 504, 249, 145);
   Memo1->setTabChangesFocus(true);  // Tab leaves the log; Enter starts a new line
 
-  RadioGroup1 =
-      Place(Radios("Rounds", Captions(kRoundLimits, [](int limit) { return QString::number(limit); }), defaults.Rounds,
-                   kGothic, client),
-            "RadioGroup1", 296, 512, 97, 50);
+  RadioGroup1 = Place(Radios("Rounds", Captions(kRoundLimits, [](int limit) { return QString::number(limit); }),
+                             defaults.Rounds, kGothic, client),
+                      "RadioGroup1", 296, 512, 97, 50);
 
   StaticText1 = Place(new QLabel("Vestrel Simulation 2018", client), "StaticText1", 61, 2, 323, 31);
   StaticText2 = Place(new QLabel("Demo 01", client), "StaticText2", 400, 8, 67, 22);
@@ -150,9 +149,10 @@ void TForm1::CreateControls(QWidget* client) {
   CheckBox1 = Place(CheckBox("Edge", defaults.Edge, 13, client), "CheckBox1", 504, 512, 97, 17);
   RadioGroup4 =
       Place(Radios("Initial Dist", {"0.4", "0.3", "0.2", "0.1"}, 1, kGothicP, client), "RadioGroup4", 400, 512, 97, 49);
-  RadioGroup5 = Place(Radios("Distance Par", Captions(kDistanceParCaptions, [](const char* caption) { return QString(caption); }),
-                             defaults.DistancePar, kGothicP, client),
-                      "RadioGroup5", 648, 600, 17, 23);
+  RadioGroup5 =
+      Place(Radios("Distance Par", Captions(kDistanceParCaptions, [](const char* caption) { return QString(caption); }),
+                   defaults.DistancePar, kGothicP, client),
+            "RadioGroup5", 648, 600, 17, 23);
   CheckBox2 = Place(CheckBox("Wide Scope", defaults.WideScope, 13, client), "CheckBox2", 504, 528, 97, 17);
 
   // Column k of both rows shows opinion k in its colour; the light colours

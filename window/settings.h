@@ -10,11 +10,11 @@
 namespace vestrel {
 
 struct Settings {
-  int Rounds = 3;        // "50", "100", "150", "500"
-  int Opinions = 0;      // index into kOpinionsItems
-  int DistancePar = 5;   // "nb", " 0", " 1", " 2", " 3", " 4"
-  bool Edge = false;     // bounded lattice instead of a torus
-  bool WideScope = true; // 24 rings instead of 12
+  int Rounds = 3;         // "50", "100", "150", "500"
+  int Opinions = 0;       // index into kOpinionsItems
+  int DistancePar = 5;    // "nb", " 0", " 1", " 2", " 3", " 4"
+  bool Edge = false;      // bounded lattice instead of a torus
+  bool WideScope = true;  // 24 rings instead of 12
   bool RemoveSelf = false;
   bool SummationM = true;  // accumulative model; off: fraction-size model
   bool RandomSeq = true;   // asynchronous in random order; off: synchronous

@@ -6,14 +6,14 @@
 #include <set>
 #include <sstream>
 
-#include "model/log_lines.h"
-#include "model/null_view.h"
-#include "model/internal/round_end.h"
 #include "batch/settings_table.h"
 #include "batch/sweep_plan.h"
+#include "model/internal/round_end.h"
+#include "model/log_lines.h"
+#include "model/null_view.h"
+#include "model/presets.h"
 #include "model/run_state.h"
 #include "model/seeds.h"
-#include "model/presets.h"
 
 namespace vestrel {
 namespace {
@@ -79,7 +79,6 @@ struct SettingsCase {
 };
 void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 
-
 class PlayedRun : public testing::TestWithParam<SettingsCase> {
  protected:
   PlayedRun() {
@@ -123,37 +122,37 @@ TEST_P(PlayedRun, SameSeedRepeatsTheRunAndAnotherSeedDoesNot) {
   EXPECT_NE(first.series.front().population, other.series.front().population);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variants, PlayedRun,
-    testing::Values(SettingsCase{"Defaults", [](ModelParams&) {}},
-                    SettingsCase{"Sync", [](ModelParams& s) { s.synchronous = true; }},
-                    SettingsCase{"NearestOnBoundedLattice",
-                                 [](ModelParams& s) {
-                                   s.distance = DistanceLaw::Nearest();
-                                   s.bounded = true;
-                                 }},
-                    SettingsCase{"FractionNarrowWithoutSelf",
-                                 [](ModelParams& s) {
-                                   s.accumulative = false;
-                                   s.rings = 12;
-                                   s.selfActs = false;
-                                   s.distance = DistanceLaw::Power(1);
-                                 }},
-                    SettingsCase{"FourOpinions", [](ModelParams& s) { UsePreset(s, kPresets[5]); }},
-                    SettingsCase{"RectangleWithNineRings",
-                                 [](ModelParams& s) {
-                                   s.width = 37;
-                                   s.height = 61;
-                                   s.rings = 9;
-                                 }},
-                    SettingsCase{"StripOnBoundedLattice",
-                                 [](ModelParams& s) {
-                                   s.width = 1;
-                                   s.height = 300;
-                                   s.bounded = true;
-                                   s.synchronous = true;
-                                 }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Variants, PlayedRun,
+                         testing::Values(SettingsCase{"Defaults", [](ModelParams&) {}},
+                                         SettingsCase{"Sync", [](ModelParams& s) { s.synchronous = true; }},
+                                         SettingsCase{"NearestOnBoundedLattice",
+                                                      [](ModelParams& s) {
+                                                        s.distance = DistanceLaw::Nearest();
+                                                        s.bounded = true;
+                                                      }},
+                                         SettingsCase{"FractionNarrowWithoutSelf",
+                                                      [](ModelParams& s) {
+                                                        s.accumulative = false;
+                                                        s.rings = 12;
+                                                        s.selfActs = false;
+                                                        s.distance = DistanceLaw::Power(1);
+                                                      }},
+                                         SettingsCase{"FourOpinions",
+                                                      [](ModelParams& s) { UsePreset(s, kPresets[5]); }},
+                                         SettingsCase{"RectangleWithNineRings",
+                                                      [](ModelParams& s) {
+                                                        s.width = 37;
+                                                        s.height = 61;
+                                                        s.rings = 9;
+                                                      }},
+                                         SettingsCase{"StripOnBoundedLattice",
+                                                      [](ModelParams& s) {
+                                                        s.width = 1;
+                                                        s.height = 300;
+                                                        s.bounded = true;
+                                                        s.synchronous = true;
+                                                      }}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(PlayRun, UniformStartStopsAfterRoundOneBothStableAndInConsensus) {
   const LatticeGrid start = Uniform(2);

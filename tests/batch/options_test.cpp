@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "model/input_error.h"
 #include "batch/reports.h"
 #include "batch/settings_table.h"
+#include "model/input_error.h"
 #include "model/presets.h"
 
 namespace vestrel {
@@ -35,10 +35,29 @@ TEST(Options, DefaultsAreTheModelsDefaults) {
 }
 
 TEST(Options, EveryFlagSetsItsSetting) {
-  const BatchOptions options =
-      Parse({"--preset", "6:2:2", "--rounds", "010", "--distance", "nb", "--edge", "--narrow", "--remove-self",
-             "--fraction", "--sync", "--seed", "18446744073709551615", "--runs", "3", "--init", "a", "--final", "b",
-             "--summary", "c", "--csv", "d"});
+  const BatchOptions options = Parse({"--preset",
+                                      "6:2:2",
+                                      "--rounds",
+                                      "010",
+                                      "--distance",
+                                      "nb",
+                                      "--edge",
+                                      "--narrow",
+                                      "--remove-self",
+                                      "--fraction",
+                                      "--sync",
+                                      "--seed",
+                                      "18446744073709551615",
+                                      "--runs",
+                                      "3",
+                                      "--init",
+                                      "a",
+                                      "--final",
+                                      "b",
+                                      "--summary",
+                                      "c",
+                                      "--csv",
+                                      "d"});
   ASSERT_EQ(options.plan.grid.Size(), 1);
   const ModelParams& s = options.plan.grid.At(0);
   EXPECT_EQ(PresetOf(s), &kPresets[1]);
@@ -61,9 +80,9 @@ TEST(Options, EveryPresetAndDistanceHasItsFlagValue) {
   const std::vector<std::string> presets{"6:4", "6:2:2", "4:3:3", "5:2.5:2.5", "4.5:4.5:1", "4:4:1:1"};
   for (std::size_t i = 0; i < presets.size(); ++i)
     EXPECT_EQ(PresetOf(Parse({"--preset", presets[i]}).plan.grid.At(0)), &kPresets[i]) << presets[i];
-  const std::pair<std::string, DistanceLaw> distances[] = {{"nb", DistanceLaw::Nearest()}, {"0", DistanceLaw::Power(0)},
-                                                           {"1", DistanceLaw::Power(1)},    {"2", DistanceLaw::Power(2)},
-                                                           {"3", DistanceLaw::Power(3)},    {"4", DistanceLaw::Power(4)}};
+  const std::pair<std::string, DistanceLaw> distances[] = {
+      {"nb", DistanceLaw::Nearest()}, {"0", DistanceLaw::Power(0)}, {"1", DistanceLaw::Power(1)},
+      {"2", DistanceLaw::Power(2)},   {"3", DistanceLaw::Power(3)}, {"4", DistanceLaw::Power(4)}};
   for (const auto& [name, law] : distances) {
     ModelParams expected;
     expected.distance = law;
@@ -88,13 +107,14 @@ std::vector<std::string> PointsOf(std::vector<std::string> args) {
 TEST(Options, ListsGiveEveryCombinationNestedInTheSummarysOrder) {
   // Given in another order on the command line; nested preset, distance, ..., rounds.
   EXPECT_EQ(PointsOf({"--rounds", "50,500", "--distance", "2,4", "--preset", "6:4,4:3:3"}),
-            (std::vector<std::string>{
-                "6:4 2 torus wide included accumulative async 50 50 50 24", "6:4 2 torus wide included accumulative async 500 50 50 24",
-                "6:4 4 torus wide included accumulative async 50 50 50 24", "6:4 4 torus wide included accumulative async 500 50 50 24",
-                "4:3:3 2 torus wide included accumulative async 50 50 50 24",
-                "4:3:3 2 torus wide included accumulative async 500 50 50 24",
-                "4:3:3 4 torus wide included accumulative async 50 50 50 24",
-                "4:3:3 4 torus wide included accumulative async 500 50 50 24"}));
+            (std::vector<std::string>{"6:4 2 torus wide included accumulative async 50 50 50 24",
+                                      "6:4 2 torus wide included accumulative async 500 50 50 24",
+                                      "6:4 4 torus wide included accumulative async 50 50 50 24",
+                                      "6:4 4 torus wide included accumulative async 500 50 50 24",
+                                      "4:3:3 2 torus wide included accumulative async 50 50 50 24",
+                                      "4:3:3 2 torus wide included accumulative async 500 50 50 24",
+                                      "4:3:3 4 torus wide included accumulative async 50 50 50 24",
+                                      "4:3:3 4 torus wide included accumulative async 500 50 50 24"}));
   const BatchOptions options = Parse({"--preset", "6:4,4:3:3", "--distance", "2,4", "--runs", "50"});
   EXPECT_EQ(options.plan.TotalRuns(), 200);
   // Sizes are the outermost list, rings where the scope stands.
@@ -115,21 +135,31 @@ TEST(Options, ValueFormsTakeListsAndShorthandsAreOneValue) {
   const std::string s = " included accumulative async 500 ";
   for (const FormCase& c : std::vector<FormCase>{
            {{"--edge"}, {d + "bounded wide included accumulative async 500 50 50 24"}},
-           {{"--edge", "off,on"}, {d + "torus wide included accumulative async 500 50 50 24", d + "bounded wide included accumulative async 500 50 50 24"}},
+           {{"--edge", "off,on"},
+            {d + "torus wide included accumulative async 500 50 50 24",
+             d + "bounded wide included accumulative async 500 50 50 24"}},
            {{"--edge=on"}, {d + "bounded wide included accumulative async 500 50 50 24"}},
            {{"--narrow"}, {d + "torus narrow included accumulative async 500 50 50 12"}},
-           {{"--scope", "narrow,wide"}, {d + "torus narrow included accumulative async 500 50 50 12", d + "torus wide included accumulative async 500 50 50 24"}},
+           {{"--scope", "narrow,wide"},
+            {d + "torus narrow included accumulative async 500 50 50 12",
+             d + "torus wide included accumulative async 500 50 50 24"}},
            {{"--remove-self"}, {d + "torus wide removed accumulative async 500 50 50 24"}},
-           {{"--self", "on,off"}, {d + "torus wide included accumulative async 500 50 50 24", d + "torus wide removed accumulative async 500 50 50 24"}},
+           {{"--self", "on,off"},
+            {d + "torus wide included accumulative async 500 50 50 24",
+             d + "torus wide removed accumulative async 500 50 50 24"}},
            {{"--fraction"}, {d + "torus wide included fraction async 500 50 50 24"}},
-           {{"--model", "fraction,accumulative"}, {d + "torus wide included fraction async 500 50 50 24", d + "torus wide included accumulative async 500 50 50 24"}},
+           {{"--model", "fraction,accumulative"},
+            {d + "torus wide included fraction async 500 50 50 24",
+             d + "torus wide included accumulative async 500 50 50 24"}},
            {{"--sync"}, {d + "torus wide included accumulative sync 500 50 50 24"}},
            {{"--edge", "bounded,torus"}, {d + "bounded wide" + s + "50 50 24", d + "torus wide" + s + "50 50 24"}},
            {{"--self", "removed,included"},
             {d + "torus wide removed accumulative async 500 50 50 24", d + "torus wide" + s + "50 50 24"}},
            {{"--rings", "9,12"}, {d + "torus " + s + "50 50 9", d + "torus narrow" + s + "50 50 12"}},
            {{"--size", "37x61,120"}, {d + "torus wide" + s + "37 61 24", d + "torus wide" + s + "120 120 24"}},
-           {{"--update", "async,sync"}, {d + "torus wide included accumulative async 500 50 50 24", d + "torus wide included accumulative sync 500 50 50 24"}},
+           {{"--update", "async,sync"},
+            {d + "torus wide included accumulative async 500 50 50 24",
+             d + "torus wide included accumulative sync 500 50 50 24"}},
        })
     EXPECT_EQ(PointsOf(c.args), c.points) << c.args.front();
 }
@@ -158,9 +188,10 @@ TEST(Options, JobsShardAndQuiet) {
 TEST(Options, HelpExplainsEveryFlagWithAnExample) {
   std::ostringstream out;
   EXPECT_FALSE(Parse({"--help"}, out).has_value());
-  for (const char* flag : {"--size", "--rings", "--paired", "--preset", "--rounds", "--distance", "--edge", "--scope", "--self", "--model", "--update",
-                           "--narrow", "--remove-self", "--fraction", "--sync", "--seed", "--runs", "--jobs", "--shard",
-                           "--quiet", "--ring-scan", "--init", "--final", "--summary", "--csv", "--png"})
+  for (const char* flag : {"--size",  "--rings", "--paired",  "--preset", "--rounds", "--distance",    "--edge",
+                           "--scope", "--self",  "--model",   "--update", "--narrow", "--remove-self", "--fraction",
+                           "--sync",  "--seed",  "--runs",    "--jobs",   "--shard",  "--quiet",       "--ring-scan",
+                           "--init",  "--final", "--summary", "--csv",    "--png"})
     EXPECT_NE(out.str().find(std::string("e.g. ") + flag), std::string::npos) << flag;
 }
 

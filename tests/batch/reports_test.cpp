@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "model/run_state.h"
 #include "model/presets.h"
+#include "model/run_state.h"
 
 namespace vestrel {
 namespace {
@@ -66,20 +66,19 @@ TEST(Summary, RowCarriesTheRunAndEverySetting) {
   settings.height = 61;
   const std::string header = SummaryHeader();
   const std::string row = SummaryRow(3, ThreeOpinionRun(), settings);
-  const std::map<std::string, std::string> expected{
-      {"run", "3"},          {"seed", "18446744073709551615"},
-      {"rounds", "2"},       {"stop", "stable+consensus"},
-      {"init1", "1000"},     {"init2", "900"},
-      {"init3", "600"},      {"init4", "0"},
-      {"final1", "2500"},    {"final2", "0"},
-      {"final3", "0"},       {"final4", "0"},
-      {"preset", "6:2:2"},   {"distance", "nb"},
-      {"edge", "bounded"},   {"scope", "narrow"},
-      {"self", "removed"},   {"model", "fraction"},
-      {"update", "sync"},    {"round_limit", "20"},
-      {"width", "37"},       {"height", "61"},
-      {"rings", "12"},       {"period", "1"},
-      {"cycle_start", "1"}};
+  const std::map<std::string, std::string> expected{{"run", "3"},        {"seed", "18446744073709551615"},
+                                                    {"rounds", "2"},     {"stop", "stable+consensus"},
+                                                    {"init1", "1000"},   {"init2", "900"},
+                                                    {"init3", "600"},    {"init4", "0"},
+                                                    {"final1", "2500"},  {"final2", "0"},
+                                                    {"final3", "0"},     {"final4", "0"},
+                                                    {"preset", "6:2:2"}, {"distance", "nb"},
+                                                    {"edge", "bounded"}, {"scope", "narrow"},
+                                                    {"self", "removed"}, {"model", "fraction"},
+                                                    {"update", "sync"},  {"round_limit", "20"},
+                                                    {"width", "37"},     {"height", "61"},
+                                                    {"rings", "12"},     {"period", "1"},
+                                                    {"cycle_start", "1"}};
   EXPECT_EQ(Fields(header).size(), expected.size());
   for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
 }
@@ -87,10 +86,10 @@ TEST(Summary, RowCarriesTheRunAndEverySetting) {
 TEST(Summary, DefaultSettingsAreTheWindowDefaults) {
   const std::string row = SummaryRow(1, ThreeOpinionRun(), ModelParams{});
   const std::string header = SummaryHeader();
-  const std::map<std::string, std::string> expected{{"preset", "6:4"}, {"distance", "4"},       {"edge", "torus"},
-                                                    {"scope", "wide"}, {"self", "included"},   {"model", "accumulative"},
-                                                    {"update", "async"}, {"round_limit", "500"}, {"width", "50"},
-                                                    {"height", "50"},  {"rings", "24"}};
+  const std::map<std::string, std::string> expected{
+      {"preset", "6:4"},    {"distance", "4"},         {"edge", "torus"},   {"scope", "wide"},
+      {"self", "included"}, {"model", "accumulative"}, {"update", "async"}, {"round_limit", "500"},
+      {"width", "50"},      {"height", "50"},          {"rings", "24"}};
   for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
 }
 
@@ -119,7 +118,8 @@ TEST(Rounds, OneRowPerRoundFromTheStartWithTheRunsSettings) {
 }
 
 TEST(RunLine, ShowsThePresetsOpinionsOnly) {
-  EXPECT_EQ(RunLine(4, ThreeOpinionRun(), 3), "run 4 seed 18446744073709551615 rounds 2 stop stable+consensus final 2500 0 0");
+  EXPECT_EQ(RunLine(4, ThreeOpinionRun(), 3),
+            "run 4 seed 18446744073709551615 rounds 2 stop stable+consensus final 2500 0 0");
 }
 
 }  // namespace

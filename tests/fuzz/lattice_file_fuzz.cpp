@@ -1,5 +1,5 @@
 // Any bytes as a lattice file: either a lattice that holds exactly what the
-// bytes say, or a InputError; never a crash, a hang or undefined behaviour.
+// bytes say, or an InputError; never a crash, a hang or undefined behaviour.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Any arguments, separated by NUL bytes, as a command line: parsed options or
-// a InputError; never a crash, a hang or undefined behaviour.
+// an InputError; never a crash, a hang or undefined behaviour.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/input_error.h"
 #include "batch/options.h"
+#include "model/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args{"vestrel-batch"};
@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out;
   try {
     const auto options = vestrel::ParseOptions(static_cast<int>(argv.size()), argv.data(), out);
-    if (options && options->grid.Size() > 0) {
+    if (options && options->plan.grid.Size() > 0) {
       // The first and last points of the grid can be made.
-      (void)options->grid.At(0);
-      (void)options->grid.At(options->grid.Size() - 1);
+      (void)options->plan.grid.At(0);
+      (void)options->plan.grid.At(options->plan.grid.Size() - 1);
     }
   } catch (const vestrel::InputError&) {
   }

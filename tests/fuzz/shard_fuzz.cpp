@@ -1,5 +1,5 @@
 // Any text as a shard (K/N), any run count: a shard whose slice lies within
-// the run list, or a InputError; never a crash or undefined behaviour.
+// the run list, or an InputError; never a crash or undefined behaviour.
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,6 @@
 #include "model/initial.h"
 #include "tests/model/model_fixture.h"
 
-
 namespace vestrel {
 namespace {
 
@@ -88,7 +87,7 @@ TEST_P(InfluenceFixture, NearestNeighboursOnTheTorusCountTheCellAndItsFourNeighb
 
 TEST_P(InfluenceFixture, CornerSeesAcrossTheEdgeOnlyOnTheTorus) {
   LatticeGrid lattice = LatticeOf({"1"});
-  lattice[2][1] = lattice[1][2] = 2;   // inside neighbours
+  lattice[2][1] = lattice[1][2] = 2;    // inside neighbours
   lattice[50][1] = lattice[1][50] = 2;  // neighbours across the edges
   for (bool edge : {true, false}) {
     ModelParams params = NearestNeighbours();
@@ -105,7 +104,8 @@ TEST_P(InfluenceFixture, WideScopeContributorsAtTheCornerAndOnTheTorus) {
     int x, y;
     int contributors;
   };
-  for (const Case& c : {Case{true, 1, 1, 325}, Case{false, 1, 1, 1201}, Case{false, 25, 30, 1201}, Case{true, 25, 25, 1201}}) {
+  for (const Case& c :
+       {Case{true, 1, 1, 325}, Case{false, 1, 1, 1201}, Case{false, 25, 30, 1201}, Case{true, 25, 25, 1201}}) {
     ModelParams params;
     params.bounded = c.edge;
     params.distance = DistanceLaw::Power(0);  // every agent weighs 1
@@ -181,11 +181,14 @@ TEST(InfluenceKernel, FollowsChangesAndReusesOnlyValidResults) {
       // and the changed cell's neighbours, across the edges of the torus.
       const int left = x == 1 ? kSide : x - 1, right = x == kSide ? 1 : x + 1;
       const int below = y == 1 ? kSide : y - 1, above = y == kSide ? 1 : y + 1;
-      for (auto [px, py] : {std::pair{1, 1}, {25, 25}, {50, 50}, {10, 40}, {left, y}, {right, y}, {x, below}, {x, above}}) {
+      for (auto [px, py] :
+           {std::pair{1, 1}, {25, 25}, {50, 50}, {10, 40}, {left, y}, {right, y}, {x, below}, {x, above}}) {
         const InfluenceTable expected = RingScanOf(*state, params, px, py);
         const InfluenceTable actual = InfluenceOf(*state, params, px, py);
-        ASSERT_EQ(expected[1], actual[1]) << "step " << step << " edge " << edge << " nearest " << nearest << " probe " << px << "," << py;
-        ASSERT_EQ(expected[2], actual[2]) << "step " << step << " edge " << edge << " nearest " << nearest << " probe " << px << "," << py;
+        ASSERT_EQ(expected[1], actual[1])
+            << "step " << step << " edge " << edge << " nearest " << nearest << " probe " << px << "," << py;
+        ASSERT_EQ(expected[2], actual[2])
+            << "step " << step << " edge " << edge << " nearest " << nearest << " probe " << px << "," << py;
       }
     }
   }

@@ -1,5 +1,4 @@
 #include "model/initial.h"
-#include "tests/model/model_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <memory>
 
 #include "model/internal/influence.h"
+#include "tests/model/model_fixture.h"
 #include "tests/model/recording_view.h"
 
 namespace vestrel {
@@ -41,7 +41,8 @@ TEST_P(DefaultValuesTest, FillsCountsAndShowsAPresetLattice) {
     EXPECT_NEAR(counted[k] / 2500.0, preset.shares[k - 1], 0.05) << "opinion " << k;
   }
   EXPECT_EQ(shown, kCellCount);
-  for (int k = preset.opinionCount + 1; k <= kMaxOpinions; ++k) EXPECT_EQ(view.initialTally[k], 0) << "box " << k << " written";
+  for (int k = preset.opinionCount + 1; k <= kMaxOpinions; ++k)
+    EXPECT_EQ(view.initialTally[k], 0) << "box " << k << " written";
   for (int i = 1; i <= kChangeHistoryDepth; ++i) EXPECT_EQ(state.ChangeHistory[i], 0);
 }
 

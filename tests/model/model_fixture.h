@@ -65,8 +65,8 @@ inline InfluenceTable RingScanOf(ModelState& state, const ModelParams& params, i
 // The distance laws the window offers: the nearest neighbours and the
 // exponents 0 to 4.
 inline std::vector<DistanceLaw> EveryDistanceLaw() {
-  return {DistanceLaw::Nearest(), DistanceLaw::Power(0), DistanceLaw::Power(1), DistanceLaw::Power(2),
-          DistanceLaw::Power(3), DistanceLaw::Power(4)};
+  return {DistanceLaw::Nearest(), DistanceLaw::Power(0), DistanceLaw::Power(1),
+          DistanceLaw::Power(2),  DistanceLaw::Power(3), DistanceLaw::Power(4)};
 }
 
 // Every combination of the settings a run's result depends on besides the

@@ -25,16 +25,25 @@ TEST(Weights, EveryDistanceLawWeighsAsWorkedOutByHand) {
   const Item items[] = {
       {DistanceLaw::Nearest(), 1.0, {1.0, 1.0, 1.0, 1.0, 1.0}},
       {DistanceLaw::Power(0), 1.0, {1.0, 1.0, 1.0, 1.0, 1.0}},
-      {DistanceLaw::Power(1), 1.1904761904761905, {1.0, 0.5, 0.3333333333333333, 0.14285714285714285, 0.041666666666666664}},
-      {DistanceLaw::Power(2), 1.4172335600907031, {1.0, 0.25, 0.1111111111111111, 0.02040816326530612, 0.001736111111111111}},
-      {DistanceLaw::Power(3), 1.6871828096317896, {1.0, 0.125, 0.037037037037037035, 0.0029154518950437317, 7.233796296296296e-05}},
-      {DistanceLaw::Power(4), 2.0085509638473686, {1.0, 0.0625, 0.012345679012345678, 0.00041649312786339027, 3.0140817901234566e-06}},
+      {DistanceLaw::Power(1),
+       1.1904761904761905,
+       {1.0, 0.5, 0.3333333333333333, 0.14285714285714285, 0.041666666666666664}},
+      {DistanceLaw::Power(2),
+       1.4172335600907031,
+       {1.0, 0.25, 0.1111111111111111, 0.02040816326530612, 0.001736111111111111}},
+      {DistanceLaw::Power(3),
+       1.6871828096317896,
+       {1.0, 0.125, 0.037037037037037035, 0.0029154518950437317, 7.233796296296296e-05}},
+      {DistanceLaw::Power(4),
+       2.0085509638473686,
+       {1.0, 0.0625, 0.012345679012345678, 0.00041649312786339027, 3.0140817901234566e-06}},
   };
   constexpr std::array<int, 5> kDistances{1, 2, 3, 7, 24};
   for (const Item& item : items) {
     EXPECT_EQ(item.law.SelfWeight(), item.self) << "law " << item.law.Name();
     for (std::size_t i = 0; i < kDistances.size(); ++i)
-      EXPECT_EQ(item.law.Weight(kDistances[i]), item.at[i]) << "law " << item.law.Name() << " distance " << kDistances[i];
+      EXPECT_EQ(item.law.Weight(kDistances[i]), item.at[i])
+          << "law " << item.law.Name() << " distance " << kDistances[i];
   }
 }
 

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <set>
 
-#include "model/log_lines.h"
 #include "model/internal/round_end.h"
+#include "model/log_lines.h"
 #include "tests/model/model_fixture.h"
 
 namespace vestrel {
@@ -102,9 +102,10 @@ TEST(RunDriver, StopTestsEndTheRunAfterTheRoundInWhichTheyFire) {
     unsigned reasons;
     const char* lastRoundLine;
   };
-  for (const Case& c : {Case{"halves are stable", LatticeOf({std::string(25, '1') + std::string(25, '2')}), kStopStable, "1 : 0  "},
-                        Case{"consensus with a change", oneDissenter, kStopConsensus, "1 : 1  "},
-                        Case{"consensus from the start", LatticeOf({"2"}), kStopStable | kStopConsensus, "1 : 0  "}}) {
+  for (const Case& c :
+       {Case{"halves are stable", LatticeOf({std::string(25, '1') + std::string(25, '2')}), kStopStable, "1 : 0  "},
+        Case{"consensus with a change", oneDissenter, kStopConsensus, "1 : 1  "},
+        Case{"consensus from the start", LatticeOf({"2"}), kStopStable | kStopConsensus, "1 : 0  "}}) {
     PlayedRun played(nearest, 9, &c.start);
     EXPECT_EQ(played.run.Round, 1) << c.name;
     EXPECT_EQ(played.run.StopReasons, c.reasons) << c.name;
@@ -118,7 +119,8 @@ TEST(CheckStop, TwoQuietRoundsInARowStopTheRun) {
     std::vector<int> changes;
     int stopsAfter;  // 0: still running after the last round
   };
-  for (const Case& c : {Case{{0}, 1}, Case{{5, 0}, 0}, Case{{5, 0, 0}, 3}, Case{{5, 0, 3, 0, 0}, 5}, Case{{1, 1, 1}, 0}}) {
+  for (const Case& c :
+       {Case{{0}, 1}, Case{{5, 0}, 0}, Case{{5, 0, 0}, 3}, Case{{5, 0, 3, 0, 0}, 5}, Case{{1, 1, 1}, 0}}) {
     ModelState state;
     state.Lattice = LatticeGrid(kSide, kSide, 1);
     state.Population[1][1] = 2000;

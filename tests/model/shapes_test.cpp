@@ -8,11 +8,11 @@
 #include <bit>
 #include <string>
 
-#include "model/internal/influence.h"
 #include "model/initial.h"
-#include "model/run_driver.h"
 #include "model/input_error.h"
+#include "model/internal/influence.h"
 #include "model/presets.h"
+#include "model/run_driver.h"
 #include "tests/model/model_fixture.h"
 
 namespace vestrel {
@@ -22,7 +22,7 @@ struct Shape {
   const char* name;
   int width, height, rings;
   bool bounded;
-  int preset;  // index in kPresets
+  int preset;    // index in kPresets
   int cellStep;  // every cellStep-th cell is compared
 };
 void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
@@ -60,9 +60,11 @@ TEST_P(KernelOnShape, EveryLeaderEqualsTheRingScans) {
     const LatticeGrid& lattice = state->Lattice;
     for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
       const int x = lattice.XOf(s), y = lattice.YOf(s);
-      const LeaderMask leaders = LeadersAt(*state, Neighbourhood::Of(params), SourceLattice(*state, params.synchronous), x, y);
+      const LeaderMask leaders =
+          LeadersAt(*state, Neighbourhood::Of(params), SourceLattice(*state, params.synchronous), x, y);
       const InfluenceTable expected = RingScanOf(*state, params, x, y);
-      ASSERT_EQ(leaders, Leaders(expected.data(), params.opinionCount)) << Describe(params) << ", cell " << x << "," << y;
+      ASSERT_EQ(leaders, Leaders(expected.data(), params.opinionCount))
+          << Describe(params) << ", cell " << x << "," << y;
     }
   }
 }
@@ -118,14 +120,11 @@ TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, KernelOnShape,
-    testing::Values(Shape{"OneAgent", 1, 1, 3, true, 0, 1},
-                    Shape{"ColumnStrip", 1, 40, 24, true, 2, 1},
-                    Shape{"RowStrip", 40, 1, 5, true, 5, 1},
-                    Shape{"NarrowTorusAtItsLimit", 7, 300, 3, false, 2, 7},
+    testing::Values(Shape{"OneAgent", 1, 1, 3, true, 0, 1}, Shape{"ColumnStrip", 1, 40, 24, true, 2, 1},
+                    Shape{"RowStrip", 40, 1, 5, true, 5, 1}, Shape{"NarrowTorusAtItsLimit", 7, 300, 3, false, 2, 7},
                     Shape{"NarrowBounded", 7, 300, 24, true, 0, 13},
                     Shape{"PrimeTorusAtItsLimit", 13, 17, 6, false, 5, 1},
-                    Shape{"PrimeRectangle", 31, 37, 15, false, 1, 3},
-                    Shape{"Rectangle", 37, 61, 9, false, 0, 5},
+                    Shape{"PrimeRectangle", 31, 37, 15, false, 1, 3}, Shape{"Rectangle", 37, 61, 9, false, 0, 5},
                     Shape{"BoundedSmallerThanTheNeighbourhood", 20, 11, 24, true, 3, 1},
                     Shape{"RingsPastTheFarthestAgent", 30, 30, 120, true, 4, 17},
                     Shape{"WideLanesOnATorus", 83, 83, 41, false, 5, 97},
@@ -134,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckParams, TheTorusLimitIsTwiceTheRingsBelowTheShorterSide) {
   ModelParams p;
-  for (const auto& [width, height, largest] : {std::tuple{50, 50, 24}, {49, 60, 24}, {48, 100, 23}, {3, 3, 1},
-                                               {2, 9, 0}, {1, 1, 0}, {120, 37, 18}}) {
+  for (const auto& [width, height, largest] :
+       {std::tuple{50, 50, 24}, {49, 60, 24}, {48, 100, 23}, {3, 3, 1}, {2, 9, 0}, {1, 1, 0}, {120, 37, 18}}) {
     EXPECT_EQ(LargestTorusRings(width, height), largest) << width << " x " << height;
     p.width = width;
     p.height = height;

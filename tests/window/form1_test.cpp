@@ -6,13 +6,13 @@
 
 #include <QTest>
 
-#include "model/run_driver.h"
 #include "model/presets.h"
-#include "window/window_params.h"
+#include "model/run_driver.h"
 #include "tests/model/recording_view.h"
-#include "view/opinion_colors.h"
 #include "view/fonts.h"
+#include "view/opinion_colors.h"
 #include "window/help_text.h"
+#include "window/window_params.h"
 
 namespace vestrel {
 
@@ -115,7 +115,7 @@ class Form1Test : public QObject {
     else
       form_->findChild<QCheckBox*>(control)->setChecked(choice == 1);
     const Settings s = form_->CurrentSettings();
-    const std::map<QString, int> read{{"Rounds", s.Rounds},         {"Opinions", s.Opinions},
+    const std::map<QString, int> read{{"Rounds", s.Rounds},           {"Opinions", s.Opinions},
                                       {"DistancePar", s.DistancePar}, {"Edge", s.Edge},
                                       {"WideScope", s.WideScope},     {"RemoveSelf", s.RemoveSelf},
                                       {"SummationM", s.SummationM},   {"RandomSeq", s.RandomSeq}};
@@ -179,10 +179,9 @@ class Form1Test : public QObject {
     QCOMPARE(lines.last(), QString("Normal End of Job"));
     QCOMPARE(form_->Edit1->text(), QString("50"));
     QCOMPARE(form_->Edit2->text(), QString("2500"));
-    QCOMPARE(CounterTexts(), (QStringList{QString::number(expected.initialTally[1]),
-                                          QString::number(expected.initialTally[2]), "", "", "",
-                                          QString::number(expected.tally[1]), QString::number(expected.tally[2]),
-                                          "", "", ""}));
+    QCOMPARE(CounterTexts(),
+             (QStringList{QString::number(expected.initialTally[1]), QString::number(expected.initialTally[2]), "", "",
+                          "", QString::number(expected.tally[1]), QString::number(expected.tally[2]), "", "", ""}));
     QCOMPARE(CellsShowing(1), reference.Population[1][1]);
     QCOMPARE(CellsShowing(2), reference.Population[1][2]);
     // Columns 1..50 of the chart hold the bands, the lowest ending on the axis.
@@ -276,10 +275,11 @@ class Form1Test : public QObject {
         stops << (qobject_cast<QRadioButton*>(w) ? w->parentWidget()->objectName() : w->objectName());
       w = w->nextInFocusChain();
     } while (w != form_->BitBtn1);
-    QCOMPARE(stops, (QStringList{"BitBtn1", "BitBtn2", "RadioGroup2", "CheckBox4", "Edit1", "Edit2", "Memo1",
-                                 "RadioGroup1", "RadioGroup3", "CheckBox1", "RadioGroup4", "RadioGroup5", "CheckBox2",
-                                 "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11",
-                                 "Edit12", "CheckBox3", "CheckBox5"}));
+    QCOMPARE(stops, (QStringList{"BitBtn1",     "BitBtn2",     "RadioGroup2", "CheckBox4",   "Edit1",
+                                 "Edit2",       "Memo1",       "RadioGroup1", "RadioGroup3", "CheckBox1",
+                                 "RadioGroup4", "RadioGroup5", "CheckBox2",   "Edit3",       "Edit4",
+                                 "Edit5",       "Edit6",       "Edit7",       "Edit8",       "Edit9",
+                                 "Edit10",      "Edit11",      "Edit12",      "CheckBox3",   "CheckBox5"}));
   }
 };
 
