@@ -273,7 +273,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
     std::ostringstream ignored;
     app.exit(e, out, ignored);
     return std::nullopt;
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::ParseError& e) {  // an unknown flag, a missing value: the usage is wrong
     throw InputError(std::string(e.what()) + " (see --help)");
   }
 

@@ -22,7 +22,7 @@ Shard ParseShard(const std::string& text) {
   Shard shard;
   if (slash == std::string_view::npos || !ReadCount(view.substr(0, slash), shard.index) ||
       !ReadCount(view.substr(slash + 1), shard.count) || shard.index > shard.count)
-    throw InputError("--shard: '" + text + "' is not K/N with whole numbers 1 <= K <= N (see --help)");
+    throw InputError("--shard: '" + text + "' is not K/N with whole numbers 1 <= K <= N");
   return shard;
 }
 

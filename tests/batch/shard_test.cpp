@@ -23,7 +23,7 @@ TEST(ParseShard, RejectsAnythingElse) {
       ADD_FAILURE() << "accepted '" << text << "'";
     } catch (const InputError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("--shard: '") + text +
-                                           "' is not K/N with whole numbers 1 <= K <= N (see --help)");
+                                           "' is not K/N with whole numbers 1 <= K <= N");
     }
   }
 }

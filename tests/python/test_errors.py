@@ -37,6 +37,10 @@ BAD_SWEEPS = [
     (dict(distance=[2, 2]), ["--distance", "2,2"]),
     (dict(size=[]), ["--size", ""]),
     (dict(preset=""), ["--preset", ""]),
+    (dict(shard="4/3"), ["--shard", "4/3"]),
+    (dict(shard=(0, 2)), ["--shard", "0/2"]),
+    (dict(jobs=0), ["--jobs", "0"]),
+    (dict(runs=2**30, edge=[True, False]), ["--runs", str(2**30), "--edge", "on,off"]),
 ]
 
 
@@ -78,6 +82,12 @@ def test_bad_starts(start, message):
 def test_a_start_suits_every_preset_of_a_sweep():
     with pytest.raises(ValueError, match=r"^init\[0, 2\]: code 3 is not an opinion of the preset \(1 to 2\)$"):
         vestrel.sweep(init=[[1, 2, 3]], preset=["4:3:3", "6:4"], rings=1, seed=1)
+
+
+def test_a_shard_needs_a_seed(runner):
+    with pytest.raises(ValueError) as refused:
+        vestrel.sweep(runs=3, shard="1/3")
+    assert str(refused.value) == runner.refusal("--runs", "3", "--shard", "1/3")
 
 
 def test_lists_are_for_sweeps():
