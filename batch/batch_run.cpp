@@ -60,6 +60,7 @@ RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGr
   state->Rng = Random::Seeded(seed);
   if (ringScan) state->Method = ModelState::InfluenceMethod::RingScan;
   RecordingView view(*state, params, log, poll, extras);
+  view.record.params = params;
   view.record.seed = seed;
   RunDriver driver(*state, params, view);
   if (start != nullptr) driver.StartFrom(*start);

@@ -25,6 +25,7 @@ struct RoundRecord {
 };
 
 struct RunRecord {
+  ModelParams params;  // what the run played
   std::uint64_t seed = 0;
   std::int32_t rounds = 0;
   unsigned stopReasons = 0;         // StopReason bits, and kStopCycle

@@ -12,9 +12,9 @@
 
 namespace vestrel {
 
-std::uint64_t SweepPlan::SeedOf(std::uint64_t base, int run) const {
+std::uint64_t SweepPlan::SeedOf(std::uint64_t base, int run, const ModelParams& point) const {
   if (TotalRuns() == 1) return base;
-  return RunSeed(base, PointOf(run), (run - 1) % runs + 1, paired);
+  return RunSeed(base, point, (run - 1) % runs + 1, paired);
 }
 
 int SweepPlan::Threads() const {
@@ -101,10 +101,10 @@ void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const S
         RunExtras extras{plan.stopOnCycle, plan.keepStarts, {}};
         for (const auto& watch : watches) extras.watches.push_back(watch.get());
         std::ostream* log = plan.TotalRuns() == 1 ? hooks.log : nullptr;  // one stream takes one run's lines
-        return PlayRun(point, plan.SeedOf(base, run), start, log, plan.ringScan, hooks.poll, extras);
+        return PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan, hooks.poll, extras);
       },
       [&](int run, RunRecord& record) {
-        if (hooks.finished) hooks.finished(run, plan.PointOf(run), record);
+        if (hooks.finished) hooks.finished(run, record.params, record);
       },
       [&](int done) {
         if (hooks.progress) hooks.progress(done);

@@ -43,8 +43,8 @@ struct SweepPlan {
   std::int64_t PointIndexOf(int run) const { return (run - 1) / runs; }
   ModelParams PointOf(int run) const { return grid.At(PointIndexOf(run)); }
   // The base seed itself for a sweep of one run; else derived from the base
-  // seed, the run's grid point and its replicate number.
-  std::uint64_t SeedOf(std::uint64_t base, int run) const;
+  // seed, the run's grid point `point` and its replicate number.
+  std::uint64_t SeedOf(std::uint64_t base, int run, const ModelParams& point) const;
   // The runs the shard plays.
   RunRange Range() const { return ShardRange(TotalRuns(), shard); }
   // The threads that play runs at once.

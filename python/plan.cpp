@@ -193,7 +193,7 @@ py::dict PythonPlan::PlayRun(int run) const {
   plan.keepStarts = true;
   interruptible.Play([&] { PlaySweep(plan, seed_, {run, run}, hooks); });
 
-  const int opinions = plan_.PointOf(run).opinionCount;
+  const int opinions = record.params.opinionCount;
   py::array_t<std::int32_t> changes(record.rounds);
   py::array_t<std::int32_t> populations({record.rounds + 1, opinions});
   auto changeAt = changes.mutable_unchecked<1>();
