@@ -53,18 +53,25 @@ class RoundTimer final : public NullView {
   Clock::time_point last_;
 };
 
-// Plays seeded runs of `params` (from `start`, or a random lattice) until
-// the timer has timed enough rounds.
-void PlayTimed(RoundTimer& timer, Method method, ModelParams params, const LatticeGrid* start = nullptr) {
+// Plays runs of `params` (from `start`, or a random lattice) with the seed
+// 2024 until the timer has timed enough rounds. The runs share `state`, as
+// a host's runs do: a start equal to the lattice the last run ended on
+// keeps the kernel's stored results.
+void PlayTimed(RunView& view, const std::function<bool()>& done, ModelState& state, ModelParams params,
+               const LatticeGrid* start = nullptr) {
   params.roundLimit = 1000000;  // never stop on the limit while measuring
-  while (!timer.Done()) {
-    auto state = std::make_unique<ModelState>();
-    state->Rng = Random::Seeded(2024);
-    state->Method = method;
-    RunDriver driver(*state, params, timer);
+  do {
+    state.Rng = Random::Seeded(2024);
+    RunDriver driver(state, params, view);
     if (start != nullptr) driver.StartFrom(*start);
     driver.Run();
-  }
+  } while (!done());
+}
+
+std::unique_ptr<ModelState> StateFor(Method method) {
+  auto state = std::make_unique<ModelState>();
+  state->Method = method;
+  return state;
 }
 
 void ReportPerUpdate(benchmark::State& bench, int cells) {
@@ -76,9 +83,8 @@ void ReportPerUpdate(benchmark::State& bench, int cells) {
 void TimeFreshRound(benchmark::State& bench, Method method, int side) {
   ModelParams params;
   params.width = params.height = side;
-  RoundTimer timer(
-      bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
-  PlayTimed(timer, method, params);
+  RoundTimer timer(bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
+  PlayTimed(timer, [&] { return timer.Done(); }, *StateFor(method), params);
   ReportPerUpdate(bench, side * side);
 }
 
@@ -90,21 +96,28 @@ void FreshLargeRound(benchmark::State& bench) {
   TimeFreshRound(bench, Method::Kernel, static_cast<int>(bench.range(0)));
 }
 
-// A round after a round that changed nothing, from the lattice a default
-// run settles on: the stored results of the round before serve it.
+// A round from the lattice a default run settles on, which changes nothing
+// and ends the run: every update finds its stored result of the round
+// before.
 void SettledRound(benchmark::State& bench, Method method) {
   static const LatticeGrid settled = [] {
     auto state = std::make_unique<ModelState>();
     state->Rng = Random::Seeded(2024);
     NullView none;
-    const ModelParams params;
-    RunDriver(*state, params, none).Run();
+    RunDriver(*state, ModelParams{}, none).Run();
     return state->Lattice;
   }();
+  const auto state = StateFor(method);
+  NullView none;
+  PlayTimed(none, [] { return true; }, *state, ModelParams{}, &settled);  // the stored results of the lattice
   RoundTimer timer(
-      bench, [](const ModelState& state, const RunState& run) { return run.Round >= 2 && state.ChangeHistory[2] == 0; },
-      1000000);
-  PlayTimed(timer, method, ModelParams{}, &settled);
+      bench,
+      [&](const ModelState&, const RunState& run) {
+        if (run.Changes != 0) bench.SkipWithError("the settled lattice changed");
+        return true;
+      },
+      1);
+  PlayTimed(timer, [&] { return timer.Done(); }, *state, ModelParams{}, &settled);
   ReportPerUpdate(bench, 2500);
 }
 
@@ -126,7 +139,7 @@ void SyncNearestRound(benchmark::State& bench, Method method) {
         return true;
       },
       1000000);
-  PlayTimed(timer, method, nearest, &checkerboard);
+  PlayTimed(timer, [&] { return timer.Done(); }, *StateFor(method), nearest, &checkerboard);
   if (!everyAgent) bench.SkipWithError("a round did not change every agent");
   ReportPerUpdate(bench, 2500);
 }
