@@ -10,7 +10,7 @@
 // a difference of two prefixes is the lane-wise count of the positions
 // between them, exact as long as no count exceeds its lane. A ring at
 // distance d holds 4d positions, so lanes of b bits serve rings up to
-// (2^b - 1) / 4 (KernelRings).
+// (2^b - 1) / 4 (kMaxRings).
 //
 // Each diagonal is a row of its table, indexed by x: a change then patches
 // one contiguous stretch of each table, which the processor does many words
@@ -24,9 +24,10 @@
 
 namespace vestrel {
 
-template <typename Word, int LaneBits>
+template <typename LaneWord, int LaneBits>
 class DiagonalCounts {
  public:
+  using Word = LaneWord;
   static constexpr int kLaneBits = LaneBits;
   static constexpr int kOpinions = sizeof(Word) * 8 / kLaneBits;  // lanes in a word
   static constexpr int kMaxRings = ((1 << kLaneBits) - 1) / 4;   // the widest ring a lane can count

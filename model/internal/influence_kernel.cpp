@@ -82,7 +82,7 @@ void InfluenceKernel::Rebuild(int opinionCount, int pad) {
   std::visit(
       [&](auto& counts) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) {
-          using Word = decltype(counts.LaneOf(0));
+          using Word = typename std::decay_t<decltype(counts)>::Word;
           counts.Rebuild([&](int px, int py) {
             int x = px - pad, y = py - pad;
             if (bounded) {
@@ -108,7 +108,8 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
       [&](auto& counts) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) {
           // Lanes never go negative, so the difference can be added modulo the word.
-          const auto delta = static_cast<decltype(counts.LaneOf(0))>(counts.LaneOf(opinion) - counts.LaneOf(old));
+          using Word = typename std::decay_t<decltype(counts)>::Word;
+          const auto delta = static_cast<Word>(counts.LaneOf(opinion) - counts.LaneOf(old));
           const int pad = counts.Pad();
           if (neighbourhood_.bounded) {
             counts.Patch(x + pad, y + pad, delta);
@@ -245,7 +246,7 @@ void InfluenceKernel::UseWeights() {
 
 template <typename Counts>
 LeaderMask InfluenceKernel::EarlyLeader(const Counts& counts, int x, int y, int& ringsRead) {
-  using Word = decltype(counts.LaneOf(0));
+  using Word = typename Counts::Word;
   const Neighbourhood& params = neighbourhood_;
   const int n = params.opinionCount;
   const int X = x + counts.Pad(), Y = y + counts.Pad();
@@ -291,7 +292,7 @@ template <typename Counts>
 void InfluenceKernel::Calculate(const Counts& counts, int x, int y, int ringsRead, double* influence,
                                 std::int32_t* tally) {
   const Neighbourhood& params = neighbourhood_;
-  using Word = decltype(counts.LaneOf(0));
+  using Word = typename Counts::Word;
   constexpr int kOpinions = std::min(Counts::kOpinions, kMaxOpinions);
   std::uint64_t* rings = ringWords_.data();
   const int X = x + counts.Pad(), Y = y + counts.Pad();

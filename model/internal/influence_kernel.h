@@ -118,7 +118,7 @@ class InfluenceKernel {
   // The narrowest counts that hold every opinion of the lattice and the
   // agents of its widest ring; none when no word does.
   std::variant<std::monostate, DiagonalCounts<std::uint16_t, 7>, DiagonalCounts<std::uint32_t, 7>,
-               DiagonalCounts<std::uint64_t, 7>, DiagonalCounts<std::uint64_t, 16>>
+               DiagonalCounts<std::uint64_t, 16>>
       counts_;
 
   // Changes seen, counted from past the log so that a zeroed record is stale.
