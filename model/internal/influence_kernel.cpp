@@ -27,7 +27,10 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
                          wanted.opinionCount == neighbourhood_.opinionCount && wanted.rings == neighbourhood_.rings &&
                          source.Width() == mirror_.Width() && source.Height() == mirror_.Height();
   neighbourhood_ = wanted;
-  if (!sameResults) UseWeights();
+  if (!sameResults) {
+    weights_ = RingWeights(wanted);
+    ringWords_.assign(std::max(wanted.rings, 1) + 1, 0);
+  }
   if (wanted.rings <= 1 && source.CellCount() > 0) {
     framed_.Copy(source, wanted.bounded);
     if (!nearest_ || !sameResults) TabulateNearest();
@@ -191,11 +194,11 @@ const std::uint64_t* InfluenceKernel::CurrentRecord(int x, int y, bool needSums)
 void InfluenceKernel::NearestSums(Opinion own, std::array<Opinion, 4> around, double* influence,
                                   std::int32_t* tally) const {
   const Neighbourhood& n = neighbourhood_;
-  const double one = ringWeight_[1].Value();  // ring 1 weighs 1.0 under every law
+  const double one = weights_.Ring(1).Value();  // ring 1 weighs 1.0 under every law
   if (n.rings < 1) around.fill(0);
   for (int k = 1; k <= n.opinionCount; ++k) {
     const bool self = n.selfActs && own == k;
-    double sum = self ? selfWeight_ : 0.0;
+    double sum = self ? weights_.Self() : 0.0;
     int count = self ? 1 : 0;
     for (const Opinion o : around)
       if (o == k) {
@@ -231,19 +234,6 @@ void InfluenceKernel::TabulateNearest() {
           }
 }
 
-void InfluenceKernel::UseWeights() {
-  const DistanceLaw& law = neighbourhood_.law;
-  const int rings = std::max(neighbourhood_.rings, 1);
-  selfWeight_ = neighbourhood_.selfActs ? law.SelfWeight() : 0.0;
-  ringWeight_.assign(rings + 1, {});
-  for (int d = 1; d <= rings; ++d) ringWeight_[d] = SplitDouble::Of(law.Weight(d));
-  ringWeight_[0] = ringWeight_[1];  // never added; keeps the table free of zero weights
-  ringSteps_.Fill(ringWeight_);
-  ringReach_.assign(rings + 1, 0.0);
-  for (int d = 1; d <= rings; ++d) ringReach_[d] = ringReach_[d - 1] + 4.0 * d * ringWeight_[d].Value();
-  ringWords_.assign(rings + 1, 0);
-}
-
 template <typename Counts>
 LeaderMask InfluenceKernel::EarlyLeader(const Counts& counts, int x, int y, int& ringsRead) {
   using Word = typename Counts::Word;
@@ -252,9 +242,9 @@ LeaderMask InfluenceKernel::EarlyLeader(const Counts& counts, int x, int y, int&
   const int X = x + counts.Pad(), Y = y + counts.Pad();
   std::uint64_t* rings = ringWords_.data();
   double sum[kMaxOpinions + 1] = {};
-  const double self = selfWeight_;
+  const double self = weights_.Self();
   sum[framed_.At(x, y)] = self;
-  const double all = ringReach_[params.rings];
+  const double all = weights_.Reach(params.rings);
   // These sums are added in another order than the exact ones; both stay
   // within a few thousand roundings of the true sums, far inside this.
   const double slack = (self + all) * 0x1p-30;
@@ -268,10 +258,10 @@ LeaderMask InfluenceKernel::EarlyLeader(const Counts& counts, int x, int y, int&
       word = counts.Ring(X, Y, d);
     rings[d] = word;
     ringsRead = d;
-    const double weight = ringWeight_[d].Value();
+    const double weight = weights_.Ring(d).Value();
     for (int k = 1; k <= n; ++k) sum[k] += Counts::CountIn(word, k) * weight;
-    const double rest = all - ringReach_[d] + slack;  // the most any opinion can still gain
-    if (self + ringReach_[d] <= rest) continue;        // no lead can be larger yet
+    const double rest = all - weights_.Reach(d) + slack;  // the most any opinion can still gain
+    if (self + weights_.Reach(d) <= rest) continue;       // no lead can be larger yet
     int best = 1;
     double top = sum[1], next = 0.0;
     for (int k = 2; k <= n; ++k) {
@@ -307,17 +297,17 @@ void InfluenceKernel::Calculate(const Counts& counts, int x, int y, int ringsRea
   for (int k = 1; k <= kOpinions; ++k) {
     // Ring 1 weighs 1.0 at every exponent; its few additions are done as they
     // stand, which carries small sums through the binades they cross first.
-    double start = self && own == k ? selfWeight_ : 0.0;
+    double start = self && own == k ? weights_.Self() : 0.0;
     int count = self && own == k ? 1 : 0;
     const int inRingOne = params.rings >= 1 ? countIn(1, k) : 0;
-    for (int i = 0; i < inRingOne; ++i) start += ringWeight_[1].Value();
+    for (int i = 0; i < inRingOne; ++i) start += weights_.Ring(1).Value();
     count += inRingOne;
 
     // The outer rings in one go: if the sum ends in the binade it started in,
     // it stayed there throughout and every step was exact. The total cannot
     // wrap within kUncheckedRings; wider neighbourhoods go ring by ring.
     SplitDouble sum = SplitDouble::Of(start);
-    const std::uint64_t* steps = ringSteps_.RowFor(sum);
+    const std::uint64_t* steps = weights_.Steps().RowFor(sum);
     std::uint64_t mantissa = params.rings <= kUncheckedRings ? sum.mantissa : ~std::uint64_t{0};
     if (params.rings <= kUncheckedRings)
       for (int d = 2; d <= params.rings; ++d) {
@@ -338,8 +328,8 @@ void InfluenceKernel::Calculate(const Counts& counts, int x, int y, int ringsRea
         if (c < 1024 ? c * steps[d] <= room : steps[d] <= room / c) {
           sum.mantissa += c * steps[d];
         } else {
-          AddRepeated(sum, ringWeight_[d], static_cast<int>(c));
-          steps = ringSteps_.RowFor(sum);
+          AddRepeated(sum, weights_.Ring(d), static_cast<int>(c));
+          steps = weights_.Steps().RowFor(sum);
         }
       }
     }

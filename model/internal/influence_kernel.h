@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "model/internal/diagonal_counts.h"
-#include "model/internal/exact_sum.h"
 #include "model/internal/framed_lattice.h"
 #include "model/lattice.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
+#include "model/internal/ring_weights.h"
 
 namespace vestrel {
 
@@ -106,12 +106,12 @@ class InfluenceKernel {
   // Fills nearestLeaders_: the table depends only on how many neighbours
   // hold each opinion, kept as base-5 digits.
   void TabulateNearest();
-  void UseWeights();
 
   // What the results are for, its rings cut to those that can hold an agent
   // (a bounded lattice holds none past width + height - 2); no opinions
   // before the first Track.
   Neighbourhood neighbourhood_{.opinionCount = 0};
+  RingWeights weights_;
   bool nearest_ = false;  // at most ring 1 acts: framed_ stands for the mirror and the counts
   FramedLattice framed_;  // the mirror in a frame, for ring 1
   LatticeGrid mirror_;
@@ -135,10 +135,7 @@ class InfluenceKernel {
   int nearestSpan_ = 0;
   std::vector<LeaderMask> nearestLeaders_;
 
-  double selfWeight_ = 0.0;
-  std::vector<SplitDouble> ringWeight_;  // index d: 1 / d^exponent
-  StepTable ringSteps_;
-  std::vector<double> ringReach_;         // index d: the weight of rings 1..d were every position taken
+
   std::vector<std::uint64_t> ringWords_;  // Calculate's per-ring counts
 };
 

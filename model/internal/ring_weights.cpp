@@ -1,0 +1,19 @@
+#include "model/internal/ring_weights.h"
+
+#include <algorithm>
+
+namespace vestrel {
+
+RingWeights::RingWeights(const Neighbourhood& neighbourhood) {
+  const DistanceLaw& law = neighbourhood.law;
+  const int rings = std::max(neighbourhood.rings, 1);
+  self_ = neighbourhood.selfActs ? law.SelfWeight() : 0.0;
+  ring_.assign(rings + 1, {});
+  for (int d = 1; d <= rings; ++d) ring_[d] = SplitDouble::Of(law.Weight(d));
+  ring_[0] = ring_[1];
+  steps_.Fill(ring_);
+  reach_.assign(rings + 1, 0.0);
+  for (int d = 1; d <= rings; ++d) reach_[d] = reach_[d - 1] + 4.0 * d * ring_[d].Value();
+}
+
+}  // namespace vestrel

@@ -1,0 +1,33 @@
+#pragma once
+// A neighbourhood's weights in the forms its sums use: the own opinion's,
+// each ring's split for the exact shortcut of exact_sum.h with its steps in
+// every binade, and the most the rings out to each distance can give.
+
+#include <vector>
+
+#include "model/internal/exact_sum.h"
+#include "model/internal/neighbourhood.h"
+
+namespace vestrel {
+
+class RingWeights {
+ public:
+  RingWeights() = default;
+  explicit RingWeights(const Neighbourhood& neighbourhood);
+
+  // The own opinion's weight; 0 when it does not act.
+  double Self() const { return self_; }
+  // 1 / d^exponent, for d from 1 to the neighbourhood's rings (at least 1).
+  SplitDouble Ring(int d) const { return ring_[d]; }
+  const StepTable& Steps() const { return steps_; }
+  // The weight of rings 1..d were every position taken.
+  double Reach(int d) const { return reach_[d]; }
+
+ private:
+  double self_ = 0.0;
+  std::vector<SplitDouble> ring_;  // index 0 repeats ring 1: never added, and keeps the steps free of zero weights
+  StepTable steps_;
+  std::vector<double> reach_;
+};
+
+}  // namespace vestrel
