@@ -33,7 +33,7 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
   }
   if (wanted.rings <= 1 && source.CellCount() > 0) {
     framed_.Copy(source, wanted.bounded);
-    if (!nearest_ || !sameResults) TabulateNearest();
+    if (!nearest_ || !sameResults) nearestTable_.Tabulate(wanted, weights_);
     nearest_ = true;
     return;
   }
@@ -148,7 +148,7 @@ bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t sinc
 }
 
 void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tally) {
-  if (nearest_) return NearestSums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
+  if (nearest_) return nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
   const std::uint64_t* record = CurrentRecord(x, y, true);
   const auto count = static_cast<std::size_t>(neighbourhood_.opinionCount);
   std::memcpy(influence + 1, record + 2, count * sizeof(double));
@@ -189,49 +189,6 @@ const std::uint64_t* InfluenceKernel::CurrentRecord(int x, int y, bool needSums)
   std::memcpy(record + 2, influence + 1, count * sizeof(double));
   std::memcpy(record + 2 + count, tally + 1, count * sizeof(std::int32_t));
   return record;
-}
-
-void InfluenceKernel::NearestSums(Opinion own, std::array<Opinion, 4> around, double* influence,
-                                  std::int32_t* tally) const {
-  const Neighbourhood& n = neighbourhood_;
-  const double one = weights_.Ring(1).Value();  // ring 1 weighs 1.0 under every law
-  if (n.rings < 1) around.fill(0);
-  for (int k = 1; k <= n.opinionCount; ++k) {
-    const bool self = n.selfActs && own == k;
-    double sum = self ? weights_.Self() : 0.0;
-    int count = self ? 1 : 0;
-    for (const Opinion o : around)
-      if (o == k) {
-        sum += one;
-        ++count;
-      }
-    tally[k] = count;
-    influence[k] = !n.accumulative && count > 0 ? sum / std::sqrt(static_cast<double>(count)) : sum;
-  }
-}
-
-void InfluenceKernel::TabulateNearest() {
-  constexpr int kBase = 5;  // 0 to 4 neighbours of an opinion
-  const int n = neighbourhood_.opinionCount;
-  nearestDigit_.fill(0);
-  nearestSpan_ = 1;
-  for (int k = 1; k <= n; ++k) {
-    nearestDigit_[k] = nearestSpan_;
-    nearestSpan_ *= kBase;
-  }
-  nearestLeaders_.assign(static_cast<std::size_t>((n + 1) * nearestSpan_), 0);
-  double influence[kMaxOpinions + 1];
-  std::int32_t tally[kMaxOpinions + 1];
-  // Every mix of four neighbours once, in increasing order.
-  for (Opinion own = 1; own <= n; ++own)
-    for (Opinion a = 0; a <= n; ++a)
-      for (Opinion b = a; b <= n; ++b)
-        for (Opinion c = b; c <= n; ++c)
-          for (Opinion d = c; d <= n; ++d) {
-            NearestSums(own, {a, b, c, d}, influence, tally);
-            const int key = own * nearestSpan_ + nearestDigit_[a] + nearestDigit_[b] + nearestDigit_[c] + nearestDigit_[d];
-            nearestLeaders_[static_cast<std::size_t>(key)] = Leaders(influence, n);
-          }
 }
 
 template <typename Counts>

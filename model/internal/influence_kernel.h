@@ -12,7 +12,7 @@
 // With at most the nearest neighbours acting, a framed copy of the lattice
 // takes the place of the counts and the stored results: five lookups are
 // cheaper than either, and they name an entry of a table of the leading
-// opinions for every own opinion and every mix of neighbours.
+// opinions (nearest_table.h).
 
 #include <algorithm>
 #include <array>
@@ -24,6 +24,7 @@
 #include "model/internal/framed_lattice.h"
 #include "model/lattice.h"
 #include "model/internal/leaders.h"
+#include "model/internal/nearest_table.h"
 #include "model/internal/neighbourhood.h"
 #include "model/internal/ring_weights.h"
 
@@ -57,12 +58,7 @@ class InfluenceKernel {
   // The opinions with the largest of those influences (Leaders), without
   // the sums themselves when a stored result or the nearest table has them.
   LeaderMask LeadersAt(int x, int y) {
-    if (nearest_) {
-      const std::array<Opinion, 4> around = framed_.Neighbours(x, y);
-      const auto& digit = nearestDigit_;
-      return nearestLeaders_[static_cast<std::size_t>(framed_.At(x, y) * nearestSpan_ + digit[around[0]] +
-                                                      digit[around[1]] + digit[around[2]] + digit[around[3]])];
-    }
+    if (nearest_) return nearestTable_.LeadersFor(framed_.At(x, y), framed_.Neighbours(x, y));
     // A result computed since the last change needs no check.
     const std::uint64_t* record = cache_.data() + recordWords_ * static_cast<std::size_t>(mirror_.IndexOf(x, y));
     if (record[0] == changes_) return static_cast<LeaderMask>(record[1]);
@@ -100,20 +96,15 @@ class InfluenceKernel {
   LeaderMask EarlyLeader(const Counts& counts, int x, int y, int& ringsRead);
   template <typename Counts>
   void Calculate(const Counts& counts, int x, int y, int ringsRead, double* influence, std::int32_t* tally);
-  // The nearest-neighbour sums from the cell's own opinion and the four
-  // around it (0 for none).
-  void NearestSums(Opinion own, std::array<Opinion, 4> around, double* influence, std::int32_t* tally) const;
-  // Fills nearestLeaders_: the table depends only on how many neighbours
-  // hold each opinion, kept as base-5 digits.
-  void TabulateNearest();
 
   // What the results are for, its rings cut to those that can hold an agent
   // (a bounded lattice holds none past width + height - 2); no opinions
   // before the first Track.
   Neighbourhood neighbourhood_{.opinionCount = 0};
   RingWeights weights_;
-  bool nearest_ = false;  // at most ring 1 acts: framed_ stands for the mirror and the counts
+  bool nearest_ = false;  // at most ring 1 acts: framed_ and nearestTable_ stand for the rest
   FramedLattice framed_;  // the mirror in a frame, for ring 1
+  NearestTable nearestTable_;
   LatticeGrid mirror_;
   // The narrowest counts that hold every opinion of the lattice and the
   // agents of its widest ring; none when no word does.
@@ -129,11 +120,6 @@ class InfluenceKernel {
   // two to a word.
   std::size_t recordWords_ = 0;
   std::vector<std::uint64_t> cache_;
-
-  // Leaders by own opinion * nearestSpan_ + the neighbours' digits.
-  std::array<int, kMaxOpinions + 1> nearestDigit_{};  // of each opinion, 0 for none
-  int nearestSpan_ = 0;
-  std::vector<LeaderMask> nearestLeaders_;
 
 
   std::vector<std::uint64_t> ringWords_;  // Calculate's per-ring counts
