@@ -52,10 +52,11 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
   mirror_ = source;
   framed_.Copy(source, wanted.bounded);
   if (source.CellCount() == 0) {  // nothing to count before the first lattice
-    counts_.emplace<std::monostate>();
+    counts_.Clear();
     return;
   }
-  Rebuild(wanted.opinionCount, std::max(wanted.rings, 1));
+  ShapeResults(wanted.opinionCount);  // now, so that the first round does not wait for the room
+  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded);
 }
 
 void InfluenceKernel::ShapeResults(int opinionCount) {
@@ -67,67 +68,13 @@ void InfluenceKernel::ShapeResults(int opinionCount) {
   DropResults();
 }
 
-void InfluenceKernel::Rebuild(int opinionCount, int pad) {
-  ShapeResults(opinionCount);  // here, so that the first round does not wait for the room
-  const int width = mirror_.Width(), height = mirror_.Height();
-  const bool bounded = neighbourhood_.bounded;
-  using Narrow = DiagonalCounts<std::uint16_t, 7>;
-  using Middle = DiagonalCounts<std::uint32_t, 7>;
-  using WideLanes = DiagonalCounts<std::uint64_t, 16>;
-  if (pad <= Narrow::kMaxRings && opinionCount <= Narrow::kOpinions)
-    counts_.emplace<Narrow>(width, height, pad);
-  else if (pad <= Middle::kMaxRings && opinionCount <= Middle::kOpinions)
-    counts_.emplace<Middle>(width, height, pad);
-  else if (pad <= WideLanes::kMaxRings && opinionCount <= WideLanes::kOpinions)
-    counts_.emplace<WideLanes>(width, height, pad);
-  else
-    counts_.emplace<std::monostate>();
-  std::visit(
-      [&](auto& counts) {
-        if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) {
-          using Word = typename std::decay_t<decltype(counts)>::Word;
-          counts.Rebuild([&](int px, int py) {
-            int x = px - pad, y = py - pad;
-            if (bounded) {
-              if (x < 1 || x > width || y < 1 || y > height) return Word{0};
-            } else {
-              x = ((x - 1) % width + width) % width + 1;
-              y = ((y - 1) % height + height) % height + 1;
-            }
-            return counts.LaneOf(mirror_[x][y]);
-          });
-        }
-      },
-      counts_);
-}
-
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {
   if (nearest_) return framed_.Set(x, y, opinion);
   const Opinion old = mirror_[x][y];
   if (old == opinion) return;
   mirror_[x][y] = opinion;
   framed_.Set(x, y, opinion);
-  std::visit(
-      [&](auto& counts) {
-        if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) {
-          // Lanes never go negative, so the difference can be added modulo the word.
-          using Word = typename std::decay_t<decltype(counts)>::Word;
-          const auto delta = static_cast<Word>(counts.LaneOf(opinion) - counts.LaneOf(old));
-          const int pad = counts.Pad();
-          if (neighbourhood_.bounded) {
-            counts.Patch(x + pad, y + pad, delta);
-            return;
-          }
-          // Every image of the cell that the padding holds.
-          const int width = mirror_.Width(), height = mirror_.Height();
-          for (int wx = x - width; wx <= x + width; wx += width)
-            for (int wy = y - height; wy <= y + height; wy += height) {
-              const int px = wx + pad, py = wy + pad;
-              if (px >= 1 && px < counts.SpanX() - 1 && py >= 1 && py < counts.SpanY() - 1) counts.Patch(px, py, delta);
-            }
-        }
-      },
-      counts_);
+  counts_.Set(x, y, old, opinion);
   changeLog_[changes_ % kLogSize] = static_cast<std::uint32_t>(mirror_.IndexOf(x, y));
   ++changes_;
 }
@@ -171,14 +118,10 @@ const std::uint64_t* InfluenceKernel::CurrentRecord(int x, int y, bool needSums)
   std::int32_t tally[kMaxOpinions + 1];
   LeaderMask early = 0;
   int ringsRead = 0;
-  std::visit(
-      [&](const auto& counts) {
-        if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) {
-          if (!needSums && neighbourhood_.accumulative) early = EarlyLeader(counts, x, y, ringsRead);
-          if (early == 0) Calculate(counts, x, y, ringsRead, influence, tally);
-        }
-      },
-      counts_);
+  counts_.Visit([&](const auto& counts) {
+    if (!needSums && neighbourhood_.accumulative) early = EarlyLeader(counts, x, y, ringsRead);
+    if (early == 0) Calculate(counts, x, y, ringsRead, influence, tally);
+  });
   record[0] = changes_;
   if (early != 0) {
     record[1] = Verdict(early, ringsRead, false);

@@ -1,10 +1,9 @@
 #pragma once
 // The fast influence kernel. It mirrors the lattice the influences are read
-// from and keeps per-opinion prefix counts along its diagonals
-// (diagonal_counts.h), so the agents of every opinion on a Manhattan ring
-// take eight lookups. Each ring's weight is then added as many times as the
-// ring holds agents with the exact shortcut of exact_sum.h, so results equal
-// the literal ring scan bit for bit.
+// from and counts the agents of every opinion on every ring around every
+// cell (ring_counts.h), eight lookups a ring. Each ring's weight is then
+// added as many times as the ring holds agents with the exact shortcut of
+// exact_sum.h, so results equal the literal ring scan bit for bit.
 //
 // A cell whose neighbourhood has not changed since it was last computed gets
 // its stored result back.
@@ -17,15 +16,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <variant>
 #include <vector>
 
-#include "model/internal/diagonal_counts.h"
 #include "model/internal/framed_lattice.h"
 #include "model/lattice.h"
 #include "model/internal/leaders.h"
 #include "model/internal/nearest_table.h"
 #include "model/internal/neighbourhood.h"
+#include "model/internal/ring_counts.h"
 #include "model/internal/ring_weights.h"
 
 namespace vestrel {
@@ -39,7 +37,7 @@ class InfluenceKernel {
   // tracking.
   void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood);
   // Whether the last Track succeeded, so Compute may be called.
-  bool Tracking() const { return nearest_ || !std::holds_alternative<std::monostate>(counts_); }
+  bool Tracking() const { return nearest_ || counts_.Counting(); }
   // Tells the mirror that source cell (x, y) now holds `opinion`.
   void Set(int x, int y, Opinion opinion);
   // Asks the processor for the stored result of cell index `cell`, which
@@ -69,7 +67,6 @@ class InfluenceKernel {
   static constexpr int kLogSize = 64;  // recent changes remembered for the cache
   static constexpr int kEarlyChecks = 8;  // changes a leader settled early is checked against
 
-  void Rebuild(int opinionCount, int pad);
   bool NeighbourhoodUnchanged(int x, int y, int rings, std::uint64_t since) const {
     return since == changes_ || NoChangeWithin(x, y, rings, since);
   }
@@ -106,11 +103,7 @@ class InfluenceKernel {
   FramedLattice framed_;  // the mirror in a frame, for ring 1
   NearestTable nearestTable_;
   LatticeGrid mirror_;
-  // The narrowest counts that hold every opinion of the lattice and the
-  // agents of its widest ring; none when no word does.
-  std::variant<std::monostate, DiagonalCounts<std::uint16_t, 7>, DiagonalCounts<std::uint32_t, 7>,
-               DiagonalCounts<std::uint64_t, 16>>
-      counts_;
+  RingCounts counts_;
 
   // Changes seen, counted from past the log so that a zeroed record is stale.
   std::uint64_t changes_ = kLogSize + 1;

@@ -1,0 +1,51 @@
+#pragma once
+// The agents of every opinion on every ring around every cell of a
+// lattice, kept in the narrowest DiagonalCounts whose lanes hold the
+// lattice's opinions and its widest ring.
+
+#include <cstdint>
+#include <type_traits>
+#include <variant>
+
+#include "model/internal/diagonal_counts.h"
+#include "model/lattice.h"
+
+namespace vestrel {
+
+class RingCounts {
+ public:
+  // Counts the opinions 1..opinionCount of `lattice` on rings 1..rings,
+  // rings >= 1, across the edges unless `bounded`. Counts nothing when no
+  // lanes hold that many opinions and agents.
+  void Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded);
+  void Clear() { counts_.emplace<std::monostate>(); }
+  bool Counting() const { return !std::holds_alternative<std::monostate>(counts_); }
+
+  // Cell (x, y) of the counted lattice changed from `old` to `opinion`.
+  void Set(int x, int y, Opinion old, Opinion opinion);
+
+  // Calls f(counts) with the counts' own DiagonalCounts type, so the loops
+  // over rings are compiled for each word; does nothing when not counting.
+  template <typename F>
+  void Visit(F&& f) const {
+    VisitIn(*this, f);
+  }
+
+ private:
+  template <typename Self, typename F>
+  static void VisitIn(Self& self, F& f) {
+    std::visit(
+        [&](auto& counts) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(counts)>, std::monostate>) f(counts);
+        },
+        self.counts_);
+  }
+
+  int width_ = 0, height_ = 0;
+  bool bounded_ = false;
+  std::variant<std::monostate, DiagonalCounts<std::uint16_t, 7>, DiagonalCounts<std::uint32_t, 7>,
+               DiagonalCounts<std::uint64_t, 16>>
+      counts_;
+};
+
+}  // namespace vestrel
