@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 
 namespace vestrel {
@@ -43,7 +41,7 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
     for (int x = 1; x <= source.Width() && differing <= kMaxPatchedCells; ++x)
       for (int y = 1; y <= source.Height(); ++y) differing += source[x][y] != mirror_[x][y];
     if (differing <= kMaxPatchedCells) {
-      if (!sameResults) DropResults();
+      if (!sameResults) results_.Drop();
       for (int x = 1; x <= source.Width(); ++x)
         for (int y = 1; y <= source.Height(); ++y) Set(x, y, source[x][y]);
       return;
@@ -55,17 +53,9 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
     counts_.Clear();
     return;
   }
-  ShapeResults(wanted.opinionCount);  // now, so that the first round does not wait for the room
+  // Room for the results now, so that the first round does not wait for it.
+  results_.Shape(source.Width(), source.Height(), wanted.bounded);
   counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded);
-}
-
-void InfluenceKernel::ShapeResults(int opinionCount) {
-  const std::size_t words = 2 + opinionCount + (opinionCount + 1) / 2;
-  const std::size_t size = words * (mirror_.CellCount() + 1);
-  // Records of the same shape need no clearing: DropResults makes them stale.
-  if (words != recordWords_ || cache_.size() != size) cache_.assign(size, 0);
-  recordWords_ = words;
-  DropResults();
 }
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {
@@ -75,43 +65,23 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
   mirror_[x][y] = opinion;
   framed_.Set(x, y, opinion);
   counts_.Set(x, y, old, opinion);
-  changeLog_[changes_ % kLogSize] = static_cast<std::uint32_t>(mirror_.IndexOf(x, y));
-  ++changes_;
-}
-
-bool InfluenceKernel::NoChangeWithin(int x, int y, int rings, std::uint64_t since) const {
-  if (changes_ - since > kLogSize) return false;
-  const int width = mirror_.Width(), height = mirror_.Height();
-  for (std::uint64_t n = since; n < changes_; ++n) {
-    const int cell = static_cast<int>(changeLog_[n % kLogSize]);
-    int dx = std::abs(mirror_.XOf(cell) - x), dy = std::abs(mirror_.YOf(cell) - y);
-    if (!neighbourhood_.bounded) {
-      dx = std::min(dx, width - dx);
-      dy = std::min(dy, height - dy);
-    }
-    if (dx + dy <= rings) return false;
-  }
-  return true;
+  results_.Changed(x, y);
 }
 
 void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tally) {
   if (nearest_) return nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
-  const std::uint64_t* record = CurrentRecord(x, y, true);
-  const auto count = static_cast<std::size_t>(neighbourhood_.opinionCount);
-  std::memcpy(influence + 1, record + 2, count * sizeof(double));
-  std::memcpy(tally + 1, record + 2 + count, count * sizeof(std::int32_t));
+  const StoredResults::Record& record = CurrentRecord(x, y, true);
+  std::copy_n(record.influence, neighbourhood_.opinionCount, influence + 1);
+  std::copy_n(record.tally, neighbourhood_.opinionCount, tally + 1);
 }
 
-const std::uint64_t* InfluenceKernel::CurrentRecord(int x, int y, bool needSums) {
-  const int n = neighbourhood_.opinionCount;
-  std::uint64_t* record = cache_.data() + recordWords_ * mirror_.IndexOf(x, y);
-  const bool hasSums = VerdictHasSums(record[1]);
+const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool needSums) {
+  StoredResults::Record& record = results_.At(x, y);
   // A leader settled early is found again faster than it is checked
   // against more than a few changes.
-  const std::uint64_t worthChecking = hasSums ? kLogSize : kEarlyChecks;
-  if ((!needSums || hasSums) && changes_ - record[0] <= worthChecking &&
-      NeighbourhoodUnchanged(x, y, VerdictRings(record[1]), record[0])) {
-    record[0] = changes_;  // still exact now, so later checks start from here
+  const int worthChecking = record.hasSums ? StoredResults::kLogSize : kEarlyChecks;
+  if ((!needSums || record.hasSums) && results_.Unchanged(record, x, y, worthChecking)) {
+    results_.Stamp(record);
     return record;
   }
   double influence[kMaxOpinions + 1];
@@ -122,15 +92,19 @@ const std::uint64_t* InfluenceKernel::CurrentRecord(int x, int y, bool needSums)
     if (!needSums && neighbourhood_.accumulative) early = EarlyLeader(counts, x, y, ringsRead);
     if (early == 0) Calculate(counts, x, y, ringsRead, influence, tally);
   });
-  record[0] = changes_;
+  results_.Stamp(record);
   if (early != 0) {
-    record[1] = Verdict(early, ringsRead, false);
+    record.leaders = early;
+    record.rings = ringsRead;
+    record.hasSums = false;
     return record;
   }
-  const auto count = static_cast<std::size_t>(n);
-  record[1] = Verdict(Leaders(influence, n), neighbourhood_.rings, true);
-  std::memcpy(record + 2, influence + 1, count * sizeof(double));
-  std::memcpy(record + 2 + count, tally + 1, count * sizeof(std::int32_t));
+  const int n = neighbourhood_.opinionCount;
+  record.leaders = Leaders(influence, n);
+  record.rings = neighbourhood_.rings;
+  record.hasSums = true;
+  std::copy_n(influence + 1, n, record.influence);
+  std::copy_n(tally + 1, n, record.tally);
   return record;
 }
 

@@ -32,8 +32,8 @@ class NearestTable {
 
  private:
   Neighbourhood neighbourhood_{.opinionCount = 0};
-  double self_ = 0.0;  // the own opinion's weight, 0 when it does not act
-  double one_ = 0.0;   // ring 1's
+  double self_ = 0.0;                          // the own opinion's weight, 0 when it does not act
+  double one_ = 0.0;                           // ring 1's
   std::array<int, kMaxOpinions + 1> digit_{};  // of each opinion, 0 for none
   int span_ = 0;
   std::vector<LeaderMask> leaders_;  // by own opinion * span_ + the neighbours' digits

@@ -1,0 +1,98 @@
+#pragma once
+// A result for every cell of a lattice, and a log of the lattice's recent
+// changes that tells whether a result still holds: it does while no cell
+// within the rings it depends on has changed since it was stored.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "model/internal/leaders.h"
+#include "model/lattice.h"
+
+namespace vestrel {
+
+class StoredResults {
+ public:
+  static constexpr int kLogSize = 64;  // recent changes remembered
+
+  // One cell's result, a cache line of its own.
+  struct alignas(64) Record {
+    std::uint64_t stamp = 0;              // the changes seen when it was stored
+    double influence[kMaxOpinions] = {};  // of opinions 1..n, when hasSums
+    std::int32_t tally[kMaxOpinions] = {};
+    int rings = 0;  // the rings the leaders depend on
+    LeaderMask leaders = 0;
+    bool hasSums = false;
+  };
+  static_assert(sizeof(Record) == 64);
+
+  // Room for a record of every cell of a width x height lattice, all stale;
+  // distances wrap across the edges unless `bounded`.
+  void Shape(int width, int height, bool bounded) {
+    width_ = width;
+    height_ = height;
+    bounded_ = bounded;
+    const std::size_t size = static_cast<std::size_t>(width) * height + 1;
+    // Records of the same count need no clearing: Drop makes them stale.
+    if (records_.size() != size) records_.assign(size, Record{});
+    Drop();
+  }
+  // Makes every record stale: each is older than the change log.
+  void Drop() { changes_ += kLogSize + 1; }
+  // Notes that cell (x, y) changed.
+  void Changed(int x, int y) {
+    log_[changes_ % kLogSize] = {x, y};
+    ++changes_;
+  }
+
+  Record& At(int x, int y) { return records_[static_cast<std::size_t>((y - 1) * width_ + x)]; }
+  // Asks the processor for the record of cell index `cell` (the lattice's
+  // numbering), which will be read soon.
+  void Prefetch(int cell) const {
+#if defined(__GNUC__)
+    if (!records_.empty()) __builtin_prefetch(records_.data() + cell, 1);
+#else
+    (void)cell;
+#endif
+  }
+
+  // Whether `record` was stored, or found unchanged, since the last change.
+  bool Fresh(const Record& record) const { return record.stamp == changes_; }
+  // Whether no cell within record.rings of (x, y) has changed since
+  // `record` was stored, judged from at most the last `checks` changes: a
+  // record older than that counts as changed.
+  bool Unchanged(const Record& record, int x, int y, int checks) const {
+    const std::uint64_t age = changes_ - record.stamp;
+    if (age > static_cast<std::uint64_t>(std::min(checks, kLogSize))) return false;
+    for (std::uint64_t n = record.stamp; n < changes_; ++n) {
+      const Cell changed = log_[n % kLogSize];
+      int dx = std::abs(changed.x - x), dy = std::abs(changed.y - y);
+      if (!bounded_) {
+        dx = std::min(dx, width_ - dx);
+        dy = std::min(dy, height_ - dy);
+      }
+      if (dx + dy <= record.rings) return false;
+    }
+    return true;
+  }
+  // Marks `record` as holding as of now, so later checks start from here.
+  void Stamp(Record& record) const { record.stamp = changes_; }
+
+ private:
+  struct Cell {
+    int x, y;
+  };
+
+  int width_ = 0, height_ = 0;
+  bool bounded_ = false;
+  // Changes seen, counted from past the log so that a new record is stale.
+  std::uint64_t changes_ = kLogSize + 1;
+  std::array<Cell, kLogSize> log_{};  // the cell of change n at n % kLogSize
+  std::vector<Record> records_;       // by cell index
+};
+
+}  // namespace vestrel
