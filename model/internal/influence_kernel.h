@@ -1,9 +1,10 @@
 #pragma once
 // The fast influence kernel. It mirrors the lattice the influences are read
 // from and counts the agents of every opinion on every ring around every
-// cell (ring_counts.h), eight lookups a ring. Each ring's weight is then
-// added as many times as the ring holds agents with the exact shortcut of
-// exact_sum.h, so results equal the literal ring scan bit for bit.
+// cell (ring_counts.h), eight lookups a ring; the sums add each ring's
+// weight (ring_weights.h) as many times as the ring holds agents, exactly
+// as the literal ring scan does (ring_sums.h), unless the inner rings
+// already name the leader (early_leader.h).
 //
 // A cell whose neighbourhood has not changed since it was last computed gets
 // its stored result back (stored_results.h).
@@ -13,19 +14,18 @@
 // cheaper than either, and they name an entry of a table of the leading
 // opinions (nearest_table.h).
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "model/internal/framed_lattice.h"
-#include "model/lattice.h"
 #include "model/internal/leaders.h"
 #include "model/internal/nearest_table.h"
 #include "model/internal/neighbourhood.h"
 #include "model/internal/ring_counts.h"
 #include "model/internal/ring_weights.h"
 #include "model/internal/stored_results.h"
+#include "model/lattice.h"
 
 namespace vestrel {
 
@@ -64,14 +64,6 @@ class InfluenceKernel {
   // The stored result of cell (x, y), computed first when stale; with
   // `needSums`, one that holds the sums and not only the leaders.
   const StoredResults::Record& CurrentRecord(int x, int y, bool needSums);
-  // With accumulative sums, an opinion ahead after the inner rings by more
-  // than the outer rings could give any other is certain to lead. Reads
-  // rings into ringWords_ as it goes, counting them in ringsRead; returns
-  // that leader, or 0 when the sums must decide.
-  template <typename Counts>
-  LeaderMask EarlyLeader(const Counts& counts, int x, int y, int& ringsRead);
-  template <typename Counts>
-  void Calculate(const Counts& counts, int x, int y, int ringsRead, double* influence, std::int32_t* tally);
 
   // What the results are for, its rings cut to those that can hold an agent
   // (a bounded lattice holds none past width + height - 2); no opinions
@@ -83,9 +75,8 @@ class InfluenceKernel {
   NearestTable nearestTable_;
   LatticeGrid mirror_;
   RingCounts counts_;
-
   StoredResults results_;
-  std::vector<std::uint64_t> ringWords_;  // Calculate's per-ring counts
+  std::vector<std::uint64_t> ringWords_;  // index d: the lanes of ring d around the cell being computed
 };
 
 }  // namespace vestrel
