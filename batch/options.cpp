@@ -281,7 +281,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
     if (app.get_option(flag)->count() > 0 && app.get_option(flag)->as<std::string>().empty())
       throw InputError(std::string(flag) + ": empty path");
   const std::vector<GivenSetting> given = settings.Given(app);
-  options.sizeGiven = std::ranges::any_of(given, [](const GivenSetting& g) { return g.name == "size"; });
+  options.sizeGiven = Gives(given, "size");
   options.plan.grid = GridOf(given);
   CheckSweep(options.plan);
   return options;

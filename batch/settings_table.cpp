@@ -232,6 +232,10 @@ const Setting* FindSetting(std::string_view name) {
   return nullptr;
 }
 
+bool Gives(const std::vector<GivenSetting>& given, std::string_view name) {
+  return std::ranges::any_of(given, [&](const GivenSetting& g) { return g.setting->name == name; });
+}
+
 Grid GridOf(const std::vector<GivenSetting>& given, const ModelParams& base) {
   std::vector<Axis> axes(SettingsTable().size());  // empty: the setting keeps the base's value
   for (const GivenSetting& g : given) {

@@ -63,6 +63,9 @@ struct GivenSetting {
   std::string name;
 };
 
+// Whether `given` holds the setting named `name`, by any of its names.
+bool Gives(const std::vector<GivenSetting>& given, std::string_view name);
+
 // The grid that the given settings' lists make, every setting not given at
 // `base`'s value. Throws InputError on a bad value, a value repeated in its
 // list, or two given that set the same thing.

@@ -172,7 +172,7 @@ PythonPlan::PythonPlan(const std::vector<NamedText>& settings, const std::vector
   for (const auto& [name, value] : options)
     for (const SweepOption& option : SweepOptions())
       if (name == option.name) option.apply(plan_, value);
-  const bool sizeGiven = std::ranges::any_of(given, [](const GivenSetting& g) { return g.name == "size"; });
+  const bool sizeGiven = Gives(given, "size");
   plan_.grid = GridOf(given);
   CheckSweep(plan_);
   if (!init.is_none()) plan_.start = LatticeFromArray(init, plan_.FewestOpinions({1, plan_.TotalRuns()}), "init");
