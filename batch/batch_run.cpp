@@ -54,6 +54,12 @@ class RecordingView final : public LogView {
 
 }  // namespace
 
+std::int32_t RunRecord::Settled() const {
+  for (std::size_t round = series.size(); round-- > 1;)
+    if (series[round].changes > 0) return static_cast<std::int32_t>(round);
+  return 0;
+}
+
 RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
                   bool ringScan, const std::function<void()>& poll, const RunExtras& extras) {
   auto state = std::make_unique<ModelState>();

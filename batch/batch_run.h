@@ -27,12 +27,18 @@ struct RoundRecord {
 struct RunRecord {
   ModelParams params;  // what the run played
   std::uint64_t seed = 0;
+  std::uint64_t baseSeed = 0;  // the seed of the sweep it was one run of
   std::int32_t rounds = 0;
   unsigned stopReasons = 0;         // StopReason bits, and kStopCycle
   std::vector<RoundRecord> series;  // round 0 (the start) to `rounds`
   LatticeGrid startLattice{};       // with RunExtras::keepStart only
   LatticeGrid finalLattice{};
   Cycle cycle;  // the final lattice's, if it repeats an earlier round's
+
+  // The last round in which an agent changed; 0 when none did. (`rounds`
+  // is the round in which a stop test fired: for a stable run two rounds
+  // after the last change, for a consensus run the round of the last one.)
+  std::int32_t Settled() const;
 };
 
 // What a run does beyond playing: stop when its lattice comes back to an
@@ -40,7 +46,8 @@ struct RunRecord {
 // model's own stop tests), and the watches that see it play.
 struct RunExtras {
   bool stopOnCycle = false;
-  bool keepStart = false;  // keep the start lattice in the record
+  bool keepStart = false;      // keep the start lattice in the record
+  bool observeRounds = false;  // keep every round's spatial observables in the record
   std::vector<RunWatch*> watches;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Whole numbers as the runner and the module read them: plain decimals
-// within range. (Parsers in base 0 would read "010" as octal, and wrap "-1"
+// Numbers as the runner and the module read them: plain decimals within
+// range. (Parsers in base 0 would read "010" as octal, and wrap "-1"
 // or 2^64 to the largest unsigned value.)
 
 #include <charconv>
@@ -22,6 +22,15 @@ T DecimalValue(std::string_view flag, std::string_view text, T least) {
     throw InputError(std::string(flag) + ": '" + std::string(text) + "' is not a whole number from " +
                      std::to_string(least) + " to " + std::to_string(std::numeric_limits<T>::max()));
   return value;
+}
+
+// `text`, digits with at most one '.' among them ("8", "1.5", ".5"), as the
+// nearest double; false for anything else.
+inline bool ReadPlainDecimal(std::string_view text, double& value) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  return error == std::errc() && stop == end;
 }
 
 }  // namespace vestrel

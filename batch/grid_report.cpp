@@ -6,6 +6,7 @@
 
 #include "batch/reports.h"
 #include "batch/settings_table.h"
+#include "model/presets.h"
 #include "model/run_state.h"
 
 namespace vestrel {
@@ -67,14 +68,24 @@ std::string GridReport::Table() const {
   int opinions = 0;  // share columns: as many as the largest preset of the grid has opinions
   for (const auto& [index, p] : points_) opinions = std::max(opinions, p.params.opinionCount);
 
-  std::vector<std::vector<std::string>> rows{SettingsColumnNames()};
+  // The shares column only where the preset column cannot say them, so
+  // that the table of preset grids reads as it always has.
+  const bool sharesShown =
+      std::ranges::any_of(points_, [](const auto& point) { return PresetOf(point.second.params) == nullptr; });
+  const auto settingsOf = [&](const ModelParams& params) {
+    std::vector<std::string> values = AllSettingsColumnValues(params);
+    if (!sharesShown) values.resize(SettingsColumns().size());
+    return values;
+  };
+  std::vector<std::vector<std::string>> rows{AllSettingsColumnNames()};
+  if (!sharesShown) rows[0].resize(SettingsColumns().size());
   for (const char* name : {"runs", "rounds_mean", "rounds_sd"}) rows[0].push_back(name);
   for (int k = 1; k <= opinions; ++k)
     for (const char* stat : {"_mean", "_sd"}) rows[0].push_back("share" + std::to_string(k) + stat);
   for (const char* name : {"limit", "stable", "consensus", "cycling"}) rows[0].push_back(name);
 
   for (const auto& [index, p] : points_) {
-    std::vector<std::string> row = SettingsColumnValues(p.params);
+    std::vector<std::string> row = settingsOf(p.params);
     row.push_back(std::to_string(p.rounds.Count()));
     AddStats(row, p.rounds, 2);
     for (int k = 1; k <= opinions; ++k) {

@@ -10,6 +10,7 @@
 
 #include "batch/decimal.h"
 #include "batch/settings_table.h"
+#include "batch/version.h"
 #include "model/input_error.h"
 
 namespace vestrel {
@@ -209,7 +210,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
 
   CLI::App app(kAbout, "vestrel-batch");
   app.footer(kDetails);
-  app.set_version_flag("--version", "vestrel-batch " VESTREL_VERSION, "Print the version and exit");
+  app.set_version_flag("--version", std::string("vestrel-batch ") + VersionText(), "Print the version and exit");
 
   const SettingFlags settings(app);
   for (const SweepOption& option : SweepOptions()) {

@@ -7,7 +7,7 @@
 
 #include "model/input_error.h"
 #include "batch/drawing_outputs.h"
-#include "batch/reports.h"
+#include "batch/run_tables.h"
 #include "batch/staged_file.h"
 
 namespace vestrel {
@@ -82,8 +82,9 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
   if (!options.latticesDir.empty())
     outputs.push_back(LatticesOutput(options.latticesDir, options.latticeEvery, options.plan.TotalRuns(), runs));
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));
-  if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryHeader(), SummaryRow));
-  if (!options.csvFile.empty()) outputs.push_back(CsvOutput(options.csvFile, RoundsHeader(), RoundsRows));
+  if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryColumns(), false));
+  if (!options.csvFile.empty())
+    outputs.push_back(CsvOutput(options.csvFile, RoundsColumns(options.plan.observeRounds), true));
   return outputs;
 }
 

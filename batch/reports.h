@@ -1,7 +1,6 @@
 #pragma once
-// What the runner reports about its runs: the summary table (one row per
-// run), the rounds table (one row per run and round), both CSV, and the
-// line a run of several prints on standard output.
+// How the runner names a run's stop, and the line a run of several prints
+// on standard output. (The tables' columns are in run_tables.h.)
 
 #include <string>
 #include <vector>
@@ -15,15 +14,6 @@ namespace vestrel {
 std::string StopText(unsigned stopReasons);
 // Every text StopText gives a run, which stops for one reason at least.
 std::vector<std::string> StopWords();
-
-// Each header and row ends with '\n'. The summary ends with the final
-// lattice's cycle: its period (0 when it repeats no earlier round's) and
-// the round the cycle began (empty without one).
-std::string SummaryHeader();
-std::string SummaryRow(int run, const RunRecord& record, const ModelParams& settings);
-
-std::string RoundsHeader();
-std::string RoundsRows(int run, const RunRecord& record, const ModelParams& settings);
 
 // "run 2 seed 123 rounds 41 stop stable final 1490 1010": the final
 // population of the preset's opinions only.

@@ -7,12 +7,12 @@ namespace {
 
 class Csv final : public RunOutput {
  public:
-  Csv(const std::string& path, std::string header, std::string (*rows)(int, const RunRecord&, const ModelParams&))
-      : file_(path), rows_(rows) {
-    file_.Write(header);
+  Csv(const std::string& path, std::vector<TableColumn> columns, bool perRound)
+      : file_(path), columns_(std::move(columns)), perRound_(perRound) {
+    file_.Write(CsvHeader(columns_));
   }
-  void Add(int run, const ModelParams& params, const RunRecord& record) override {
-    file_.Write(rows_(run, record, params));
+  void Add(int run, const ModelParams&, const RunRecord& record) override {
+    file_.Write(CsvRows(columns_, run, record, perRound_));
   }
   void Finish() override { file_.Finish(); }
   void Commit(bool writingThrough) override {
@@ -21,7 +21,8 @@ class Csv final : public RunOutput {
 
  private:
   StagedFile file_;
-  std::string (*rows_)(int, const RunRecord&, const ModelParams&);
+  std::vector<TableColumn> columns_;
+  bool perRound_;
 };
 
 class FinalLattice final : public RunOutput {
@@ -42,9 +43,8 @@ class FinalLattice final : public RunOutput {
 
 }  // namespace
 
-std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::string header,
-                                     std::string (*rows)(int, const RunRecord&, const ModelParams&)) {
-  return std::make_unique<Csv>(path, std::move(header), rows);
+std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::vector<TableColumn> columns, bool perRound) {
+  return std::make_unique<Csv>(path, std::move(columns), perRound);
 }
 
 std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun) {

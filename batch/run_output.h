@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/run_tables.h"
 #include "batch/run_watch.h"
 #include "batch/shard.h"
 #include "batch/staged_file.h"
@@ -33,9 +34,8 @@ class RunOutput {
   virtual void Commit(bool writingThrough) = 0;
 };
 
-// A CSV table: `header`, then what `rows` makes of every run.
-std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::string header,
-                                     std::string (*rows)(int run, const RunRecord&, const ModelParams&));
+// A CSV table of `columns`: a row per run, or with `perRound` per run and round.
+std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::vector<TableColumn> columns, bool perRound);
 
 // The final lattice of run `lastRun`.
 std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun);

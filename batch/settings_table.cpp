@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <set>
 
 #include "batch/decimal.h"
+#include "batch/shares.h"
 #include "model/input_error.h"
 #include "model/presets.h"
 
@@ -34,16 +36,13 @@ std::vector<std::string> PresetNames() {
   return names;
 }
 
-// The distance laws by name: "nb", then the exponents 0 to 4.
-std::vector<std::string> DistanceNames() {
-  std::vector<std::string> names{DistanceLaw::Nearest().Name()};
-  for (int exponent = 0; exponent <= 4; ++exponent) names.push_back(DistanceLaw::Power(exponent).Name());
-  return names;
-}
-
+// "nb", or an exponent: a plain decimal of at least 0.
 DistanceLaw LawNamed(std::string_view name) {
-  const int index = WordIndex("--distance", DistanceNames(), name);
-  return index == 0 ? DistanceLaw::Nearest() : DistanceLaw::Power(index - 1);
+  if (name == DistanceLaw::Nearest().Name()) return DistanceLaw::Nearest();
+  double exponent = 0.0;
+  if (!ReadPlainDecimal(name, exponent) || !std::isfinite(exponent))
+    throw InputError("--distance: '" + std::string(name) + "' is neither nb nor an exponent such as 2 or 1.5");
+  return DistanceLaw::Power(exponent);
 }
 
 // A seed part: `text` where it differs from the default's, else "".
@@ -84,7 +83,7 @@ Setting Count(std::string name, std::string help, int ModelParams::*field, std::
             return [field, n = DecimalValue<int>(flag, value, 1)](ModelParams& p) { p.*field = n; };
           },
           .excludes = std::move(excludes),
-          .columns = {{key, text, {}}},
+          .columns = {{key, text, {}, true}},
           .seedKey = key,
           .seedText = AwayFromDefault(text)};
 }
@@ -100,8 +99,9 @@ std::string PresetText(const ModelParams& p) {
 // changes every file written and the seed of every derived run.
 constexpr const char* kColumnOrder[] = {"preset", "distance",    "edge",  "scope",  "self", "model",
                                         "update", "round_limit", "width", "height", "rings"};
-constexpr const char* kSeedOrder[] = {"preset", "distance", "edge",        "rings", "self",
-                                      "model",  "update",   "round_limit", "size"};
+constexpr const char* kAddedColumnOrder[] = {"shares"};
+constexpr const char* kSeedOrder[] = {"preset", "distance",    "edge", "rings",  "self",
+                                      "model",  "update", "round_limit", "size", "shares"};
 
 std::vector<Setting> MakeTable() {
   const auto number = [](int ModelParams::*field) {
@@ -120,7 +120,7 @@ std::vector<Setting> MakeTable() {
            p.height = height;
          };
        },
-       .columns = {{"width", number(&ModelParams::width), {}}, {"height", number(&ModelParams::height), {}}},
+       .columns = {{"width", number(&ModelParams::width), {}, true}, {"height", number(&ModelParams::height), {}, true}},
        .seedKey = "size",
        .seedText = AwayFromDefault(
            [](const ModelParams& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); })},
@@ -131,6 +131,7 @@ std::vector<Setting> MakeTable() {
          const Preset& preset = kPresets[static_cast<std::size_t>(WordIndex("--preset", PresetNames(), value))];
          return [&preset](ModelParams& p) { UsePreset(p, preset); };
        },
+       .excludes = {"shares"},
        // Empty for shares that no preset names.
        .columns = {{"preset", PresetText,
                     [] {
@@ -140,14 +141,32 @@ std::vector<Setting> MakeTable() {
                     }()}},
        .seedKey = "preset",
        .seedText = AwayFromDefault(PresetText)},
+      {.name = "shares",
+       .valueForm = "A:B[:C[:D]]",
+       .help = "Initial shares of the opinions as any ratio of 2 to 4 positive numbers; shares a preset names "
+               "play exactly as it, e.g. --shares 7:3 or --shares 0.55:0.45,1:1:1",
+       .read = [](std::string_view value) -> Change {
+         ModelParams shares;
+         UseShares(shares, "--shares", value);
+         return [shares](ModelParams& p) {
+           p.opinionCount = shares.opinionCount;
+           p.shares = shares.shares;
+         };
+       },
+       .excludes = {"preset"},
+       .columns = {{"shares", SharesText}},
+       // Shares a preset names have its part of the seed text.
+       .seedKey = "shares",
+       .seedText = [](const ModelParams& p) { return PresetOf(p) == nullptr ? SharesText(p) : ""; }},
       {.name = "distance",
-       .valueForm = Joined(DistanceNames(), "|"),
-       .help = "Distance weight 1/d^p with p = 0..4, or nb: the four nearest neighbours only (default 4), "
-               "e.g. --distance 2 or --distance 2,4",
+       .valueForm = "P|nb",
+       .help = "Distance weight 1/d^P for any exponent P >= 0, or nb: the four nearest neighbours only "
+               "(default 4), e.g. --distance 2 or --distance 1.5 or --distance 0.5,1,nb",
        .read = [](std::string_view value) -> Change {
          return [law = LawNamed(value)](ModelParams& p) { p.distance = law; };
        },
-       .columns = {{"distance", [](const ModelParams& p) { return p.distance.Name(); }, DistanceNames()}},
+       // Words for the laws the window offers; the column holds any other exponent too.
+       .columns = {{"distance", [](const ModelParams& p) { return p.distance.Name(); }, {"nb", "0", "1", "2", "3", "4"}}},
        .seedKey = "distance",
        .seedText = AwayFromDefault([](const ModelParams& p) { return p.distance.Name(); })},
       Switch("edge",
@@ -202,7 +221,7 @@ Axis ReadAxis(const Setting& setting, const std::string& list) {
     axis.push_back(setting.read(item));
     ModelParams point;
     axis.back()(point);
-    if (!made.insert(Joined(SettingsColumnValues(point), ",")).second)
+    if (!made.insert(Joined(AllSettingsColumnValues(point), ",")).second)
       throw InputError(flag + ": '" + item + "' repeats an earlier item of the list '" + list + "'");
     if (comma == list.size()) return axis;
     start = comma + 1;
@@ -252,20 +271,38 @@ Grid GridOf(const std::vector<GivenSetting>& given, const ModelParams& base) {
   return Grid(base, std::move(axes));
 }
 
-std::vector<const SettingColumn*> SettingsColumns() {
+namespace {
+
+template <std::size_t N>
+std::vector<const SettingColumn*> ColumnsNamed(const char* const (&names)[N]) {
   std::vector<const SettingColumn*> columns;
-  for (const std::string_view name : kColumnOrder)
+  for (const std::string_view name : names)
     for (const Setting& setting : SettingsTable())
       for (const SettingColumn& column : setting.columns)
         if (name == column.name) columns.push_back(&column);
   return columns;
 }
 
-std::vector<std::string> SettingsColumnNames() { return {std::begin(kColumnOrder), std::end(kColumnOrder)}; }
+std::vector<const SettingColumn*> AllSettingsColumns() {
+  std::vector<const SettingColumn*> columns = SettingsColumns();
+  for (const SettingColumn* column : AddedSettingsColumns()) columns.push_back(column);
+  return columns;
+}
 
-std::vector<std::string> SettingsColumnValues(const ModelParams& params) {
+}  // namespace
+
+std::vector<const SettingColumn*> SettingsColumns() { return ColumnsNamed(kColumnOrder); }
+std::vector<const SettingColumn*> AddedSettingsColumns() { return ColumnsNamed(kAddedColumnOrder); }
+
+std::vector<std::string> AllSettingsColumnNames() {
+  std::vector<std::string> names;
+  for (const SettingColumn* column : AllSettingsColumns()) names.push_back(column->name);
+  return names;
+}
+
+std::vector<std::string> AllSettingsColumnValues(const ModelParams& params) {
   std::vector<std::string> values;
-  for (const SettingColumn* column : SettingsColumns()) values.push_back(column->text(params));
+  for (const SettingColumn* column : AllSettingsColumns()) values.push_back(column->text(params));
   return values;
 }
 

@@ -21,9 +21,10 @@ using SettingText = std::function<std::string(const ModelParams&)>;
 struct SettingColumn {
   std::string name;
   SettingText text;
-  // The words the column can hold, in a fixed order; none for a column of
-  // whole numbers.
-  std::vector<std::string> words;
+  // The words the column holds, in a fixed order; a column of exponents or
+  // shares holds others too.
+  std::vector<std::string> words = {};
+  bool whole = false;  // a column of whole numbers, not words
 };
 
 struct Setting {
@@ -72,10 +73,13 @@ bool Gives(const std::vector<GivenSetting>& given, std::string_view name);
 Grid GridOf(const std::vector<GivenSetting>& given, const ModelParams& base = {});
 
 // The columns every table has for a run's settings, in their published
-// order, and their values for one run.
+// order: those of the first tables, and those added since, which the tables
+// put after all their earlier columns.
 std::vector<const SettingColumn*> SettingsColumns();
-std::vector<std::string> SettingsColumnNames();
-std::vector<std::string> SettingsColumnValues(const ModelParams& params);
+std::vector<const SettingColumn*> AddedSettingsColumns();
+// The names and one run's values of both.
+std::vector<std::string> AllSettingsColumnNames();
+std::vector<std::string> AllSettingsColumnValues(const ModelParams& params);
 
 // The text that names a grid point in its runs' seeds: "key=value" for each
 // setting away from its default, joined by ';' in a fixed order, so that

@@ -49,6 +49,10 @@ const std::vector<SweepOption>& SweepOptions() {
        "End a run when its lattice comes back to an earlier round's with a period of 2 or more, "
        "e.g. --stop-on-cycle",
        [](SweepPlan& plan, std::string_view) { plan.stopOnCycle = true; }},
+      {"observables", "",
+       "Add each round's spatial observables (clusters, largest_cluster, mean_cluster, interface) to the "
+       "--csv table, e.g. --observables",
+       [](SweepPlan& plan, std::string_view) { plan.observeRounds = true; }},
       {"ring-scan", "",
        "Compute influences by the literal ring scan instead of the fast kernel: the same results, "
        "for cross-checking, far slower, e.g. --ring-scan",
@@ -98,10 +102,12 @@ void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const S
         const ModelParams point = plan.PointOf(run);
         std::vector<std::unique_ptr<RunWatch>> watches;
         if (hooks.watches) watches = hooks.watches(run, point);
-        RunExtras extras{plan.stopOnCycle, plan.keepStarts, {}};
+        RunExtras extras{plan.stopOnCycle, plan.keepStarts, plan.observeRounds, {}};
         for (const auto& watch : watches) extras.watches.push_back(watch.get());
         std::ostream* log = plan.TotalRuns() == 1 ? hooks.log : nullptr;  // one stream takes one run's lines
-        return PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan, hooks.poll, extras);
+        RunRecord record = PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan, hooks.poll, extras);
+        record.baseSeed = base;
+        return record;
       },
       [&](int run, RunRecord& record) {
         if (hooks.finished) hooks.finished(run, record.params, record);

@@ -36,6 +36,7 @@ struct SweepPlan {
   int jobs = 0;                      // runs played at once; 0: one per hardware thread
   std::optional<LatticeGrid> start;  // every run's start instead of a random lattice
   bool keepStarts = false;           // each run's record keeps its start lattice
+  bool observeRounds = false;        // each run's record keeps every round's spatial observables
 
   // Runs are counted from 1 across the whole grid, a point's runs one after
   // another.

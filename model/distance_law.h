@@ -10,25 +10,27 @@ namespace vestrel {
 
 class DistanceLaw {
  public:
-  // A neighbour at distance d acts with 1 / d^exponent, exponent >= 0.
-  static constexpr DistanceLaw Power(int exponent) { return DistanceLaw(Kind::Power, exponent); }
+  // A neighbour at distance d acts with 1 / d^exponent; any finite
+  // exponent >= 0 (CheckParams refuses others).
+  static constexpr DistanceLaw Power(double exponent) { return DistanceLaw(Kind::Power, exponent); }
   // Ring 1 alone, every weight 1.
-  static constexpr DistanceLaw Nearest() { return DistanceLaw(Kind::Nearest, 0); }
+  static constexpr DistanceLaw Nearest() { return DistanceLaw(Kind::Nearest, 0.0); }
 
   bool IsNearest() const { return kind_ == Kind::Nearest; }
   // The power's exponent; 0 for the nearest neighbours.
-  int Exponent() const { return exponent_; }
+  double Exponent() const { return exponent_; }
   // The rings whose agents act when `rings` are asked for.
   int ActingRings(int rings) const { return IsNearest() ? 1 : rings; }
 
   // The weight of a neighbour at distance d >= 1, and of a cell's own
-  // opinion on it (as from distance 0.84). Powers are formed by repeated
-  // multiplication, so every platform gets the same bits.
-  double Weight(int distance) const { return 1.0 / Power(static_cast<double>(distance)); }
-  double SelfWeight() const { return 1.0 / Power(kSelfDistance); }
+  // opinion on it (as from distance 0.84). The same bits on every platform:
+  // see Raised.
+  double Weight(int distance) const { return 1.0 / Raised(static_cast<double>(distance)); }
+  double SelfWeight() const { return 1.0 / Raised(kSelfDistance); }
 
-  // "nb", or the exponent in decimal: "0" to "4".
-  std::string Name() const { return IsNearest() ? "nb" : std::to_string(exponent_); }
+  // "nb", or the exponent in the shortest decimal that reads back as it:
+  // "4", "1.5", "0.1".
+  std::string Name() const;
 
   constexpr bool operator==(const DistanceLaw&) const = default;
 
@@ -36,15 +38,19 @@ class DistanceLaw {
   static constexpr double kSelfDistance = 0.84;
   enum class Kind { Power, Nearest };
 
-  constexpr DistanceLaw(Kind kind, int exponent) : kind_(kind), exponent_(exponent) {}
-  double Power(double base) const {
-    double result = 1.0;
-    for (int i = 0; i < exponent_; ++i) result *= base;
-    return result;
-  }
+  constexpr DistanceLaw(Kind kind, double exponent) : kind_(kind), exponent_(exponent) {}
+  // base^exponent: by repeated multiplication for a whole exponent up to 64
+  // (the bits every published run was played with), else by RealPower.
+  double Raised(double base) const;
 
   Kind kind_;
-  int exponent_;
+  double exponent_;
 };
+
+// x^a for x > 0 and a >= 0 to about a unit in the last place, from
+// additions, multiplications and divisions alone: unlike std::pow, whose
+// last bits differ between C libraries, it gives every platform the same
+// weights and so the same runs.
+double RealPower(double x, double a);
 
 }  // namespace vestrel

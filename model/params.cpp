@@ -1,6 +1,7 @@
 #include "model/params.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "model/input_error.h"
@@ -14,8 +15,8 @@ void CheckParams(const ModelParams& p) {
   if (p.width < 1 || p.height < 1 || std::int64_t{p.width} * p.height > kMaxAgents)
     throw InputError("the lattice " + size + " is outside 1 x 1 to " + std::to_string(kMaxAgents) + " agents");
   if (p.rings < 1) throw InputError("the ring count " + std::to_string(p.rings) + " is below 1");
-  if (p.distance.Exponent() < 0)
-    throw InputError("the distance exponent " + std::to_string(p.distance.Exponent()) + " is below 0");
+  if (!(p.distance.Exponent() >= 0.0 && std::isfinite(p.distance.Exponent())))
+    throw InputError("the distance exponent " + p.distance.Name() + " is not a finite number of at least 0");
   if (p.roundLimit < 1) throw InputError("the round limit " + std::to_string(p.roundLimit) + " is below 1");
   if (p.opinionCount < 2 || p.opinionCount > kMaxOpinions)
     throw InputError("the opinion count " + std::to_string(p.opinionCount) + " is outside 2 to " +

@@ -5,9 +5,10 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include "batch/reports.h"
+#include "batch/run_tables.h"
 #include "batch/settings_table.h"
 #include "batch/sweep_plan.h"
+#include "batch/version.h"
 #include "model/input_error.h"
 #include "python/lattice_array.h"
 #include "python/pictures.h"
@@ -32,7 +33,8 @@ PYBIND11_MODULE(_vestrel, module) {
       .def_property_readonly("seed", &PythonPlan::Seed)
       .def_property_readonly("runs", &PythonPlan::Runs)
       .def("play_run", &PythonPlan::PlayRun, py::arg("run"))
-      .def("tables", &PythonPlan::Tables, py::arg("first"), py::arg("last"), py::arg("rounds_table"));
+      .def("tables", &PythonPlan::Tables, py::arg("first"), py::arg("last"), py::arg("rounds_table"),
+           py::arg("finals") = false, py::arg("progress") = py::none());
   module.def("setting_names", [] {
     std::vector<std::string> names;
     for (const Setting& setting : SettingsTable()) names.emplace_back(setting.name);
@@ -43,8 +45,10 @@ PYBIND11_MODULE(_vestrel, module) {
     for (const SweepOption& option : SweepOptions()) names.emplace_back(option.name);
     return names;
   });
-  module.def("summary_header", &SummaryHeader);
-  module.def("rounds_header", &RoundsHeader);
+  module.def("summary_header", [] { return CsvHeader(SummaryColumns()); });
+  module.def("rounds_header", [](bool observables) { return CsvHeader(RoundsColumns(observables)); },
+             py::arg("observables"));
+  module.attr("__version__") = VersionText();
   module.def(
       "map_image",
       [](const py::handle& lattice) { return MapImage(LatticeFromArray(lattice, kMaxOpinions, "lattice")); },

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "batch/reports.h"
+#include "batch/run_tables.h"
 #include "batch/settings_table.h"
 #include "model/input_error.h"
 #include "model/random.h"
@@ -30,8 +31,9 @@ namespace {
 // stop at their next poll, and KeyboardInterrupt is raised once they have.
 class Interruptible {
  public:
-  // Plays `work`, whose polls call Poll, and throws what it threw.
-  void Play(const std::function<void()>& work) {
+  // Plays `work`, whose polls call Poll, and throws what it threw; calls
+  // `tick`, if given, with the interpreter's lock every tenth of a second.
+  void Play(const std::function<void()>& work, const std::function<void()>& tick = {}) {
     std::exception_ptr failure;
     std::promise<void> done;
     std::future<void> finished = done.get_future();
@@ -52,6 +54,12 @@ class Interruptible {
           interrupted.emplace();
           stopped_ = true;
         }
+        if (!interrupted && tick) try {
+            tick();
+          } catch (py::error_already_set&) {  // a failing callback stops the runs as Ctrl-C does
+            interrupted.emplace();
+            stopped_ = true;
+          }
       }
       thread.join();
     }
@@ -69,99 +77,57 @@ class Interruptible {
   std::atomic<bool> stopped_ = false;
 };
 
-// A table's columns built row by row, each of one kind.
+// A table's columns built row by row, each as its kind's array.
 class Columns {
  public:
-  void Int(const std::string& name, std::int64_t value) { At(name, "int").ints.push_back(value); }
-  void Uint(const std::string& name, std::uint64_t value) { At(name, "uint").uints.push_back(value); }
-  // A word among `vocabulary`, the column's categories.
-  void Word(const std::string& name, std::string value, const std::vector<std::string>& vocabulary) {
-    Column& column = At(name, "word");
-    if (column.categories.empty()) column.categories = vocabulary;
-    column.words.push_back(std::move(value));
-  }
-  void Optional(const std::string& name, std::optional<std::int64_t> value) {
-    At(name, "optional").optionals.push_back(value);
-  }
-  // A run's settings: numbers as integers, the rest as words.
-  void Settings(const ModelParams& params) {
-    for (const SettingColumn* column : SettingsColumns()) {
-      if (column->words.empty())
-        Int(column->name, std::stoll(column->text(params)));
-      else
-        Word(column->name, column->text(params), column->words);
-    }
+  // `categories` gives a Word column's categories.
+  Columns(std::vector<TableColumn> columns, const std::function<std::vector<std::string>(const TableColumn&)>& categories)
+      : columns_(std::move(columns)), values_(columns_.size()) {
+    for (const TableColumn& column : columns_)
+      categories_.push_back(column.kind == CellKind::Word ? categories(column) : std::vector<std::string>{});
   }
 
-  // [(name, kind, values, categories)] in the order the columns were first
-  // given; the categories of a column of words, none for the others.
+  void Add(const TableRow& row) {
+    for (std::size_t c = 0; c < columns_.size(); ++c) values_[c].push_back(columns_[c].cell(row));
+  }
+
+  // [(name, kind, values, categories)] in the columns' order: kind "int" (an
+  // int64 array), "uint" (uint64), "real" (float64), "word" (a list of str)
+  // or "optional" (a list of int or None).
   py::list ToPython() const {
     py::list list;
-    for (const std::string& name : order_) {
-      const Column& c = columns_.at(name);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      const std::vector<Cell>& cells = values_[c];
+      const auto array = [&]<typename T>(T) {
+        py::array_t<T> values(static_cast<py::ssize_t>(cells.size()));
+        T* out = values.mutable_data();
+        for (const Cell& cell : cells) *out++ = std::get<T>(cell);
+        return py::object(values);
+      };
+      const auto list_of = [&]<typename T>(T) {
+        py::list values;
+        for (const Cell& cell : cells) values.append(py::cast(std::get<T>(cell)));
+        return py::object(values);
+      };
+      static constexpr const char* kKinds[] = {"int", "uint", "real", "word", "optional"};
       py::object values;
-      if (c.kind == "int")
-        values = py::array_t<std::int64_t>(static_cast<py::ssize_t>(c.ints.size()), c.ints.data());
-      else if (c.kind == "uint")
-        values = py::array_t<std::uint64_t>(static_cast<py::ssize_t>(c.uints.size()), c.uints.data());
-      else if (c.kind == "word")
-        values = py::cast(c.words);
-      else
-        values = py::cast(c.optionals);
-      list.append(py::make_tuple(name, c.kind, values, c.categories));
+      switch (columns_[c].kind) {
+        case CellKind::Whole: values = array(std::int64_t{}); break;
+        case CellKind::Unsigned: values = array(std::uint64_t{}); break;
+        case CellKind::Real: values = array(double{}); break;
+        case CellKind::Word: values = list_of(std::string{}); break;
+        case CellKind::OptionalWhole: values = list_of(std::optional<std::int64_t>{}); break;
+      }
+      list.append(py::make_tuple(columns_[c].name, kKinds[static_cast<int>(columns_[c].kind)], values, categories_[c]));
     }
     return list;
   }
 
  private:
-  struct Column {
-    std::string kind;
-    std::vector<std::int64_t> ints;
-    std::vector<std::uint64_t> uints;
-    std::vector<std::string> words;
-    std::vector<std::string> categories;
-    std::vector<std::optional<std::int64_t>> optionals;
-  };
-
-  Column& At(const std::string& name, const char* kind) {
-    auto [at, added] = columns_.try_emplace(name);
-    if (added) {
-      at->second.kind = kind;
-      order_.push_back(name);
-    }
-    return at->second;
-  }
-
-  std::map<std::string, Column> columns_;
-  std::vector<std::string> order_;
+  std::vector<TableColumn> columns_;
+  std::vector<std::vector<Cell>> values_;
+  std::vector<std::vector<std::string>> categories_;
 };
-
-void AddSummaryRow(Columns& table, int run, const RunRecord& record, const ModelParams& params) {
-  table.Int("run", run);
-  table.Uint("seed", record.seed);
-  table.Int("rounds", record.rounds);
-  static const std::vector<std::string> stops = StopWords();
-  table.Word("stop", StopText(record.stopReasons), stops);
-  for (const char* row : {"init", "final"}) {
-    const RoundRecord& round = *row == 'i' ? record.series.front() : record.series.back();
-    for (int k = 1; k <= kMaxOpinions; ++k) table.Int(row + std::to_string(k), round.population[k]);
-  }
-  table.Settings(params);
-  table.Int("period", record.cycle.period);
-  table.Optional("cycle_start",
-                 record.cycle.period > 0 ? std::optional<std::int64_t>(record.cycle.start) : std::nullopt);
-}
-
-void AddRoundsRows(Columns& table, int run, const RunRecord& record, const ModelParams& params) {
-  for (std::size_t round = 0; round < record.series.size(); ++round) {
-    table.Int("run", run);
-    table.Uint("seed", record.seed);
-    table.Int("round", static_cast<std::int64_t>(round));
-    table.Int("changes", record.series[round].changes);
-    for (int k = 1; k <= kMaxOpinions; ++k) table.Int("pop" + std::to_string(k), record.series[round].population[k]);
-    table.Settings(params);
-  }
-}
 
 }  // namespace
 
@@ -217,21 +183,45 @@ py::dict PythonPlan::PlayRun(int run) const {
   return fields;
 }
 
-py::tuple PythonPlan::Tables(int first, int last, bool roundsTable) const {
+py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool finals, const py::object& progress) const {
   const RunRange runs = plan_.Range();
   if (first < runs.first || last > runs.last || last < first)
     throw py::index_error("runs " + std::to_string(first) + " to " + std::to_string(last) + " of " +
                           std::to_string(runs.first) + " to " + std::to_string(runs.last));
-  Columns summary, rounds;
+  const auto categories = [this](const TableColumn& column) { return Categories(column); };
+  Columns summary(SummaryColumns(), categories), rounds(RoundsColumns(plan_.observeRounds), categories);
+  std::vector<LatticeGrid> finalLattices;
+  std::atomic<int> done = 0;
   Interruptible interruptible;
   SweepHooks hooks;
   hooks.poll = [&] { interruptible.Poll(); };
-  hooks.finished = [&](int run, const ModelParams& point, RunRecord& record) {
-    AddSummaryRow(summary, run, record, point);
-    if (roundsTable) AddRoundsRows(rounds, run, record, point);
+  hooks.finished = [&](int run, const ModelParams&, RunRecord& record) {
+    summary.Add({run, record});
+    if (roundsTable)
+      for (int round = 0; round <= record.rounds; ++round) rounds.Add({run, record, round});
+    if (finals) finalLattices.push_back(std::move(record.finalLattice));
   };
-  interruptible.Play([&] { PlaySweep(plan_, seed_, {first, last}, hooks); });
-  return py::make_tuple(summary.ToPython(), rounds.ToPython());
+  hooks.progress = [&](int count) { done = count; };
+  int told = -1;
+  const auto tell = [&] {
+    if (progress.is_none() || done == told) return;
+    told = done;
+    progress(told);
+  };
+  interruptible.Play([&] { PlaySweep(plan_, seed_, {first, last}, hooks); }, tell);
+  tell();
+  py::list lattices;
+  for (const LatticeGrid& lattice : finalLattices) lattices.append(ArrayFromLattice(lattice));
+  return py::make_tuple(summary.ToPython(), rounds.ToPython(), lattices);
+}
+
+std::vector<std::string> PythonPlan::Categories(const TableColumn& column) const {
+  std::vector<std::string> words = column.words;
+  if (column.setting)
+    for (std::int64_t point = 0; point < plan_.grid.Size(); ++point)
+      if (std::string text = column.setting(plan_.grid.At(point)); std::ranges::find(words, text) == words.end())
+        words.push_back(std::move(text));
+  return words;
 }
 
 }  // namespace vestrel

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/run_tables.h"
 #include "batch/sweep_plan.h"
 
 namespace vestrel {
@@ -37,13 +38,20 @@ class PythonPlan {
   pybind11::dict PlayRun(int run) const;
 
   // Plays runs first..last on the plan's threads and gives the summary
-  // table's columns (and, with `roundsTable`, the rounds table's), each as
-  // (name, kind, values, categories): kind "int" (an int64 array), "uint"
-  // (uint64), "word" (a list of str among the categories) or "optional" (a
-  // list of int or None).
-  pybind11::tuple Tables(int first, int last, bool roundsTable) const;
+  // table's columns, the rounds table's (none without `roundsTable`) and
+  // the runs' final lattices (none without `finals`), in run order. The
+  // columns are as run_tables.h has them, each (name, kind, values,
+  // categories): kind "int" (an int64 array), "uint" (uint64), "real"
+  // (float64), "word" (a list of str among the categories, the same for
+  // every slice of the plan) or "optional" (a list of int or None).
+  // `progress`, when not None, is called with the number of runs done
+  // whenever it grew, from the calling thread.
+  pybind11::tuple Tables(int first, int last, bool roundsTable, bool finals, const pybind11::object& progress) const;
 
  private:
+  // A Word column's categories: its words, then what the plan's points give it.
+  std::vector<std::string> Categories(const TableColumn& column) const;
+
   SweepPlan plan_;
   std::uint64_t seed_ = 0;
 };

@@ -34,6 +34,7 @@ void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourh
   constexpr int kStartX[4] = {-1, 0, 1, 0}, kStartY[4] = {0, 1, 0, -1};
   constexpr int kStepX[4] = {1, 1, -1, -1}, kStepY[4] = {1, -1, -1, 1};
   for (int d = 1; d <= neighbourhood.rings; ++d) {
+    const double weight = law.Weight(d);
     for (int side = 0; side < 4; ++side) {
       for (int m = 0; m < d; ++m) {
         int nx = x + kStartX[side] * d + m * kStepX[side];
@@ -47,7 +48,7 @@ void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourh
           if (ny > height) ny -= height;
         }
         const Opinion o = source[nx][ny];
-        influence[o] += law.Weight(d);
+        influence[o] += weight;
         state.Tally[o] += 1;
       }
     }

@@ -27,6 +27,11 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
     weights_ = RingWeights(wanted);
     ringWords_.assign(std::max(wanted.rings, 1) + 1, 0);
   }
+  if (!weights_.AllNormal()) {  // the ring scan serves such weights
+    nearest_ = false;
+    counts_.Clear();
+    return;
+  }
   if (wanted.rings <= 1 && source.CellCount() > 0) {
     framed_.Copy(source, wanted.bounded);
     if (!nearest_ || !sameResults) nearestTable_.Tabulate(wanted, weights_);

@@ -1,6 +1,7 @@
 #include "model/internal/ring_weights.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vestrel {
 
@@ -12,6 +13,8 @@ RingWeights::RingWeights(const Neighbourhood& neighbourhood) {
   for (int d = 1; d <= rings; ++d) ring_[d] = SplitDouble::Of(law.Weight(d));
   ring_[0] = ring_[1];
   steps_.Fill(ring_);
+  allNormal_ = self_ == 0.0 || std::isnormal(self_);
+  for (int d = 1; d <= rings; ++d) allNormal_ = allNormal_ && std::isnormal(law.Weight(d));
   reach_.assign(rings + 1, 0.0);
   for (int d = 1; d <= rings; ++d) reach_[d] = reach_[d - 1] + 4.0 * d * ring_[d].Value();
 }

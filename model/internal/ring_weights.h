@@ -22,12 +22,17 @@ class RingWeights {
   const StepTable& Steps() const { return steps_; }
   // The weight of rings 1..d were every position taken.
   double Reach(int d) const { return reach_[d]; }
+  // Whether every weight that acts is a positive normal double, as the
+  // exact shortcut and the early leader's bounds need; a steep power's far
+  // rings may weigh less (even nothing) or its own opinion more (infinity).
+  bool AllNormal() const { return allNormal_; }
 
  private:
   double self_ = 0.0;
   std::vector<SplitDouble> ring_;  // index 0 repeats ring 1: never added, and keeps the steps free of zero weights
   StepTable steps_;
   std::vector<double> reach_;
+  bool allNormal_ = true;
 };
 
 }  // namespace vestrel

@@ -93,7 +93,7 @@ TEST(Options, EveryPresetAndDistanceHasItsFlagValue) {
 // What a grid point is, in the summary's words.
 std::string Point(const ModelParams& s) {
   std::string text;
-  for (const auto& value : SettingsColumnValues(s)) text += (text.empty() ? "" : " ") + value;
+  for (const SettingColumn* column : SettingsColumns()) text.append(text.empty() ? "" : " ").append(column->text(s));
   return text;
 }
 

@@ -1,5 +1,8 @@
 #include "batch/reports.h"
 
+#include "batch/run_tables.h"
+#include "batch/version.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -32,15 +35,20 @@ std::string Column(const std::string& header, const std::string& row, const std:
   return at == names.end() || values.size() != names.size() ? "<no column " + name + ">" : values[at - names.begin()];
 }
 
-RunRecord ThreeOpinionRun() {
+RunRecord ThreeOpinionRun(const ModelParams& params = {}) {
   RunRecord record;
+  record.params = params;
   record.seed = 18446744073709551615u;
+  record.baseSeed = 12;
   record.rounds = 2;
   record.stopReasons = kStopStable | kStopConsensus;
   record.series = {{0, {0, 1000, 900, 600, 0}}, {40, {0, 2400, 100, 0, 0}}, {100, {0, 2500, 0, 0, 0}}};
   record.cycle = {1, 1};
   return record;
 }
+
+std::string SummaryHeader() { return CsvHeader(SummaryColumns()); }
+std::string SummaryRow(int run, const RunRecord& record) { return CsvRows(SummaryColumns(), run, record, false); }
 
 TEST(StopText, NamesEveryReasonThatFired) {
   EXPECT_EQ(StopText(kStopLimit), "limit");
@@ -65,7 +73,7 @@ TEST(Summary, RowCarriesTheRunAndEverySetting) {
   settings.width = 37;
   settings.height = 61;
   const std::string header = SummaryHeader();
-  const std::string row = SummaryRow(3, ThreeOpinionRun(), settings);
+  const std::string row = SummaryRow(3, ThreeOpinionRun(settings));
   const std::map<std::string, std::string> expected{{"run", "3"},        {"seed", "18446744073709551615"},
                                                     {"rounds", "2"},     {"stop", "stable+consensus"},
                                                     {"init1", "1000"},   {"init2", "900"},
@@ -78,13 +86,15 @@ TEST(Summary, RowCarriesTheRunAndEverySetting) {
                                                     {"update", "sync"},  {"round_limit", "20"},
                                                     {"width", "37"},     {"height", "61"},
                                                     {"rings", "12"},     {"period", "1"},
-                                                    {"cycle_start", "1"}};
+                                                    {"cycle_start", "1"}, {"shares", "0.6:0.2:0.2"},
+                                                    {"settled", "2"},     {"version", VersionText()},
+                                                    {"base_seed", "12"}};
   EXPECT_EQ(Fields(header).size(), expected.size());
   for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
 }
 
 TEST(Summary, DefaultSettingsAreTheWindowDefaults) {
-  const std::string row = SummaryRow(1, ThreeOpinionRun(), ModelParams{});
+  const std::string row = SummaryRow(1, ThreeOpinionRun());
   const std::string header = SummaryHeader();
   const std::map<std::string, std::string> expected{
       {"preset", "6:4"},    {"distance", "4"},         {"edge", "torus"},   {"scope", "wide"},
@@ -96,25 +106,41 @@ TEST(Summary, DefaultSettingsAreTheWindowDefaults) {
 TEST(Summary, ARunEndingOutsideACycleHasPeriodZeroAndNoStart) {
   RunRecord record = ThreeOpinionRun();
   record.cycle = {};
-  const std::string row = SummaryRow(1, record, ModelParams{});
+  const std::string row = SummaryRow(1, record);
   EXPECT_EQ(Column(SummaryHeader(), row, "period"), "0");
   EXPECT_EQ(Column(SummaryHeader(), row, "cycle_start"), "");
-  EXPECT_TRUE(row.ends_with(",0,\n")) << row;
+  EXPECT_TRUE(row.find(",0,,0.6:0.4,") != std::string::npos) << row;
 }
 
 TEST(Rounds, OneRowPerRoundFromTheStartWithTheRunsSettings) {
-  EXPECT_EQ(RoundsHeader(),
+  EXPECT_EQ(CsvHeader(RoundsColumns(false)),
             "run,seed,round,changes,pop1,pop2,pop3,pop4,preset,distance,edge,scope,self,model,update,round_limit,"
-            "width,height,rings\n");
+            "width,height,rings,shares\n");
   ModelParams settings;
   UsePreset(settings, kPresets[2]);
   settings.synchronous = true;
   settings.roundLimit = 20;
   settings.rings = 7;
-  EXPECT_EQ(RoundsRows(2, ThreeOpinionRun(), settings),
-            "2,18446744073709551615,0,0,1000,900,600,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7\n"
-            "2,18446744073709551615,1,40,2400,100,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7\n"
-            "2,18446744073709551615,2,100,2500,0,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7\n");
+  EXPECT_EQ(CsvRows(RoundsColumns(false), 2, ThreeOpinionRun(settings), true),
+            "2,18446744073709551615,0,0,1000,900,600,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n"
+            "2,18446744073709551615,1,40,2400,100,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n"
+            "2,18446744073709551615,2,100,2500,0,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n");
+}
+
+// The last round with a change, whatever round the stop test fired in.
+TEST(Summary, SettledIsTheLastRoundWithAChange) {
+  struct Case {
+    std::vector<std::int32_t> changes;  // rounds 1..
+    std::int32_t settled;
+  };
+  for (const Case& c : std::vector<Case>{{{}, 0}, {{0, 0}, 0}, {{5}, 1}, {{7, 3, 0, 0}, 2}, {{7, 0, 4, 0, 0}, 3}}) {
+    RunRecord record = ThreeOpinionRun();
+    record.series.assign(1, record.series.front());
+    for (const std::int32_t changes : c.changes) record.series.push_back({changes, {}});
+    record.rounds = static_cast<std::int32_t>(c.changes.size());
+    EXPECT_EQ(record.Settled(), c.settled);
+    EXPECT_EQ(Column(SummaryHeader(), SummaryRow(1, record), "settled"), std::to_string(c.settled));
+  }
 }
 
 TEST(RunLine, ShowsThePresetsOpinionsOnly) {

@@ -1,0 +1,114 @@
+#include "batch/run_tables.h"
+
+#include <charconv>
+
+#include "batch/reports.h"
+#include "batch/version.h"
+
+namespace vestrel {
+namespace {
+
+const RoundRecord& RoundOf(const TableRow& row) { return row.record.series[static_cast<std::size_t>(row.round)]; }
+
+std::int64_t Whole(std::int64_t value) { return value; }
+
+// Columns name1..name4 of each opinion's agents in `round`; 0 for opinions
+// the run lacks.
+void AddOpinionColumns(std::vector<TableColumn>& columns, const std::string& name,
+                       const RoundRecord& (*round)(const TableRow&)) {
+  for (int k = 1; k <= kMaxOpinions; ++k)
+    columns.push_back({name + std::to_string(k), CellKind::Whole,
+                       [round, k](const TableRow& row) -> Cell { return Whole(round(row).population[k]); }});
+}
+
+void AddSettingsColumns(std::vector<TableColumn>& columns, const std::vector<const SettingColumn*>& settings) {
+  for (const SettingColumn* setting : settings)
+    columns.push_back({setting->name, setting->whole ? CellKind::Whole : CellKind::Word,
+                       [setting](const TableRow& row) -> Cell {
+                         const std::string text = setting->text(row.record.params);
+                         if (setting->whole) return Whole(std::stoll(text));
+                         return text;
+                       },
+                       setting->words, setting->text});
+}
+
+std::vector<TableColumn> MakeSummaryColumns() {
+  std::vector<TableColumn> columns{
+      {"run", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.run); }},
+      {"seed", CellKind::Unsigned, [](const TableRow& row) -> Cell { return row.record.seed; }},
+      {"rounds", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.rounds); }},
+      {"stop", CellKind::Word, [](const TableRow& row) -> Cell { return StopText(row.record.stopReasons); },
+       StopWords()},
+  };
+  AddOpinionColumns(columns, "init", [](const TableRow& row) -> const RoundRecord& { return row.record.series.front(); });
+  AddOpinionColumns(columns, "final", [](const TableRow& row) -> const RoundRecord& { return row.record.series.back(); });
+  AddSettingsColumns(columns, SettingsColumns());
+  columns.push_back({"period", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.cycle.period); }});
+  columns.push_back({"cycle_start", CellKind::OptionalWhole, [](const TableRow& row) -> Cell {
+                       const Cycle& cycle = row.record.cycle;
+                       return cycle.period > 0 ? std::optional<std::int64_t>(cycle.start) : std::nullopt;
+                     }});
+  AddSettingsColumns(columns, AddedSettingsColumns());
+  columns.push_back({"settled", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.Settled()); }});
+  columns.push_back({"version", CellKind::Word, [](const TableRow&) -> Cell { return std::string(VersionText()); },
+                     {VersionText()}});
+  columns.push_back({"base_seed", CellKind::Unsigned, [](const TableRow& row) -> Cell { return row.record.baseSeed; }});
+  return columns;
+}
+
+}  // namespace
+
+const std::vector<TableColumn>& SummaryColumns() {
+  static const std::vector<TableColumn> columns = MakeSummaryColumns();
+  return columns;
+}
+
+std::vector<TableColumn> RoundsColumns(bool observables) {
+  std::vector<TableColumn> columns{
+      {"run", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.run); }},
+      {"seed", CellKind::Unsigned, [](const TableRow& row) -> Cell { return row.record.seed; }},
+      {"round", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.round); }},
+      {"changes", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(RoundOf(row).changes); }},
+  };
+  AddOpinionColumns(columns, "pop", RoundOf);
+  AddSettingsColumns(columns, SettingsColumns());
+  AddSettingsColumns(columns, AddedSettingsColumns());
+  (void)observables;
+  return columns;
+}
+
+std::string CellText(const Cell& cell) {
+  struct Text {
+    std::string operator()(std::int64_t value) const { return std::to_string(value); }
+    std::string operator()(std::uint64_t value) const { return std::to_string(value); }
+    std::string operator()(double value) const {
+      char text[32];
+      return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    }
+    std::string operator()(const std::string& value) const { return value; }
+    std::string operator()(const std::optional<std::int64_t>& value) const {
+      return value ? std::to_string(*value) : std::string();
+    }
+  };
+  return std::visit(Text{}, cell);
+}
+
+std::string CsvHeader(const std::vector<TableColumn>& columns) {
+  std::string text;
+  for (const TableColumn& column : columns) text.append(text.empty() ? "" : ",").append(column.name);
+  return text + "\n";
+}
+
+std::string CsvRows(const std::vector<TableColumn>& columns, int run, const RunRecord& record, bool perRound) {
+  std::string text;
+  const int rows = perRound ? static_cast<int>(record.series.size()) : 1;
+  for (int round = 0; round < rows; ++round) {
+    const TableRow row{run, record, round};
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      text.append(c == 0 ? "" : ",").append(CellText(columns[c].cell(row)));
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace vestrel
