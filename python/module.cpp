@@ -4,18 +4,80 @@
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "batch/lattice_file.h"
 #include "batch/run_tables.h"
 #include "batch/settings_table.h"
+#include "batch/staged_file.h"
 #include "batch/sweep_plan.h"
 #include "batch/version.h"
 #include "model/input_error.h"
+#include "model/observables.h"
 #include "python/lattice_array.h"
 #include "python/pictures.h"
 #include "python/plan.h"
 
 namespace py = pybind11;
 using namespace vestrel;
+
+namespace {
+
+// The cluster labels of a lattice array, int32 of its shape, in the vector
+// ClusterLabels made (row by row, as numpy lays out the array).
+py::array_t<std::int32_t> Clusters(const py::handle& array, bool torus) {
+  const LatticeGrid lattice = LatticeFromArray(array, kMaxOpinions, "lattice");
+  auto labels = std::make_unique<std::vector<std::int32_t>>();
+  {
+    const py::gil_scoped_release unlocked;
+    *labels = ClusterLabels(lattice, torus);
+  }
+  std::int32_t* data = labels->data();
+  const py::capsule owner(labels.release(),
+                          [](void* vector) { delete static_cast<std::vector<std::int32_t>*>(vector); });
+  return py::array_t<std::int32_t>({lattice.Height(), lattice.Width()}, data, owner);
+}
+
+py::dict Observables(const py::handle& array, bool torus) {
+  const LatticeGrid lattice = LatticeFromArray(array, kMaxOpinions, "lattice");
+  LatticeObservables observed;
+  {
+    const py::gil_scoped_release unlocked;
+    observed = Observe(lattice, torus);
+  }
+  py::dict result;
+  result["clusters"] = observed.clusters;
+  result["largest_cluster"] = observed.largestCluster;
+  result["mean_cluster"] = observed.meanCluster;
+  result["interface"] = observed.interface;
+  return result;
+}
+
+py::array_t<std::uint8_t> ReadLattice(const std::filesystem::path& path) {
+  LatticeGrid lattice;
+  {
+    const py::gil_scoped_release unlocked;
+    lattice = ReadLatticeFile(path.string(), kMaxOpinions);
+  }
+  return ArrayFromLattice(lattice);
+}
+
+// Staged as the runner's outputs are: the file is whole or as it was.
+void WriteLattice(const std::filesystem::path& path, const py::handle& array) {
+  const LatticeGrid lattice = LatticeFromArray(array, kMaxOpinions, "lattice");
+  const py::gil_scoped_release unlocked;
+  StagedFile file(path.string());
+  file.Write(FormatLattice(lattice));
+  file.Finish();
+  file.Commit();
+}
+
+}  // namespace
 
 PYBIND11_MODULE(_vestrel, module) {
   // What the runner refuses with a message, Python refuses with the same.
@@ -55,6 +117,24 @@ PYBIND11_MODULE(_vestrel, module) {
       py::arg("lattice"),
       "The map of a lattice of opinion codes 1 to 4, shape (height, width), as the window draws it: RGB, uint8 of "
       "shape (height, width, 3).");
+  module.def("clusters", &Clusters, py::arg("lattice"), py::arg("torus") = true,
+             "The cluster label of every cell of a lattice of opinion codes 1 to 4, shape (height, width): int32 of "
+             "that shape. A cluster is the cells of one opinion joined through nearest neighbours (4 to a cell, "
+             "across the edges on a torus). Labels run from 1, in the order of each cluster's first cell in row-major "
+             "order.");
+  module.def("observables", &Observables, py::arg("lattice"), py::arg("torus") = true,
+             "A lattice's clusters (as clusters() finds them) and interface, as a dict: clusters (how many), "
+             "largest_cluster (its agents), mean_cluster (agents / clusters) and interface (the share of unlike "
+             "pairs among the nearest-neighbour pairs, each cell with its right and its lower neighbour: "
+             "2 * width * height pairs on a torus, across the edges; bounded, width * (height - 1) + height * "
+             "(width - 1), and interface 0 when that is 0).");
+  module.def("read_lattice", &ReadLattice, py::arg("path"),
+             "A lattice file, as the runner's --init reads it: uint8 opinion codes of shape (height, width), row y "
+             "being line y + 1. A file that cannot be read or is not a lattice raises ValueError with the runner's "
+             "message (file, line and column).");
+  module.def("write_lattice", &WriteLattice, py::arg("path"), py::arg("lattice"),
+             "Writes a lattice of opinion codes 1 to 4, shape (height, width), as the lattice file the runner's "
+             "--final writes. The file is replaced whole or left as it was.");
   module.def("chart_image", &ChartImage, py::arg("populations"),
              "The evolution chart of a population series, shape (rounds + 1, opinions), row 0 the start, as the "
              "window draws it after the last round: RGB, uint8 of shape (350, 220, 3).");

@@ -27,7 +27,7 @@ TEST_PACKAGES=(
   xdotool imagemagick x11-utils parallel locales
   g++-mingw-w64-x86-64-posix googletest wine wine64
   clang-14 libclang-rt-14-dev
-  python3-pytest python3-distributed python3-matplotlib python3-pil
+  python3-pytest python3-distributed python3-matplotlib python3-pil python3-scipy
 )
 
 say() { printf '==> %s\n' "$*"; }

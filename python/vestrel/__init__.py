@@ -13,12 +13,24 @@ from typing import Optional
 import numpy
 
 from . import _vestrel
-from ._vestrel import chart_image, map_image
+from ._vestrel import chart_image, clusters, map_image, observables, read_lattice, write_lattice
 from .plotting import plot
 from .settings import SETTINGS, option_texts, setting_texts
 from .sweep import sweep
 
-__all__ = ["SETTINGS", "Run", "chart_image", "map_image", "plot", "run", "sweep"]
+__all__ = [
+    "SETTINGS",
+    "Run",
+    "chart_image",
+    "clusters",
+    "map_image",
+    "observables",
+    "plot",
+    "read_lattice",
+    "run",
+    "sweep",
+    "write_lattice",
+]
 
 
 @dataclass(frozen=True, eq=False, repr=False)
