@@ -35,6 +35,7 @@ class RecordingView final : public LogView {
     record.rounds = run.Round;
     record.stopReasons = run.StopReasons;
     if (run.Round == 0 && extras_.keepStart) record.startLattice = state.Lattice;
+    if (extras_.observeRounds) record.observables.push_back(Observe(state.Lattice, !params_.bounded, scratch_));
     const std::int32_t period = cycles_.Add(state.Lattice);
     if (extras_.stopOnCycle && period >= 2) record.stopReasons |= kStopCycle;
     for (RunWatch* watch : extras_.watches) watch->RoundEnded(state.Lattice, record);
@@ -50,6 +51,7 @@ class RecordingView final : public LogView {
   const std::function<void()>& poll_;
   const RunExtras& extras_;
   CycleFinder cycles_;
+  std::vector<std::int32_t> scratch_;  // the observables' work space, kept across rounds
 };
 
 }  // namespace
@@ -73,6 +75,9 @@ RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGr
   driver.Run();
   view.record.finalLattice = state->Lattice;
   view.record.cycle = view.FinalCycle();
+  view.record.finalObservables = view.record.observables.empty()
+                                     ? Observe(state->Lattice, !params.bounded)
+                                     : view.record.observables.back();
   for (RunWatch* watch : extras.watches) watch->Finished(view.record);
   return std::move(view.record);
 }

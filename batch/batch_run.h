@@ -11,6 +11,7 @@
 #include "batch/cycles.h"
 #include "batch/run_watch.h"
 #include "model/lattice.h"
+#include "model/observables.h"
 #include "model/params.h"
 
 namespace vestrel {
@@ -34,6 +35,8 @@ struct RunRecord {
   LatticeGrid startLattice{};       // with RunExtras::keepStart only
   LatticeGrid finalLattice{};
   Cycle cycle;  // the final lattice's, if it repeats an earlier round's
+  LatticeObservables finalObservables;          // the final lattice's clusters and interface
+  std::vector<LatticeObservables> observables;  // every round's, from round 0, with RunExtras::observeRounds only
 
   // The last round in which an agent changed; 0 when none did. (`rounds`
   // is the round in which a stop test fired: for a stable run two rounds

@@ -32,6 +32,23 @@ void AddSettingsColumns(std::vector<TableColumn>& columns, const std::vector<con
                        setting->words, setting->text});
 }
 
+TableColumn RoundColumn() {
+  return {"round", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.round); }};
+}
+
+// The clusters' count, the largest's and the mean size, and the interface density.
+void AddObservableColumns(std::vector<TableColumn>& columns,
+                          const LatticeObservables& (*observables)(const TableRow&)) {
+  columns.push_back({"clusters", CellKind::Whole,
+                     [observables](const TableRow& row) -> Cell { return Whole(observables(row).clusters); }});
+  columns.push_back({"largest_cluster", CellKind::Whole,
+                     [observables](const TableRow& row) -> Cell { return Whole(observables(row).largestCluster); }});
+  columns.push_back({"mean_cluster", CellKind::Real,
+                     [observables](const TableRow& row) -> Cell { return observables(row).meanCluster; }});
+  columns.push_back({"interface", CellKind::Real,
+                     [observables](const TableRow& row) -> Cell { return observables(row).interface; }});
+}
+
 std::vector<TableColumn> MakeSummaryColumns() {
   std::vector<TableColumn> columns{
       {"run", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.run); }},
@@ -50,6 +67,9 @@ std::vector<TableColumn> MakeSummaryColumns() {
                      }});
   AddSettingsColumns(columns, AddedSettingsColumns());
   columns.push_back({"settled", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.Settled()); }});
+  AddObservableColumns(columns, [](const TableRow& row) -> const LatticeObservables& {
+    return row.record.finalObservables;
+  });
   columns.push_back({"version", CellKind::Word, [](const TableRow&) -> Cell { return std::string(VersionText()); },
                      {VersionText()}});
   columns.push_back({"base_seed", CellKind::Unsigned, [](const TableRow& row) -> Cell { return row.record.baseSeed; }});
@@ -63,17 +83,28 @@ const std::vector<TableColumn>& SummaryColumns() {
   return columns;
 }
 
+std::vector<TableColumn> RoundObservablesColumns() {
+  std::vector<TableColumn> columns{RoundColumn()};
+  AddObservableColumns(columns, [](const TableRow& row) -> const LatticeObservables& {
+    return row.record.observables[static_cast<std::size_t>(row.round)];
+  });
+  return columns;
+}
+
 std::vector<TableColumn> RoundsColumns(bool observables) {
   std::vector<TableColumn> columns{
       {"run", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.run); }},
       {"seed", CellKind::Unsigned, [](const TableRow& row) -> Cell { return row.record.seed; }},
-      {"round", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.round); }},
+      RoundColumn(),
       {"changes", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(RoundOf(row).changes); }},
   };
   AddOpinionColumns(columns, "pop", RoundOf);
   AddSettingsColumns(columns, SettingsColumns());
   AddSettingsColumns(columns, AddedSettingsColumns());
-  (void)observables;
+  if (observables) {
+    const std::vector<TableColumn> observed = RoundObservablesColumns();
+    columns.insert(columns.end(), observed.begin() + 1, observed.end());
+  }
   return columns;
 }
 

@@ -41,6 +41,9 @@ struct TableColumn {
 // spatial observables of every round.
 const std::vector<TableColumn>& SummaryColumns();
 std::vector<TableColumn> RoundsColumns(bool observables);
+// A run's rounds with their observables alone: round, clusters,
+// largest_cluster, mean_cluster, interface.
+std::vector<TableColumn> RoundObservablesColumns();
 
 // A cell as the CSV files write it: whole numbers in decimal, reals in the
 // shortest decimal that reads back as the same double, nothing for a

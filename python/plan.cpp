@@ -180,6 +180,13 @@ py::dict PythonPlan::PlayRun(int run) const {
   fields["final"] = ArrayFromLattice(record.finalLattice);
   fields["period"] = record.cycle.period;
   fields["cycle_start"] = record.cycle.period > 0 ? py::object(py::int_(record.cycle.start)) : py::none();
+  fields["settled"] = record.Settled();
+  fields["observables"] = py::none();
+  if (plan_.observeRounds) {
+    Columns table(RoundObservablesColumns(), [](const TableColumn&) { return std::vector<std::string>{}; });
+    for (int round = 0; round <= record.rounds; ++round) table.Add({run, record, round});
+    fields["observables"] = table.ToPython();
+  }
   return fields;
 }
 
@@ -209,6 +216,7 @@ py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool finals,
     progress(told);
   };
   interruptible.Play([&] { PlaySweep(plan_, seed_, {first, last}, hooks); }, tell);
+  done = last - first + 1;
   tell();
   py::list lattices;
   for (const LatticeGrid& lattice : finalLattices) lattices.append(ArrayFromLattice(lattice));

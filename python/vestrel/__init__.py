@@ -11,12 +11,18 @@ from dataclasses import dataclass
 from typing import Optional
 
 import numpy
+import pandas
 
 from . import _vestrel
 from ._vestrel import chart_image, clusters, map_image, observables, read_lattice, write_lattice
 from .plotting import plot
 from .settings import SETTINGS, option_texts, setting_texts
-from .sweep import sweep
+from .sweep import _frame, sweep
+
+# The version and, for a build from a git checkout, the source commit:
+# "0.2.0+g651b7fc". vestrel-batch --version and the summaries' version
+# column say the same.
+__version__ = _vestrel.__version__
 
 __all__ = [
     "SETTINGS",
@@ -45,7 +51,13 @@ class Run:
     of rounds after which the final lattice had been seen before (1 for one
     that no longer changes, 0 for one never seen before) and ``cycle_start``
     the round from which the lattices repeat with it (None without one), as
-    the runner's summary has them. The arrays are read-only.
+    the runner's summary has them. ``rounds`` is the round in which a stop
+    test fired (for a stable run two rounds after the last change, for a
+    consensus run the round of the last change); ``settled`` the last round
+    in which any agent changed (0 when none did). ``observables``, with
+    run(observables=True), is a DataFrame of every round's spatial
+    observables from round 0 (round, clusters, largest_cluster,
+    mean_cluster, interface); None otherwise. The arrays are read-only.
     """
 
     seed: int
@@ -58,6 +70,8 @@ class Run:
     final: numpy.ndarray
     period: int
     cycle_start: Optional[int]
+    settled: int
+    observables: Optional[pandas.DataFrame]
 
     def __post_init__(self):
         for array in (self.changes, self.populations, self.initial, self.final):
@@ -76,7 +90,7 @@ class Run:
         return chart_image(self.populations)
 
 
-def run(*, seed=None, init=None, stop_on_cycle=False, ring_scan=False, **settings):
+def run(*, seed=None, init=None, stop_on_cycle=False, ring_scan=False, observables=False, **settings):
     """Plays one run, as ``vestrel-batch`` with the same settings and seed.
 
     Settings are named as the runner's flags (see SETTINGS) and take its
@@ -86,10 +100,15 @@ def run(*, seed=None, init=None, stop_on_cycle=False, ring_scan=False, **setting
     (height, width), is the start lattice instead of a random one.
     ``stop_on_cycle`` ends the run when its lattice comes back with a period
     of 2 or more; ``ring_scan`` plays the literal ring scan (the same run,
-    far slower). What the runner refuses raises ValueError with its message.
+    far slower); ``observables`` keeps every round's clusters and interface
+    (Run.observables). What the runner refuses raises ValueError with its
+    message.
     """
-    options = option_texts(seed=seed, stop_on_cycle=stop_on_cycle, ring_scan=ring_scan)
+    options = option_texts(seed=seed, stop_on_cycle=stop_on_cycle, ring_scan=ring_scan, observables=observables)
     planned = _vestrel.Plan(setting_texts(settings), options, init)
     if planned.total_runs != 1:
         raise ValueError(f"run() plays one run, and these lists of values make {planned.total_runs}; sweep() plays them")
-    return Run(**planned.play_run(1))
+    fields = planned.play_run(1)
+    if fields["observables"] is not None:
+        fields["observables"] = _frame(fields["observables"], "")
+    return Run(**fields)

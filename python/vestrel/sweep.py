@@ -2,10 +2,13 @@
 --csv) as pandas DataFrames of fixed dtypes, the runs played on threads in
 this process or as tasks on a Dask cluster."""
 
+import math
+
 import numpy
 import pandas
 
 from . import _vestrel
+from .progress import progress_reporter
 from .settings import option_texts, setting_texts
 
 
@@ -17,6 +20,9 @@ def sweep(
     client=None,
     init=None,
     rounds_table=False,
+    observables=False,
+    finals=False,
+    progress=None,
     paired=False,
     shard=None,
     stop_on_cycle=False,
@@ -26,53 +32,96 @@ def sweep(
     """Plays every combination of the settings' values, ``runs`` runs each.
 
     Settings take what vestrel.run() takes, or lists of it; ``init`` starts
-    every run from one lattice, which must suit every preset. Returns the
+    every run from one lattice, which must suit every point. Returns the
     summary, a DataFrame with the rows of vestrel-batch's ``--summary`` for
     the same arguments, its ``attrs["seed"]`` the base seed (from the clock
-    when ``seed`` is None); with ``rounds_table``, a pair of it and the
-    per-round table (``--csv``). The dtypes do not depend on the grid: counts
-    and sizes are int64 (the seed uint64), words (stop, preset, distance,
-    edge, scope, self, model, update) are categoricals of their text, and
-    ``cycle_start`` is a nullable Int64. ``paired``, ``shard`` ("2/3" or
+    when ``seed`` is None). With ``rounds_table`` the per-round table
+    (``--csv``; with ``observables``, each round's clusters and interface as
+    ``--observables`` adds them) follows it, and with ``finals`` a list of
+    the runs' final lattices aligned with the summary's rows: a tuple of
+    those asked for, in that order.
+
+    The dtypes do not depend on the grid or on the slice of it played:
+    counts and sizes are int64 (seeds uint64), mean_cluster and interface
+    float64, words (stop, preset, distance, shares, edge, ...) categoricals
+    whose categories are the texts every point of the grid can give, and
+    ``cycle_start`` a nullable Int64. ``paired``, ``shard`` ("2/3" or
     (2, 3)), ``stop_on_cycle`` and ``ring_scan`` are the runner's options of
     those names. ``jobs`` threads play the runs (one per processor by
-    default); with ``client``, a ``dask.distributed.Client``, each run is a
-    task on its cluster instead, with the same result. Settings the runner
+    default); with ``client``, a ``dask.distributed.Client``, the runs are
+    tasks on its cluster instead, a few runs each, with the same result.
+    ``progress`` shows the runs done: True for a bar on standard error,
+    False for none, a function to be called with (done, total), None (the
+    default) for a bar on a terminal or in a notebook. Settings the runner
     refuses raise ValueError with its message before any run.
     """
-    options = dict(runs=runs, jobs=jobs, paired=paired, shard=shard, stop_on_cycle=stop_on_cycle, ring_scan=ring_scan)
+    options = dict(
+        runs=runs, jobs=jobs, paired=paired, shard=shard, stop_on_cycle=stop_on_cycle, ring_scan=ring_scan, observables=observables
+    )
     texts = setting_texts(settings)
     planned = _vestrel.Plan(texts, option_texts(seed=seed, **options), init)
     first, last = planned.runs
-    if client is None or last < first:
-        summary, rounds = planned.tables(first, last, rounds_table) if first <= last else ([], [])
-    else:
-        # Every task derives its run's seed from the one base seed.
-        summary, rounds = _on_cluster(client, texts, option_texts(seed=planned.seed, **options), init, first, last, rounds_table)
+    total = max(last - first + 1, 0)
+    with progress_reporter(progress, total) as report:
+        if total == 0:
+            summary, rounds, lattices = [], [], []
+        elif client is None:
+            summary, rounds, lattices = planned.tables(first, last, rounds_table, finals, report)
+        else:
+            # Every task derives its runs' seeds from the one base seed.
+            fixed = option_texts(seed=planned.seed, **options)
+            summary, rounds, lattices = _on_cluster(client, texts, fixed, init, first, last, rounds_table, finals, report)
     summary_frame = _frame(summary, _vestrel.summary_header())
     summary_frame.attrs["seed"] = planned.seed
-    if not rounds_table:
-        return summary_frame
-    return summary_frame, _frame(rounds, _vestrel.rounds_header())
+    results = [summary_frame]
+    if rounds_table:
+        results.append(_frame(rounds, _vestrel.rounds_header(observables)))
+    if finals:
+        results.append(lattices)
+    return results[0] if len(results) == 1 else tuple(results)
 
 
-def play_tables(run, settings, options, init, rounds_table):
-    """The summary and rounds columns of run ``run`` of the sweep
-    ``settings`` and ``options`` make. A task on a cluster's worker."""
-    return _vestrel.Plan(settings, options, init).tables(run, run, rounds_table)
+def play_tables(first, last, settings, options, init, rounds_table, finals):
+    """The tables and final lattices of runs ``first`` to ``last`` of the
+    sweep ``settings`` and ``options`` make. A task on a cluster's worker."""
+    return _vestrel.Plan(settings, options, init).tables(first, last, rounds_table, finals)
 
 
-def _on_cluster(client, settings, options, init, first, last, rounds_table):
+def _chunks(first, last, workers):
+    """The runs in contiguous slices, about four a worker, so that a task
+    plays enough runs to outweigh its own cost and the last ones still
+    spread over the workers."""
+    size = max(1, math.ceil((last - first + 1) / (4 * max(workers, 1))))
+    return [(start, min(start + size - 1, last)) for start in range(first, last + 1, size)]
+
+
+def _on_cluster(client, settings, options, init, first, last, rounds_table, finals, report):
+    from dask.distributed import as_completed
+
     if init is not None:
         init = client.scatter(init, broadcast=True)
-    futures = client.map(play_tables, range(first, last + 1), settings=settings, options=options, init=init, rounds_table=rounds_table)
+    workers = sum(client.nthreads().values())
+    chunks = _chunks(first, last, workers)
+    futures = [
+        client.submit(play_tables, a, b, settings, options, init, rounds_table, finals, pure=False) for a, b in chunks
+    ]
+    done = 0
+    for future in as_completed(futures):
+        a, b = chunks[futures.index(future)]
+        done += b - a + 1
+        if report is not None:
+            report(done)
     tables = client.gather(futures)  # in run order
-    return _joined([summary for summary, _ in tables]), _joined([rounds for _, rounds in tables])
+    return (
+        _joined([summary for summary, _, _ in tables]),
+        _joined([rounds for _, rounds, _ in tables]),
+        [lattice for _, _, lattices in tables for lattice in lattices],
+    )
 
 
 def _joined(tables):
-    """One table's columns from the columns of several runs' tables."""
-    if not tables:
+    """One table's columns from the columns of several slices' tables."""
+    if not tables or not tables[0]:
         return []
     joined = []
     for i, (name, kind, _, categories) in enumerate(tables[0]):
@@ -84,7 +133,7 @@ def _joined(tables):
     return joined
 
 
-_DTYPES = {"int": "int64", "uint": "uint64"}
+_DTYPES = {"int": "int64", "uint": "uint64", "real": "float64"}
 
 
 def _frame(columns, header):
