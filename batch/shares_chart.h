@@ -24,8 +24,9 @@ inline constexpr QSize kSharesChartSize{640, 400};
 // edge and share 1 the top.
 QRect SharesPlotArea();
 
-// The chart of every round in `record`'s series (round 0 the start), which
-// holds opinions 1..opinionCount, `agents` of them together in every round.
+// The chart of every round in `record`'s series, which holds round 0 (the
+// start) at least and opinions 1..opinionCount, `agents` of them together
+// in every round.
 QImage SharesChart(const RunRecord& record, int opinionCount, std::int64_t agents);
 
 }  // namespace vestrel
