@@ -3,7 +3,6 @@
 // of a chosen size on the map (--cell) and the whole run's chart (--chart
 // all). The module's pictures take the same choices.
 
-#include <string>
 #include <string_view>
 
 namespace vestrel {
@@ -13,7 +12,7 @@ namespace vestrel {
 inline constexpr int kMostMapPixels = 4096;
 
 struct PictureStyle {
-  int cell = 0;               // pixels of an agent's square; 0 for the window's scale
+  int cell = 0;                // pixels of an agent's square; 0 for the window's scale
   bool wholeRunChart = false;  // the whole run's shares with axes and a legend, not the window's chart
 };
 

@@ -11,12 +11,12 @@ namespace vestrel {
 namespace {
 
 constexpr QRect kPlot(72, 20, 440, 320);
-constexpr int kTick = 5;                         // tick length, outside the plot's frame
-constexpr int kLegendLeft = 532;                 // right of the plot
-constexpr int kSwatch = 14;                      // a legend entry's colour square
-constexpr int kLegendPitch = 22;                 // between legend entries
-constexpr int kShareStepPercent = 20;            // between numbered shares
-constexpr int kLabelGap = 30;                    // the least room between round numbers
+constexpr int kTick = 5;               // tick length, outside the plot's frame
+constexpr int kLegendLeft = 532;       // right of the plot
+constexpr int kSwatch = 14;            // a legend entry's colour square
+constexpr int kLegendPitch = 22;       // between legend entries
+constexpr int kShareStepPercent = 20;  // between numbered shares
+constexpr int kLabelGap = 30;          // the least room between round numbers
 constexpr int kTextPixels = 14;
 
 QFont TextFont() {

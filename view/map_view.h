@@ -26,8 +26,7 @@ class MapView {
  public:
   // Draws `lattice`, which must outlive the view; its size may change between
   // calls. Its squares are `cell` pixels wide, or CellPixels when 0.
-  MapView(Canvas& canvas, const LatticeGrid& lattice, int cell = 0)
-      : canvas_(canvas), lattice_(lattice), cell_(cell) {}
+  MapView(Canvas& canvas, const LatticeGrid& lattice, int cell = 0) : canvas_(canvas), lattice_(lattice), cell_(cell) {}
 
   // Cell (x, y) of the lattice.
   void DrawCell(int x, int y);
