@@ -12,15 +12,15 @@
 
 namespace vestrel {
 
-// `text` as a T of at least `least`; throws InputError naming `flag` otherwise.
+// `text` as a T from `least` to `most`; throws InputError naming `flag` otherwise.
 template <typename T>
-T DecimalValue(std::string_view flag, std::string_view text, T least) {
+T DecimalValue(std::string_view flag, std::string_view text, T least, T most = std::numeric_limits<T>::max()) {
   T value{};
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < least)
+  if (text.empty() || error != std::errc() || stop != end || value < least || value > most)
     throw InputError(std::string(flag) + ": '" + std::string(text) + "' is not a whole number from " +
-                     std::to_string(least) + " to " + std::to_string(std::numeric_limits<T>::max()));
+                     std::to_string(least) + " to " + std::to_string(most));
   return value;
 }
 

@@ -6,6 +6,8 @@
 #include "batch/gif_encoder.h"
 #include "batch/output_folder.h"
 #include "batch/run_pictures.h"
+#include "batch/shares_chart.h"
+#include "view/chart_view.h"
 #include "view/map_view.h"
 
 namespace vestrel {
@@ -13,20 +15,32 @@ namespace {
 
 constexpr int kMsPerGifTick = 10;
 
+QSize FrameSize(const ModelParams& params, PictureStyle style) {
+  const QSize map = MapSize(params.width, params.height, style.cell);
+  const QSize chart = style.wholeRunChart ? kSharesChartSize : QSize(ChartWidth, ChartHeight);
+  return {map.width() + chart.width(), std::max(map.height(), chart.height())};
+}
+
 // One run's movie, drawn and encoded on the thread that plays the run and
 // streamed into its staged file.
 class MovieWatch final : public RunWatch {
  public:
-  MovieWatch(OutputFolder& folder, int run, const ModelParams& params, const QImage& emptyChart, MovieTiming timing)
+  // `emptyChart` is the window's chart before the first round, unused for the whole run's chart.
+  MovieWatch(OutputFolder& folder, int run, const ModelParams& params, const QImage& emptyChart, MovieTiming timing,
+             PictureStyle style)
       : folder_(folder),
         file_(std::make_unique<StagedFile>(folder.FileOf(run, ".gif").string())),
         params_(params),
         timing_(timing),
+        style_(style),
         chart_(emptyChart),
-        gif_(FrameSize().width(), FrameSize().height(), timing.delayMs / kMsPerGifTick) {}
+        gif_(FrameSize(params, style).width(), FrameSize(params, style).height(), timing.delayMs / kMsPerGifTick) {}
 
   void RoundEnded(const LatticeGrid& lattice, const RunRecord& record) override {
-    if (record.rounds > 0) DrawChartColumn(chart_, record, record.rounds, params_.opinionCount, lattice.CellCount());
+    if (style_.wholeRunChart)  // its round axis reaches this round
+      chart_ = SharesChart(record, params_.opinionCount, lattice.CellCount());
+    else if (record.rounds > 0)
+      DrawChartColumn(chart_, record, record.rounds, params_.opinionCount, lattice.CellCount());
     AddFrame(lattice);
   }
   std::int32_t UpdateStep() const override { return timing_.everyUpdates; }
@@ -38,13 +52,8 @@ class MovieWatch final : public RunWatch {
   }
 
  private:
-  QSize FrameSize() const {
-    const QSize map = MapSize(params_.width, params_.height);
-    return {map.width() + chart_.width(), std::max(map.height(), chart_.height())};
-  }
-
   void AddFrame(const LatticeGrid& lattice) {
-    const QImage frame = MovieFrame(MapPicture(lattice), chart_);
+    const QImage frame = MovieFrame(MapPicture(lattice, style_.cell), chart_);
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(frame.constBits());
     Encoded([&] { gif_.AddFrame({pixels, static_cast<std::size_t>(frame.width()) * frame.height()}); });
   }
@@ -64,32 +73,36 @@ class MovieWatch final : public RunWatch {
   std::unique_ptr<StagedFile> file_;
   const ModelParams params_;
   const MovieTiming timing_;
+  const PictureStyle style_;
   QImage chart_;
   GifEncoder gif_;
 };
 
 class Movies final : public FolderOutput {
  public:
-  Movies(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs)
+  Movies(const std::string& dir, MovieTiming timing, PictureStyle style, int totalRuns, RunRange runs)
       : FolderOutput("movies", dir, totalRuns, runs, {".gif"}),
         timing_(timing),
+        style_(style),
         drawing_(StartDrawing("vestrel-batch")),
-        emptyChart_(EmptyChart()) {}
+        emptyChart_(style.wholeRunChart ? QImage() : EmptyChart()) {}
 
   std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {
-    return std::make_unique<MovieWatch>(folder_, run, params, emptyChart_, timing_);
+    return std::make_unique<MovieWatch>(folder_, run, params, emptyChart_, timing_, style_);
   }
 
  private:
   MovieTiming timing_;
+  PictureStyle style_;
   std::shared_ptr<void> drawing_;  // outlives the picture below
   QImage emptyChart_;
 };
 
 }  // namespace
 
-std::unique_ptr<RunOutput> MovieOutput(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs) {
-  return std::make_unique<Movies>(dir, timing, totalRuns, runs);
+std::unique_ptr<RunOutput> MovieOutput(const std::string& dir, MovieTiming timing, PictureStyle style, int totalRuns,
+                                       RunRange runs) {
+  return std::make_unique<Movies>(dir, timing, style, totalRuns, runs);
 }
 
 }  // namespace vestrel

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "batch/picture_style.h"
 #include "batch/run_output.h"
 #include "batch/shard.h"
 
@@ -19,8 +20,11 @@ struct MovieTiming {
   int everyUpdates = 0;   // extra frames within asynchronous rounds; 0 for none
 };
 
-// Makes `dir` when missing and checks it (see OutputFolder), and starts Qt
-// (StartDrawing). Throws InputError when it cannot.
-std::unique_ptr<RunOutput> MovieOutput(const std::string& dir, MovieTiming timing, int totalRuns, RunRange runs);
+// Frames drawn in `style`; with the whole run's chart, each frame's chart
+// shows the run up to that frame's round. Makes `dir` when missing and
+// checks it (see OutputFolder), and starts Qt (StartDrawing). Throws
+// InputError when it cannot.
+std::unique_ptr<RunOutput> MovieOutput(const std::string& dir, MovieTiming timing, PictureStyle style, int totalRuns,
+                                       RunRange runs);
 
 }  // namespace vestrel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/decimal.h"
+#include "batch/picture_style.h"
 #include "batch/settings_table.h"
 #include "batch/version.h"
 #include "model/input_error.h"
@@ -99,7 +100,9 @@ Cycles:
 Pictures (--png DIR):
   For each run, run-NNNN-map.png (400 x 400) and run-NNNN-chart.png
   (220 x 350): the final map and the evolution chart as the window draws
-  them after the run's last round.
+  them after the run's last round. --cell PX gives each agent PX x PX pixels
+  on the map; --chart all draws instead the whole run's population shares
+  (640 x 400) with numbered axes and a legend, in movies too.
 
 Movies (--movie DIR):
   For each run, run-NNNN.gif: the map with the evolution chart to its right
@@ -268,6 +271,21 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
       ->type_name("K")
       ->needs(movie);
 
+  app.add_option_function<std::string>(
+         "--cell",
+         [&options](const std::string& text) {
+           options.pictures.cell = DecimalValue<int>("--cell", text, 1, kMostMapPixels);
+         },
+         "Pixels of each agent's square on the map of --png and --movie (the map at most 4096 on a side), "
+         "e.g. --cell 3")
+      ->type_name("PX");
+  app.add_option_function<std::string>(
+         "--chart",
+         [&options](const std::string& value) { options.pictures.wholeRunChart = WholeRunChart("--chart", value); },
+         "The chart of --png and --movie: window (the window's, the default) or all (the whole run's population "
+         "shares, with numbered axes and a legend), e.g. --chart all")
+      ->type_name("window|all");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help or --version
@@ -281,8 +299,14 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   for (const char* flag : {"--init", "--final", "--summary", "--csv", "--png", "--lattices", "--movie"})
     if (app.get_option(flag)->count() > 0 && app.get_option(flag)->as<std::string>().empty())
       throw InputError(std::string(flag) + ": empty path");
+<<<<<<< HEAD
   if (options.plan.observeRounds && options.csvFile.empty())
     throw InputError("--observables: adds columns to the --csv table, which is not asked for");
+=======
+  for (const char* flag : {"--cell", "--chart"})
+    if (app.get_option(flag)->count() > 0 && options.pngDir.empty() && options.movieDir.empty())
+      throw InputError(std::string(flag) + " requires --png or --movie");
+>>>>>>> pictures
   const std::vector<GivenSetting> given = settings.Given(app);
   options.sizeGiven = Gives(given, "size");
   options.plan.grid = GridOf(given);

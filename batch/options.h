@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "batch/picture_style.h"
 #include "batch/sweep_plan.h"
 
 namespace vestrel {
@@ -24,6 +25,7 @@ struct BatchOptions {
   int movieDelayMs = 100;  // between frames
   int movieHoldMs = 2000;  // the last frame's
   int movieEvery = 0;      // extra frames every K updates of an asynchronous round; 0 for none
+  PictureStyle pictures;   // --cell and --chart, for --png and --movie
 };
 
 // Reads the command line. Returns nothing when --help or --version was asked

@@ -7,7 +7,12 @@
 
 #include "model/input_error.h"
 #include "batch/drawing_outputs.h"
+<<<<<<< HEAD
 #include "batch/run_tables.h"
+=======
+#include "batch/picture_style.h"
+#include "batch/reports.h"
+>>>>>>> pictures
 #include "batch/staged_file.h"
 
 namespace vestrel {
@@ -46,6 +51,15 @@ void RefuseRunFolderFiles(const std::string& path, const fs::path& resolved, con
       throw InputError(path + ": names a file that " + folder.flag + " " + folder.dir + " writes");
 }
 
+// Refuses --cell when a map of a run of `runs` would grow too large.
+void CheckMapCells(const SweepPlan& plan, RunRange runs, int cell) {
+  if (cell == 0 || runs.last < runs.first) return;
+  for (std::int64_t index = plan.PointIndexOf(runs.first); index <= plan.PointIndexOf(runs.last); ++index) {
+    const ModelParams point = plan.grid.At(index);
+    CheckMapCell("--cell", cell, point.width, point.height);
+  }
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& options, RunRange runs,
@@ -68,6 +82,7 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
     seen.push_back(resolved);
   }
 
+  CheckMapCells(options.plan, runs, options.pictures.cell);
   // The drawing code loads before any output is made, so that a failure leaves every file as it was.
   const DrawingOutputs* drawing = nullptr;
   if (!options.pngDir.empty()) drawing = &LoadDrawingOutputs("--png", "pictures");
@@ -75,10 +90,11 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
 
   std::vector<std::unique_ptr<RunOutput>> outputs;
   // The pictures first: their folder is made when missing, and other outputs may go into it.
-  if (!options.pngDir.empty()) outputs.push_back(drawing->pictures(options.pngDir, options.plan.TotalRuns(), runs));
+  if (!options.pngDir.empty())
+    outputs.push_back(drawing->pictures(options.pngDir, options.pictures, options.plan.TotalRuns(), runs));
   if (!options.movieDir.empty())
     outputs.push_back(drawing->movies(options.movieDir, {options.movieDelayMs, options.movieHoldMs, options.movieEvery},
-                                      options.plan.TotalRuns(), runs));
+                                      options.pictures, options.plan.TotalRuns(), runs));
   if (!options.latticesDir.empty())
     outputs.push_back(LatticesOutput(options.latticesDir, options.latticeEvery, options.plan.TotalRuns(), runs));
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));

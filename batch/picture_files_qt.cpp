@@ -5,6 +5,7 @@
 #include "batch/output_folder.h"
 #include "batch/picture_files.h"
 #include "batch/run_pictures.h"
+#include "batch/shares_chart.h"
 
 namespace vestrel {
 namespace {
@@ -24,27 +25,31 @@ std::unique_ptr<StagedFile> StagedPng(const fs::path& path, const QImage& image)
 
 class Pictures final : public RunOutput {
  public:
-  Pictures(const std::string& dir, int totalRuns, RunRange runs)
+  Pictures(const std::string& dir, PictureStyle style, int totalRuns, RunRange runs)
       : folder_("pictures", dir, totalRuns, runs, {"-map.png", "-chart.png"}),
+        style_(style),
         drawing_(StartDrawing("vestrel-batch")) {}
 
   void Add(int run, const ModelParams& params, const RunRecord& record) override {
-    folder_.Stage(StagedPng(folder_.FileOf(run, "-map.png"), MapPicture(record.finalLattice)));
+    const std::int64_t agents = record.finalLattice.CellCount();
+    folder_.Stage(StagedPng(folder_.FileOf(run, "-map.png"), MapPicture(record.finalLattice, style_.cell)));
     folder_.Stage(StagedPng(folder_.FileOf(run, "-chart.png"),
-                            ChartPicture(record, params.opinionCount, record.finalLattice.CellCount())));
+                            style_.wholeRunChart ? SharesChart(record, params.opinionCount, agents)
+                                                 : ChartPicture(record, params.opinionCount, agents)));
   }
   void Finish() override {}
   void Commit(bool writingThrough) override { folder_.Commit(writingThrough); }
 
  private:
   OutputFolder folder_;
+  PictureStyle style_;
   std::shared_ptr<void> drawing_;
 };
 
 }  // namespace
 
-std::unique_ptr<RunOutput> PictureOutput(const std::string& dir, int totalRuns, RunRange runs) {
-  return std::make_unique<Pictures>(dir, totalRuns, runs);
+std::unique_ptr<RunOutput> PictureOutput(const std::string& dir, PictureStyle style, int totalRuns, RunRange runs) {
+  return std::make_unique<Pictures>(dir, style, totalRuns, runs);
 }
 
 }  // namespace vestrel

@@ -57,10 +57,10 @@ std::shared_ptr<void> StartDrawing(const char* program) {
   return application;
 }
 
-QImage MapPicture(const LatticeGrid& lattice) {
-  QImage image(MapSize(lattice.Width(), lattice.Height()), QImage::Format_RGB32);
+QImage MapPicture(const LatticeGrid& lattice, int cell) {
+  QImage image(MapSize(lattice.Width(), lattice.Height(), cell), QImage::Format_RGB32);
   Canvas canvas(image);
-  MapView map(canvas, lattice);
+  MapView map(canvas, lattice, cell);
   map.StrategyMap(PastTheBox(image.size()));
   map.DrawMap();
   return image;

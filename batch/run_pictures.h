@@ -18,8 +18,9 @@ namespace vestrel {
 // ends it. Called on the main thread before any picture is drawn.
 std::shared_ptr<void> StartDrawing(const char* program);
 
-// The map of `lattice` (MapSize: 400 x 400 at 50 x 50, as the window shows it).
-QImage MapPicture(const LatticeGrid& lattice);
+// The map of `lattice` (MapSize: 400 x 400 at 50 x 50, as the window shows
+// it), or with squares of `cell` pixels when not 0.
+QImage MapPicture(const LatticeGrid& lattice, int cell = 0);
 
 // The chart box (220 x 350) as the window shows it after the run's last
 // round: the empty frame, then the column of every round in turn, scaled to

@@ -113,10 +113,12 @@ PYBIND11_MODULE(_vestrel, module) {
   module.attr("__version__") = VersionText();
   module.def(
       "map_image",
-      [](const py::handle& lattice) { return MapImage(LatticeFromArray(lattice, kMaxOpinions, "lattice")); },
-      py::arg("lattice"),
-      "The map of a lattice of opinion codes 1 to 4, shape (height, width), as the window draws it: RGB, uint8 of "
-      "shape (height, width, 3).");
+      [](const py::handle& lattice, std::optional<int> cell) {
+        return MapImage(LatticeFromArray(lattice, kMaxOpinions, "lattice"), cell);
+      },
+      py::arg("lattice"), py::kw_only(), py::arg("cell") = py::none(),
+      "The map of a lattice of opinion codes 1 to 4, shape (height, width), as the window draws it, or with squares "
+      "of `cell` pixels (the runner's --cell): RGB, uint8 of shape (height, width, 3).");
   module.def("clusters", &Clusters, py::arg("lattice"), py::arg("torus") = true,
              "The cluster label of every cell of a lattice of opinion codes 1 to 4, shape (height, width): int32 of "
              "that shape. A cluster is the cells of one opinion joined through nearest neighbours (4 to a cell, "
@@ -135,7 +137,9 @@ PYBIND11_MODULE(_vestrel, module) {
   module.def("write_lattice", &WriteLattice, py::arg("path"), py::arg("lattice"),
              "Writes a lattice of opinion codes 1 to 4, shape (height, width), as the lattice file the runner's "
              "--final writes. The file is replaced whole or left as it was.");
-  module.def("chart_image", &ChartImage, py::arg("populations"),
-             "The evolution chart of a population series, shape (rounds + 1, opinions), row 0 the start, as the "
-             "window draws it after the last round: RGB, uint8 of shape (350, 220, 3).");
+  module.def("chart_image", &ChartImage, py::arg("populations"), py::kw_only(), py::arg("chart") = "window",
+             "The chart of a population series, shape (rounds + 1, opinions), row 0 the start: chart=\"window\" "
+             "as the window draws it after the last round (RGB, uint8 of shape (350, 220, 3)), chart=\"all\" the "
+             "whole run's shares with numbered axes and a legend, as the runner's --chart all (shape (400, 640, 3)).");
+  module.attr("OPINION_COLORS") = OpinionColorTable();
 }

@@ -3,9 +3,12 @@
 #include <QImage>
 #include <cstring>
 
+#include "batch/picture_style.h"
 #include "batch/run_pictures.h"
+#include "batch/shares_chart.h"
 #include "model/input_error.h"
 #include "model/params.h"
+#include "view/opinion_colors.h"
 
 namespace py = pybind11;
 
@@ -29,12 +32,17 @@ py::array_t<std::uint8_t> RgbArray(const QImage& image) {
 
 }  // namespace
 
-py::array_t<std::uint8_t> MapImage(const LatticeGrid& lattice) {
+py::array_t<std::uint8_t> MapImage(const LatticeGrid& lattice, std::optional<int> cell) {
+  if (cell && (*cell < 1 || *cell > kMostMapPixels))
+    throw InputError("cell: " + std::to_string(*cell) + " is not a whole number from 1 to " +
+                     std::to_string(kMostMapPixels));
+  if (cell) CheckMapCell("cell", *cell, lattice.Width(), lattice.Height());
   KeepDrawing();
-  return RgbArray(MapPicture(lattice));
+  return RgbArray(MapPicture(lattice, cell.value_or(0)));
 }
 
-py::array_t<std::uint8_t> ChartImage(const py::handle& populations) {
+py::array_t<std::uint8_t> ChartImage(const py::handle& populations, std::string_view chart) {
+  const bool wholeRun = WholeRunChart("chart", chart);
   const auto array = py::array::ensure(populations);
   if (!array || (array.dtype().kind() != 'i' && array.dtype().kind() != 'u') || array.ndim() != 2 ||
       array.shape(0) < 1 || array.shape(1) < 1 || array.shape(1) > kMaxOpinions)
@@ -59,7 +67,19 @@ py::array_t<std::uint8_t> ChartImage(const py::handle& populations) {
                        std::to_string(kMaxAgents));
   }
   KeepDrawing();
-  return RgbArray(ChartPicture(record, static_cast<int>(counts.shape(1)), agents));
+  const int opinions = static_cast<int>(counts.shape(1));
+  return RgbArray(wholeRun ? SharesChart(record, opinions, agents) : ChartPicture(record, opinions, agents));
+}
+
+py::array_t<std::uint8_t> OpinionColorTable() {
+  py::array_t<std::uint8_t> table({kMaxOpinions, 3});
+  for (int k = 1; k <= kMaxOpinions; ++k) {
+    const QColor& colour = OpinionColors[static_cast<std::size_t>(k)];
+    for (const auto& [channel, value] : {std::pair{0, colour.red()}, {1, colour.green()}, {2, colour.blue()}})
+      table.mutable_at(k - 1, channel) = static_cast<std::uint8_t>(value);
+  }
+  table.attr("flags").attr("writeable") = false;
+  return table;
 }
 
 }  // namespace vestrel

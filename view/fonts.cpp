@@ -10,6 +10,7 @@ void SubstituteFonts() {
   // Debian has no black weight of a wide sans; the boldest Noto Sans stands in.
   QFont::insertSubstitutions(kArialBlack, {"Noto Sans", "Liberation Sans"});
   QFont::insertSubstitutions("Times New Roman", {"Liberation Serif"});
+  QFont::insertSubstitutions("Arial", {"Liberation Sans"});
 }
 
 QFont PixelFont(const char* family, int pixels, bool bold, bool underline) {

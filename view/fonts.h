@@ -10,8 +10,9 @@ inline constexpr const char* kGothicP = "ＭＳ Ｐゴシック";  // proportion
 inline constexpr const char* kGothic = "ＭＳ ゴシック";    // fixed-pitch Japanese UI font
 inline constexpr const char* kArialBlack = "Arial Black";
 
-// Maps the names above and "Times New Roman" onto IPA P Gothic, IPA Gothic,
-// Noto Sans and Liberation Serif, so every caption renders as text.
+// Maps the names above, "Times New Roman" and "Arial" onto IPA P Gothic, IPA
+// Gothic, Noto Sans, Liberation Serif and Liberation Sans, so every caption
+// renders as text.
 void SubstituteFonts();
 
 // A font of `pixels` character height.

@@ -9,17 +9,19 @@ namespace {
 
 constexpr int kSmallestFramedCell = 4;  // below, a frame would hide the colour
 
+int CellOr(int cell, int width, int height) { return cell > 0 ? cell : CellPixels(width, height); }
+
 }  // namespace
 
 int CellPixels(int width, int height) { return std::max(1, MapWidth / std::max(width, height)); }
 
-QSize MapSize(int width, int height) {
-  const int cell = CellPixels(width, height);
+QSize MapSize(int width, int height, int cell) {
+  cell = CellOr(cell, width, height);
   return {width * cell, height * cell};
 }
 
 void MapView::DrawCell(int x, int y) {
-  const int cell = CellPixels(lattice_.Width(), lattice_.Height());
+  const int cell = CellOr(cell_, lattice_.Width(), lattice_.Height());
   const QColor colour = OpinionColors[lattice_[x][y]];
   canvas_.SetPenColor(cell >= kSmallestFramedCell ? QColor(Qt::black) : colour);
   canvas_.SetBrushColor(colour);

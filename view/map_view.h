@@ -3,7 +3,8 @@
 // window's 50 x 50 lattice each square is 8 x 8 pixels with a black frame,
 // cell (x, y) at ((x - 1) * 8, (y - 1) * 8), filling the 400 x 400 box; on
 // other lattices the squares are as large as fit 400 pixels, at least one
-// pixel, framed only while at least 4 pixels wide.
+// pixel, framed only while at least 4 pixels wide. A picture may ask for
+// squares of another size.
 
 #include <QSize>
 
@@ -17,13 +18,15 @@ inline constexpr int MapHeight = 400;
 
 // The side in pixels of one agent's square on a width x height lattice.
 int CellPixels(int width, int height);
-// The pixel size of the whole map of such a lattice.
-QSize MapSize(int width, int height);
+// The pixel size of the whole map of such a lattice, with squares of `cell`
+// pixels, or of CellPixels when 0.
+QSize MapSize(int width, int height, int cell = 0);
 
 class MapView {
  public:
-  // Draws `lattice`, which must outlive the view; its size may change between calls.
-  MapView(Canvas& canvas, const LatticeGrid& lattice) : canvas_(canvas), lattice_(lattice) {}
+  // Draws `lattice`, which must outlive the view; its size may change between
+  // calls. Its squares are `cell` pixels wide, or CellPixels when 0.
+  MapView(Canvas& canvas, const LatticeGrid& lattice, int cell = 0) : canvas_(canvas), lattice_(lattice), cell_(cell) {}
 
   // Cell (x, y) of the lattice.
   void DrawCell(int x, int y);
@@ -36,6 +39,7 @@ class MapView {
  private:
   Canvas& canvas_;
   const LatticeGrid& lattice_;
+  int cell_;
 };
 
 }  // namespace vestrel

@@ -14,7 +14,7 @@ import numpy
 import pandas
 
 from . import _vestrel
-from ._vestrel import chart_image, clusters, map_image, observables, read_lattice, write_lattice
+from ._vestrel import OPINION_COLORS, chart_image, clusters, map_image, observables, read_lattice, write_lattice
 from .plotting import plot
 from .settings import SETTINGS, option_texts, setting_texts
 from .sweep import _frame, sweep
@@ -25,6 +25,7 @@ from .sweep import _frame, sweep
 __version__ = _vestrel.__version__
 
 __all__ = [
+    "OPINION_COLORS",
     "SETTINGS",
     "Run",
     "chart_image",
@@ -81,13 +82,17 @@ class Run:
         height, width = self.final.shape
         return f"Run(seed={self.seed}, rounds={self.rounds}, stop={self.stop!r}, size={width}x{height})"
 
-    def map_image(self):
-        """The final map as the window draws it: RGB, uint8 of shape (height, width, 3)."""
-        return map_image(self.final)
+    def map_image(self, *, cell=None):
+        """The final map as the window draws it, or with squares of ``cell``
+        pixels (the runner's --cell): RGB, uint8 of shape (height, width, 3)."""
+        return map_image(self.final, cell=cell)
 
-    def chart_image(self):
-        """The evolution chart as the window draws it after the last round: RGB, uint8 of shape (350, 220, 3)."""
-        return chart_image(self.populations)
+    def chart_image(self, *, chart="window"):
+        """The evolution chart as the window draws it after the last round
+        (RGB, uint8 of shape (350, 220, 3)), or with ``chart="all"`` the whole
+        run's shares with numbered axes and a legend, as the runner's
+        --chart all (shape (400, 640, 3))."""
+        return chart_image(self.populations, chart=chart)
 
 
 def run(*, seed=None, init=None, stop_on_cycle=False, ring_scan=False, observables=False, **settings):

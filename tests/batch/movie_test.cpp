@@ -9,7 +9,9 @@
 
 #include "batch/lattice_file.h"
 #include "batch/run_pictures.h"
+#include "batch/shares_chart.h"
 #include "gif_movie.h"
+#include "model/presets.h"
 #include "run_program.h"
 #include "scratch_dir.h"
 #include "view/chart_view.h"
@@ -109,6 +111,34 @@ TEST(MovieFiles, AsynchronousRoundsGainAFrameEveryKUpdatesAtAnySize) {
     EXPECT_EQ(Part(movie, last, 0, 0, map), Png(dir, "p/run-000" + std::to_string(r) + "-map.png"));
     EXPECT_EQ(movie.Pixel(last, 0, map.height()), kButtonFace);
   }
+}
+
+// With --chart all each frame's chart shows the run up to its round, its
+// round axis reaching that round, and with --cell the map has that scale;
+// the last frame is still the --png pictures.
+TEST(MovieFiles, TheWholeRunsChartGrowsFrameByFrameBesideAMapOfTheCellSize) {
+  ScratchDir dir;
+  const Outcome run = RunProgram({"--seed", "5", "--preset", "4:3:3", "--size", "20x10", "--rings", "4", "--cell", "6",
+                                  "--chart", "all", "--movie", dir.Path("m"), "--png", dir.Path("p")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ModelParams s;
+  UsePreset(s, kPresets[2]);
+  s.width = 20, s.height = 10, s.rings = 4;
+  const RunRecord record = PlayRun(s, 5, nullptr, nullptr);
+  ASSERT_GE(record.rounds, 2);
+
+  const GifMovie movie = DecodeGif(dir.Read("m/run-0001.gif"));
+  ASSERT_EQ(movie.frames.size(), static_cast<std::size_t>(record.rounds + 1));
+  const QSize map(120, 60);
+  ASSERT_EQ(QSize(movie.width, movie.height), QSize(map.width() + kSharesChartSize.width(), kSharesChartSize.height()));
+  RunRecord upTo = record;
+  for (int round = 0; round <= record.rounds; ++round) {
+    upTo.series.assign(record.series.begin(), record.series.begin() + round + 1);
+    EXPECT_EQ(Part(movie, round, map.width(), 0, kSharesChartSize), SharesChart(upTo, 3, 200)) << "round " << round;
+    EXPECT_EQ(movie.Pixel(round, 0, map.height()), kButtonFace);
+  }
+  EXPECT_EQ(Part(movie, record.rounds, 0, 0, map), Png(dir, "p/run-0001-map.png"));
+  EXPECT_EQ(Part(movie, record.rounds, map.width(), 0, kSharesChartSize), Png(dir, "p/run-0001-chart.png"));
 }
 
 TEST(MovieFiles, TheSameWhateverTheJobs) {

@@ -191,7 +191,7 @@ TEST(Options, HelpExplainsEveryFlagWithAnExample) {
   for (const char* flag : {"--size",  "--rings", "--paired",  "--preset", "--rounds", "--distance",    "--edge",
                            "--scope", "--self",  "--model",   "--update", "--narrow", "--remove-self", "--fraction",
                            "--sync",  "--seed",  "--runs",    "--jobs",   "--shard",  "--quiet",       "--ring-scan",
-                           "--init",  "--final", "--summary", "--csv",    "--png"})
+                           "--init",  "--final", "--summary", "--csv",    "--png",    "--cell",        "--chart"})
     EXPECT_NE(out.str().find(std::string("e.g. ") + flag), std::string::npos) << flag;
 }
 

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QTest>
+#include <numeric>
 
 #include "batch/batch_run.h"
 #include "batch/sweep_plan.h"
 #include "batch/lattice_file.h"
 #include "batch/run_pictures.h"
+#include "batch/shares_chart.h"
 #include "run_program.h"
 #include "scratch_dir.h"
 #include "view/opinion_colors.h"
@@ -140,6 +142,131 @@ TEST(PngFiles, OtherSizesScaleTheMapAndPlotShares) {
     for (int k = 1; k <= 3; ++k) coloured += chart.pixelColor(12, y) == OpinionColors[k];
   EXPECT_EQ(coloured, 251);  // rows 80 to 330, as 2500 agents fill them on 50 x 50
 }
+
+// --cell sets the map's scale whatever the lattice's size; without it the
+// map keeps the window's (the tests above).
+TEST(PngFiles, CellGivesEveryAgentSquaresOfThatSize) {
+  ScratchDir dir;
+  const Outcome run = RunProgram({"--size", "20x10", "--rings", "4", "--preset", "4:4:1:1", "--seed", "3", "--rounds",
+                                  "4", "--cell", "3", "--png", dir.Path("p"), "--final", dir.Path("final.txt")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const LatticeGrid final = ReadLatticeFile(dir.Path("final.txt"), 4);
+  const QImage map = QImage(QString::fromStdString(dir.Path("p/run-0001-map.png"))).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(map.size(), QSize(60, 30));
+  for (int x = 1; x <= 20; ++x)
+    for (int y = 1; y <= 10; ++y)
+      for (int px = (x - 1) * 3; px < x * 3; ++px)
+        for (int py = (y - 1) * 3; py < y * 3; ++py)
+          ASSERT_EQ(map.pixelColor(px, py), OpinionColors[final[x][y]]) << "cell " << x << "," << y;
+}
+
+// The pixels of `area` of `image` for which `is` holds.
+template <typename Is>
+int Pixels(const QImage& image, QRect area, Is is) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) count += is(image.pixelColor(x, y));
+  return count;
+}
+
+// What --chart all must show of `record`. In each of the plot's `columns`,
+// the opinions' bands stacked from the bottom in order, each as many rows
+// as its share at the column's round position (interpolated between
+// rounds) gives, to a row; round and share numbers in the margins; a legend
+// entry in each opinion's colour, and no colour of an opinion the run lacks.
+void ExpectSharesChart(const QImage& chart, const RunRecord& record, int opinions, std::vector<int> columns) {
+  ASSERT_EQ(chart.size(), kSharesChartSize);
+  const QRect plot = SharesPlotArea();
+  const auto last = static_cast<int>(record.series.size()) - 1;
+  const double span = std::max(last, 1);
+  double agents = 0;
+  for (int k = 1; k <= opinions; ++k) agents += record.series[0].population[k];
+  for (const int i : columns) {
+    const double t = (i + 0.5) * span / plot.width();
+    const int before = std::min(static_cast<int>(t), last), after = std::min(before + 1, last);
+    const QRect column(plot.left() + i, plot.top(), 1, plot.height());
+    double below = 0;  // rows of the bands below
+    for (int k = 1; k <= opinions; ++k) {
+      const double rows = ((before + 1 - t) * record.series[before].population[k] +
+                           (t - before) * record.series[after].population[k]) / agents * plot.height();
+      EXPECT_NEAR(Pixels(chart, column, [&](QColor c) { return c == OpinionColors[k]; }), rows, 1.0)
+          << "column " << i << ", opinion " << k;
+      if (rows >= 3) {
+        EXPECT_EQ(chart.pixelColor(column.left(), plot.bottom() - static_cast<int>(below + rows / 2)), OpinionColors[k])
+            << "column " << i << ", opinion " << k << " in its place";
+      }
+      below += rows;
+    }
+  }
+  const auto inked = [&](QRect area) { return Pixels(chart, area, [](QColor c) { return c != QColor(Qt::white); }); };
+  EXPECT_GT(inked({0, plot.top(), plot.left() - 8, plot.height()}), 100) << "share numbers";
+  EXPECT_GT(inked({plot.left(), plot.bottom() + 8, plot.width(), kSharesChartSize.height() - plot.bottom() - 8}), 100)
+      << "round numbers";
+  const QRect legend(plot.right() + 2, 0, kSharesChartSize.width() - plot.right() - 2, kSharesChartSize.height());
+  for (int k = 1; k <= kMaxOpinions; ++k) {
+    const int swatch = Pixels(chart, legend, [&](QColor c) { return c == OpinionColors[k]; });
+    if (k <= opinions)
+      EXPECT_GE(swatch, 100) << "opinion " << k;
+    else
+      EXPECT_EQ(swatch, 0) << "opinion " << k;
+  }
+  EXPECT_GT(inked(legend), 4 * 100 * opinions) << "legend names";
+}
+
+// Thousands of rounds, each a column narrower than a pixel: a ramp of
+// opinion 1 from none to all, opinion 3 a steady tenth until the ramp
+// takes it.
+TEST(SharesChart, ColumnsShowTheSharesOfTheirRoundsOverThousandsOfRounds) {
+  RunRecord record;
+  constexpr int kRounds = 4999, kAgents = 10000;
+  for (int round = 0; round <= kRounds; ++round) {
+    RoundRecord& row = record.series.emplace_back();
+    row.population[1] = static_cast<std::int32_t>(std::int64_t{kAgents} * round / kRounds);
+    row.population[3] = std::min(kAgents / 10, kAgents - row.population[1]);
+    row.population[2] = kAgents - row.population[1] - row.population[3];
+  }
+  std::vector<int> every(static_cast<std::size_t>(SharesPlotArea().width()));
+  std::iota(every.begin(), every.end(), 0);
+  ExpectSharesChart(SharesChart(record, 3, kAgents), record, 3, every);
+}
+
+struct ChartRun {
+  const char* name;
+  std::vector<std::string> settings;
+  int presetIndex;
+  bool nearestSync;
+  int rounds;  // how long the run turns out to be
+};
+void PrintTo(const ChartRun& c, std::ostream* out) { *out << c.name; }
+
+class WholeRunChart : public testing::TestWithParam<ChartRun> {};
+
+TEST_P(WholeRunChart, ShowsEveryRoundsShares) {
+  const ChartRun& c = GetParam();
+  ScratchDir dir;
+  std::vector<std::string> args = c.settings;
+  args.insert(args.end(), {"--seed", "1", "--chart", "all", "--png", dir.Path("p")});
+  const Outcome run = RunProgram(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  ModelParams s;
+  UsePreset(s, kPresets[c.presetIndex]);
+  s.roundLimit = c.rounds;
+  if (c.nearestSync) s.distance = DistanceLaw::Nearest(), s.synchronous = true;
+  const RunRecord record = PlayRun(s, 1, nullptr, nullptr);
+  ASSERT_EQ(record.rounds, c.rounds);
+  const QImage chart =
+      QImage(QString::fromStdString(dir.Path("p/run-0001-chart.png"))).convertToFormat(QImage::Format_RGB32);
+  const int width = SharesPlotArea().width();
+  ExpectSharesChart(chart, record, s.opinionCount, {0, 1, width / 3, width / 2, width - 2, width - 1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WholeRunChart,
+    testing::Values(ChartRun{"OneRound", {"--preset", "4:4:1:1", "--rounds", "1"}, 5, false, 1},
+                    // A blinker plays on to the round limit.
+                    ChartRun{"ThousandsOfRounds", {"--distance", "nb", "--sync", "--rounds", "3000"}, 0, true, 3000}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(PngFiles, TheFolderIsMadeInTimeForOtherOutputsInIt) {
   ScratchDir dir;

@@ -543,7 +543,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MovieHoldBeyondGif", {"--movie", "@m", "--movie-hold", "655360"},
                  "--movie-hold: 655360 is not a multiple of 10 ms from 10 to 655350"},
         BadInput{"MovieEveryWithoutMovie", {"--movie-every", "100"}, "--movie-every requires --movie"},
-        BadInput{"EmptyMoviePath", {"--movie", ""}, "--movie: empty path"}),
+        BadInput{"EmptyMoviePath", {"--movie", ""}, "--movie: empty path"},
+        BadInput{"CellOfNone", {"--png", "@p", "--cell", "0"}, "--cell: '0' is not a whole number from 1 to 4096"},
+        BadInput{"CellBeyondAnyMap", {"--movie", "@m", "--cell", "4097"},
+                 "--cell: '4097' is not a whole number from 1 to 4096"},
+        BadInput{"CellTooLargeForALattice", {"--png", "@p", "--size", "50,1000", "--cell", "5"},
+                 "--cell: 5 pixels an agent make the map of the 1000 x 1000 lattice 5000 x 5000 pixels, more than "
+                 "4096 on a side"},
+        BadInput{"CellWithoutPictures", {"--cell", "3"}, "--cell requires --png or --movie"},
+        BadInput{"ChartOfAnotherKind", {"--png", "@p", "--chart", "bars"}, "--chart: 'bars' is not one of window|all"},
+        BadInput{"ChartWithoutPictures", {"--chart", "all"}, "--chart requires --png or --movie"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -64,3 +64,59 @@ def test_plot_shows_both_pictures():
     numpy.testing.assert_array_equal(shown[0], run.map_image())
     numpy.testing.assert_array_equal(shown[1], run.chart_image())
     pyplot.close(figure)
+
+
+@pytest.mark.parametrize("settings, flags", RUNS)
+def test_pictures_for_talks_are_the_runners(runner, settings, flags):
+    run = vestrel.run(**settings)
+    runner(*flags, "--cell", "3", "--chart", "all", "--png", "pictures")
+    numpy.testing.assert_array_equal(run.map_image(cell=3), png(runner.path("pictures/run-0001-map.png")))
+    numpy.testing.assert_array_equal(run.chart_image(chart="all"), png(runner.path("pictures/run-0001-chart.png")))
+
+
+def test_the_opinion_colours_are_the_pictures():
+    assert vestrel.OPINION_COLORS.shape == (4, 3)
+    numpy.testing.assert_array_equal(vestrel.map_image([[1, 2, 3, 4]], cell=1)[0], vestrel.OPINION_COLORS)
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        (lambda: vestrel.map_image([[1, 2]], cell=0), "cell: 0 is not a whole number from 1 to 4096"),
+        (lambda: vestrel.map_image(numpy.ones((10, 1000), dtype=int), cell=5),
+         "cell: 5 pixels an agent make the map of the 1000 x 10 lattice 5000 x 50 pixels, more than 4096 on a side"),
+        (lambda: vestrel.chart_image([[5, 5]], chart="bars"), "chart: 'bars' is not one of window|all"),
+    ],
+)
+def test_bad_picture_choices(call, message):
+    with pytest.raises(ValueError) as refused:
+        call()
+    assert str(refused.value) == message
+
+
+def test_plot_of_the_whole_run_stacks_its_shares():
+    pyplot = pytest.importorskip("matplotlib.pyplot")
+    run = vestrel.run(preset="4:3:3", size=30, rings=5, seed=4)
+    figure = vestrel.plot(run, chart="all")
+    map_axes, chart_axes = figure.axes
+    numpy.testing.assert_array_equal(map_axes.get_images()[0].get_array(), run.map_image())
+    assert chart_axes.get_xlabel() == "round"
+    assert chart_axes.get_ylabel() == "share of agents"
+    assert chart_axes.get_xlim() == (0, run.rounds)
+    assert chart_axes.get_ylim() == (0, 1)
+    assert [text.get_text() for text in chart_axes.get_legend().get_texts()] == ["opinion 1", "opinion 2", "opinion 3"]
+    handles, _ = chart_axes.get_legend_handles_labels()
+    for handle, colour in zip(handles, vestrel.OPINION_COLORS[:3], strict=True):
+        numpy.testing.assert_allclose(handle.get_facecolor()[0][:3], colour / 255)
+    # Each band's upper edge passes through the shares stacked up to it, round by round.
+    stacked = numpy.cumsum(run.populations, axis=1) / run.populations[0].sum()
+    for band, edge in zip(chart_axes.collections, stacked.T):
+        vertices = band.get_paths()[0].vertices
+        for round_, share in enumerate(edge):
+            assert numpy.any(numpy.isclose(vertices[:, 0], round_) & numpy.isclose(vertices[:, 1], share)), round_
+    pyplot.close(figure)
+
+
+def test_plot_knows_its_charts():
+    with pytest.raises(ValueError, match=r"^chart: 'bars' is not one of window\|all$"):
+        vestrel.plot(vestrel.run(size=10, rings=2, rounds=1, seed=1), chart="bars")
