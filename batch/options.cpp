@@ -299,14 +299,10 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   for (const char* flag : {"--init", "--final", "--summary", "--csv", "--png", "--lattices", "--movie"})
     if (app.get_option(flag)->count() > 0 && app.get_option(flag)->as<std::string>().empty())
       throw InputError(std::string(flag) + ": empty path");
-<<<<<<< HEAD
-  if (options.plan.observeRounds && options.csvFile.empty())
-    throw InputError("--observables: adds columns to the --csv table, which is not asked for");
-=======
   for (const char* flag : {"--cell", "--chart"})
     if (app.get_option(flag)->count() > 0 && options.pngDir.empty() && options.movieDir.empty())
       throw InputError(std::string(flag) + " requires --png or --movie");
->>>>>>> pictures
+  if (options.plan.observeRounds && options.csvFile.empty()) throw InputError("--observables requires --csv");
   const std::vector<GivenSetting> given = settings.Given(app);
   options.sizeGiven = Gives(given, "size");
   options.plan.grid = GridOf(given);

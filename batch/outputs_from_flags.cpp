@@ -7,12 +7,8 @@
 
 #include "model/input_error.h"
 #include "batch/drawing_outputs.h"
-<<<<<<< HEAD
-#include "batch/run_tables.h"
-=======
 #include "batch/picture_style.h"
-#include "batch/reports.h"
->>>>>>> pictures
+#include "batch/run_tables.h"
 #include "batch/staged_file.h"
 
 namespace vestrel {
