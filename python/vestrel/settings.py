@@ -1,10 +1,13 @@
 """Keyword arguments as the values the runner's settings table reads:
 ``size=(37, 61), edge=True`` is size "37x61" and edge "on",
-``distance=[2, "nb"]`` is distance "2,nb". The table itself (in the
-compiled part) reads and checks them, so bad values raise ValueError with
-the runner's own message."""
+``distance=[2, 1.5, "nb"]`` is distance "2,1.5,nb", and
+``shares=[(7, 3), (0.55, 0.45)]`` is shares "7:3,0.55:0.45". The table
+itself (in the compiled part) reads and checks them, so bad values raise
+ValueError with the runner's own message."""
 
 import operator
+
+import numpy
 
 from . import _vestrel
 
@@ -39,9 +42,13 @@ def _option_value(name, value):
     return _value(name, value)
 
 
+# Settings whose one value a tuple gives: (width, height), (7, 3).
+_TUPLES = {"size": "x", "shares": ":"}
+
+
 def _values(name, value):
-    """One value, or a list (any iterable but a string, and but a tuple for size) joined by commas."""
-    if isinstance(value, str) or (name == "size" and isinstance(value, tuple)):
+    """One value, or a list (any iterable but a string, and but a tuple for size and shares) joined by commas."""
+    if isinstance(value, str) or (name in _TUPLES and isinstance(value, tuple)):
         return _value(name, value)
     try:
         items = list(value)
@@ -53,11 +60,15 @@ def _values(name, value):
 def _value(name, value):
     if isinstance(value, bool):
         return "on" if value else "off"
-    if name == "size" and isinstance(value, tuple):
-        if len(value) != 2:
-            raise ValueError(f"size: a (width, height) tuple, not {value!r}")
-        return "x".join(_value(name, side) for side in value)
+    if name == "size" and isinstance(value, tuple) and len(value) != 2:
+        raise ValueError(f"size: a (width, height) tuple, not {value!r}")
+    if name in _TUPLES and isinstance(value, tuple):
+        return _TUPLES[name].join(_value(name, part) for part in value)
     try:
         return str(operator.index(value))  # Python's and numpy's integers
     except TypeError:
-        return str(value)
+        pass
+    if isinstance(value, (float, numpy.floating)):
+        # The shortest digits that read back as the value, never "1e-05".
+        return numpy.format_float_positional(value, unique=True, trim="-")
+    return str(value)

@@ -38,7 +38,7 @@ std::vector<std::vector<std::string>> Rows(const std::string& text) {
 enum SummaryColumn {
   kRun, kSeed, kRounds, kStop, kInit1, kInit2, kFinal1 = 8, kFinal2,
   kPreset = 12, kDistance, kEdge, kScope, kSelf, kModel, kUpdate, kRoundLimit, kWidth, kHeight, kRings, kPeriod,
-  kCycleStart
+  kCycleStart, kShares, kSettled, kClusters, kLargestCluster, kMeanCluster, kInterface, kVersion, kBaseSeed
 };
 constexpr int kSettingsColumns = kRings - kPreset + 1;
 // Rounds table columns.
@@ -117,7 +117,9 @@ TEST(Program, EveryRunOfASweepRepeatsAloneFromItsSeedAndSettings) {
     ASSERT_EQ(alone.status, 0) << alone.err;
     auto repeated = Rows(dir.Read("one.csv")).at(0);
     EXPECT_EQ(repeated[kRun], "1");
+    EXPECT_EQ(repeated[kBaseSeed], row[kSeed]);  // alone, a run's seed is the base seed
     repeated[kRun] = row[kRun];
+    repeated[kBaseSeed] = row[kBaseSeed];
     EXPECT_EQ(repeated, row);
   }
   std::set<std::string> seeds;
@@ -195,8 +197,9 @@ TEST(Program, SweepsOverSizesAndRingsWriteTheirColumns) {
   const Outcome run = RunProgram({"--size", "50,100", "--rings", "6,12", "--seed", "2", "--rounds", "3", "--summary",
                                   dir.Path("s.csv"), "--csv", dir.Path("r.csv")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(Lines(dir.Read("s.csv")).front().ends_with(",round_limit,width,height,rings,period,cycle_start"));
-  EXPECT_TRUE(Lines(dir.Read("r.csv")).front().ends_with(",round_limit,width,height,rings"));
+  EXPECT_NE(Lines(dir.Read("s.csv")).front().find(",round_limit,width,height,rings,period,cycle_start,shares,"),
+            std::string::npos);
+  EXPECT_TRUE(Lines(dir.Read("r.csv")).front().ends_with(",round_limit,width,height,rings,shares"));
   std::vector<std::vector<std::string>> points;
   for (const auto& row : Rows(dir.Read("s.csv")))
     points.push_back({row[kScope], row[kWidth], row[kHeight], row[kRings]});
@@ -204,7 +207,7 @@ TEST(Program, SweepsOverSizesAndRingsWriteTheirColumns) {
                         {"", "50", "50", "6"}, {"narrow", "50", "50", "12"}, {"", "100", "100", "6"}, {"narrow", "100", "100", "12"}}));
   for (const auto& row : Rows(dir.Read("r.csv"))) {
     const int agents = std::stoi(row[kPop1]) + std::stoi(row[kPop2]);
-    EXPECT_EQ(agents, std::stoi(row.at(row.size() - 3)) * std::stoi(row.at(row.size() - 2)));
+    EXPECT_EQ(agents, std::stoi(row.at(row.size() - 4)) * std::stoi(row.at(row.size() - 3)));
   }
   EXPECT_NE(run.out.find("width  height  rings"), std::string::npos) << run.out;
 }
@@ -238,7 +241,9 @@ TEST(Program, SweepRunsTheGridPointsInOrderAndReportsEach) {
   // Every rounds row carries the settings of its run.
   for (const auto& round : Rows(dir.Read("r.csv"))) {
     const auto& row = rows.at(std::stoi(round[kRoundsRun]) - 1);
-    EXPECT_TRUE(std::equal(round.end() - kSettingsColumns, round.end(), row.begin() + kPreset)) << round[kRoundsRun];
+    EXPECT_TRUE(std::equal(round.end() - 1 - kSettingsColumns, round.end() - 1, row.begin() + kPreset))
+        << round[kRoundsRun];
+    EXPECT_EQ(round.back(), row[kShares]);
   }
 
   // 12 run lines, a blank line, the report's header and one row per point.
@@ -479,7 +484,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SeedOfTwoToThe64", {"--seed", "18446744073709551616"}, "--seed: '18446744073709551616'"},
         BadInput{"HexadecimalSeed", {"--seed", "0x10"}, "--seed: '0x10'"},
         BadInput{"UnknownPreset", {"--preset", "6:3"}, "--preset: '6:3'"},
-        BadInput{"UnknownDistance", {"--distance", "5"}, "--distance: '5'"},
+        BadInput{"UnknownDistance", {"--distance", "five"}, "--distance: 'five'"},
+        BadInput{"ShareOfNothing", {"--shares", "1:0"}, "--shares: '1:0' has a share of 0"},
+        BadInput{"ObservablesWithoutRoundsTable", {"--observables"}, "--observables requires --csv"},
         BadInput{"MissingInit", {"--init", "@missing.txt"}, "@missing.txt: cannot read"},
         BadInput{"InitIsADirectory", {"--init", "@sub"}, "@sub: cannot read"},
         BadInput{"DigitOutOfRange", {"--init", "@digit.txt"}, "@digit.txt:7:4: digit 3"},

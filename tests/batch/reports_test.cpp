@@ -88,6 +88,8 @@ TEST(Summary, RowCarriesTheRunAndEverySetting) {
                                                     {"rings", "12"},     {"period", "1"},
                                                     {"cycle_start", "1"}, {"shares", "0.6:0.2:0.2"},
                                                     {"settled", "2"},     {"version", VersionText()},
+                                                    {"clusters", "0"},    {"largest_cluster", "0"},
+                                                    {"mean_cluster", "0"},  {"interface", "0"},
                                                     {"base_seed", "12"}};
   EXPECT_EQ(Fields(header).size(), expected.size());
   for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;

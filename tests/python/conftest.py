@@ -37,6 +37,12 @@ class Runner:
     def path(self, name):
         return os.path.join(self.folder, name)
 
+    def table(self, name):
+        """A CSV file the runner wrote, read as pandas reads it, but with
+        every real exactly as written (pandas' fast parser may be a unit
+        in the last place off)."""
+        return pandas.read_csv(self.path(name), float_precision="round_trip")
+
     def read(self, name):
         with open(self.path(name), encoding="ascii") as file:
             return file.read()
@@ -76,7 +82,7 @@ def _text(value):
 
 def assert_same_values(frame, csv_frame):
     """`frame` holds the values of `csv_frame` (the runner's CSV as
-    pandas.read_csv reads it), column for column and row for row, whatever
+    runner.table reads it), column for column and row for row, whatever
     the dtypes."""
     assert list(frame.columns) == list(csv_frame.columns)
     assert len(frame) == len(csv_frame)

@@ -37,4 +37,4 @@ def test_a_cluster_sweep_is_the_local_one(client, settings):
 def test_a_sweep_without_a_seed_keeps_the_one_it_took(client, runner):
     on_cluster = vestrel.sweep(size=12, rings=[1, 2], runs=3, client=client)
     runner("--size", 12, "--rings", "1,2", "--runs", 3, "--seed", on_cluster.attrs["seed"], "--summary", "summary.csv")
-    assert_same_values(on_cluster, pandas.read_csv(runner.path("summary.csv")))
+    assert_same_values(on_cluster, runner.table("summary.csv"))

@@ -8,7 +8,11 @@ import vestrel
 # Keyword arguments of run() the runner refuses, and its flags for them.
 BAD_SETTINGS = [
     (dict(rounds=0), ["--rounds", "0"]),
-    (dict(distance=7), ["--distance", "7"]),
+    (dict(distance=-1), ["--distance", "-1"]),
+    (dict(distance="far"), ["--distance", "far"]),
+    (dict(shares=(1, 0)), ["--shares", "1:0"]),
+    (dict(shares="1:2:3:4:5"), ["--shares", "1:2:3:4:5"]),
+    (dict(shares="7:3", preset="6:4"), ["--shares", "7:3", "--preset", "6:4"]),
     (dict(preset="5:5"), ["--preset", "5:5"]),
     (dict(edge="maybe"), ["--edge", "maybe"]),
     (dict(self="sometimes"), ["--self", "sometimes"]),

@@ -30,10 +30,10 @@ def check_same_run(run, runner, args):
     log = runner(*args, "--summary", "summary.csv", "--csv", "rounds.csv", "--final", "final.txt")
     assert run.log == log
     assert lattice_text(run.final) == runner.read("final.txt")
-    (summary,) = pandas.read_csv(runner.path("summary.csv")).itertuples()
+    (summary,) = runner.table("summary.csv").itertuples()
     assert (run.seed, run.rounds, run.stop, run.period) == (summary.seed, summary.rounds, summary.stop, summary.period)
     assert run.cycle_start == (None if pandas.isna(summary.cycle_start) else summary.cycle_start)
-    rounds = pandas.read_csv(runner.path("rounds.csv"))
+    rounds = runner.table("rounds.csv")
     opinions = run.populations.shape[1]
     numpy.testing.assert_array_equal(run.populations, rounds[[f"pop{k}" for k in range(1, opinions + 1)]])
     assert not rounds[[f"pop{k}" for k in range(opinions + 1, 5)]].to_numpy().any()

@@ -37,15 +37,15 @@ SWEEPS = [
 def test_sweep_is_the_runners_summary(runner, settings, flags):
     summary, rounds = vestrel.sweep(**settings, rounds_table=True)
     runner(*flags, "--summary", "summary.csv", "--csv", "rounds.csv")
-    assert_same_values(summary, pandas.read_csv(runner.path("summary.csv")))
-    assert_same_values(rounds, pandas.read_csv(runner.path("rounds.csv")))
+    assert_same_values(summary, runner.table("summary.csv"))
+    assert_same_values(rounds, runner.table("rounds.csv"))
 
 
 def test_a_sweep_from_a_numpy_start(runner):
     start = pattern(9, 14, 2)
     summary = vestrel.sweep(init=start, distance=[1, 3], rings=3, runs=2, seed=8)
     runner("--init", runner.write_lattice("start.txt", start), "--distance", "1,3", "--rings", 3, "--runs", 2, "--seed", 8, "--summary", "summary.csv")
-    assert_same_values(summary, pandas.read_csv(runner.path("summary.csv")))
+    assert_same_values(summary, runner.table("summary.csv"))
 
 
 def test_rows_follow_the_run_numbers_on_any_threads():
