@@ -2,6 +2,7 @@
 
 import sys
 
+import numpy
 import pandas
 import pytest
 
@@ -23,13 +24,20 @@ def client():
     [
         dict(size=[16, (20, 12)], rings=[2, 5], runs=3, seed=21, rounds=40),
         dict(init=pattern(10, 15, 3), preset="4:3:3", distance=["nb", 3], rings=4, runs=2, seed=22),
+        dict(shares=["0.5:0.5", "0.55:0.45", "0.6:0.4", "0.65:0.35"], distance=[0.5, 1.5], size=14, rings=3, runs=5, seed=23, observables=True),
     ],
 )
 def test_a_cluster_sweep_is_the_local_one(client, settings):
-    on_cluster = vestrel.sweep(**settings, client=client, rounds_table=True)
-    local = vestrel.sweep(**settings, rounds_table=True)
-    for cluster_frame, local_frame in zip(on_cluster, local):
+    calls = []
+    on_cluster = vestrel.sweep(**settings, client=client, rounds_table=True, finals=True, progress=lambda *p: calls.append(p))
+    local = vestrel.sweep(**settings, rounds_table=True, finals=True)
+    for cluster_frame, local_frame in zip(on_cluster[:2], local[:2]):
         pandas.testing.assert_frame_equal(cluster_frame, local_frame)
+    assert len(on_cluster[2]) == len(local[2]) == len(local[0])
+    for cluster_final, local_final in zip(on_cluster[2], local[2]):
+        numpy.testing.assert_array_equal(cluster_final, local_final)
+    total = len(local[0])
+    assert calls[-1] == (total, total)
     # The runs were played by both workers, not here.
     assert set(client.run(lambda: "vestrel" in sys.modules).values()) == {True}
 

@@ -22,6 +22,8 @@ SETTINGS = [
         ["--size", "37x21", "--rings", "9", "--self", "off", "--model", "fraction"],
     ),
     (dict(preset="6:2:2", distance="nb", scope="narrow", size=30), ["--preset", "6:2:2", "--distance", "nb", "--narrow", "--size", "30"]),
+    (dict(shares=(0.55, 0.45), distance=1.5, rings=6, size=30), ["--shares", "0.55:0.45", "--distance", "1.5", "--rings", "6", "--size", "30"]),
+    (dict(shares="1:1:1", distance=0.1, rings=5, size=24), ["--shares", "1:1:1", "--distance", "0.1", "--rings", "5", "--size", "24"]),
 ]
 
 
@@ -31,7 +33,7 @@ def check_same_run(run, runner, args):
     assert run.log == log
     assert lattice_text(run.final) == runner.read("final.txt")
     (summary,) = runner.table("summary.csv").itertuples()
-    assert (run.seed, run.rounds, run.stop, run.period) == (summary.seed, summary.rounds, summary.stop, summary.period)
+    assert (run.seed, run.rounds, run.stop, run.period, run.settled) == (summary.seed, summary.rounds, summary.stop, summary.period, summary.settled)
     assert run.cycle_start == (None if pandas.isna(summary.cycle_start) else summary.cycle_start)
     rounds = runner.table("rounds.csv")
     opinions = run.populations.shape[1]
@@ -102,3 +104,32 @@ def test_run_takes_every_option_of_one_run():
     numpy.testing.assert_array_equal(fast.final, literal.final)
     with pytest.raises(TypeError):
         vestrel.run(size=12, paired=True)
+
+
+def test_observables_of_every_round_are_the_runners(runner):
+    run = vestrel.run(size=(30, 20), rings=4, shares="7:3", seed=3, observables=True)
+    runner("--size", "30x20", "--rings", 4, "--shares", "7:3", "--seed", 3, "--csv", "rounds.csv", "--observables")
+    rounds = runner.table("rounds.csv")
+    assert list(run.observables.columns) == ["round", "clusters", "largest_cluster", "mean_cluster", "interface"]
+    pandas.testing.assert_frame_equal(run.observables, rounds[run.observables.columns], check_dtype=True)
+    last = vestrel.observables(run.final, torus=True)
+    assert run.observables.iloc[-1][["clusters", "largest_cluster", "mean_cluster", "interface"]].tolist() == list(last.values())
+    assert vestrel.run(size=12, rings=2, seed=1).observables is None
+
+
+def test_settled_is_the_last_round_with_a_change():
+    stable = vestrel.run(size=30, rings=4, seed=5)
+    assert stable.stop == "stable" and stable.changes[stable.settled - 1] > 0
+    assert not stable.changes[stable.settled:].any() and stable.rounds == stable.settled + 2
+    consensus = vestrel.run(size=30, rings=4, shares="9:1", seed=5)
+    assert consensus.stop.endswith("consensus") and consensus.settled == consensus.rounds
+    still = vestrel.run(init=numpy.ones((8, 8), dtype=numpy.uint8), rings=2, seed=5)
+    assert still.settled == 0
+
+
+def test_version_names_the_runner_and_the_summaries(runner):
+    assert runner("--version") == f"vestrel-batch {vestrel.__version__}\n"
+    assert vestrel.__version__.startswith("0.")
+    summary = vestrel.sweep(size=12, rings=2, seed=77)
+    assert summary["version"].tolist() == [vestrel.__version__]
+    assert summary["base_seed"].tolist() == [77]

@@ -1,6 +1,7 @@
 """vestrel.sweep() against vestrel-batch's --summary and --csv for the same
 arguments, whatever the threads."""
 
+import numpy
 import pandas
 import pytest
 
@@ -30,6 +31,15 @@ SWEEPS = [
     (dict(size=14, rings=[2, 3], runs=5, seed=6, shard="2/3"), ["--size", "14", "--rings", "2,3", "--runs", "5", "--seed", "6", "--shard", "2/3"]),
     (dict(size=14, rings=[2, 3], runs=5, seed=6, shard=(3, 3)), ["--size", "14", "--rings", "2,3", "--runs", "5", "--seed", "6", "--shard", "3/3"]),
     (dict(size=10, rings=2, edge=True, runs=2, seed=4, ring_scan=True), ["--size", "10", "--rings", "2", "--edge", "--runs", "2", "--seed", "4", "--ring-scan"]),
+    # A density study and an exponent study, with every round's observables.
+    (
+        dict(shares=["0.5:0.5", (0.55, 0.45), "0.6:0.4", "0.65:0.35"], size=16, rings=4, runs=3, seed=12, observables=True),
+        ["--shares", "0.5:0.5,0.55:0.45,0.6:0.4,0.65:0.35", "--size", "16", "--rings", "4", "--runs", "3", "--seed", "12", "--observables"],
+    ),
+    (
+        dict(distance=[0.5, 1, 1.5, 2, 3], size=16, rings=5, runs=2, seed=13),
+        ["--distance", "0.5,1,1.5,2,3", "--size", "16", "--rings", "5", "--runs", "2", "--seed", "13"],
+    ),
 ]
 
 
@@ -88,3 +98,30 @@ def test_a_run_that_never_repeats_has_no_cycle_start():
     summary = vestrel.sweep(size=12, rings=2, rounds=1, seed=1)
     assert summary["period"].tolist() == [0]
     assert summary["cycle_start"].isna().all()
+
+
+def test_final_lattices_follow_the_rows():
+    settings = dict(shares=["0.5:0.5", "0.7:0.3"], distance=[1.5, 3], size=(14, 9), rings=3, seed=31)
+    summary, finals = vestrel.sweep(**settings, runs=2, finals=True)
+    assert len(finals) == len(summary) == 8
+    for row, final in zip(summary.itertuples(), finals):
+        alone = vestrel.run(shares=row.shares, distance=row.distance, size=(14, 9), rings=3, seed=int(row.seed))
+        numpy.testing.assert_array_equal(final, alone.final)
+    summary_again, rounds, finals_again = vestrel.sweep(**settings, runs=2, rounds_table=True, finals=True, jobs=1)
+    pandas.testing.assert_frame_equal(summary_again, summary)
+    assert set(rounds["run"]) == set(summary["run"])
+    for a, b in zip(finals, finals_again):
+        numpy.testing.assert_array_equal(a, b)
+
+
+def test_progress_reaches_every_run(capsys):
+    calls = []
+    vestrel.sweep(size=12, rings=2, runs=7, seed=1, progress=lambda done, total: calls.append((done, total)))
+    assert calls and calls[-1] == (7, 7)
+    assert [done for done, _ in calls] == sorted({done for done, _ in calls})
+    vestrel.sweep(size=12, rings=2, runs=3, seed=1, progress=True)
+    bar = capsys.readouterr().err
+    assert bar.endswith("runs 3/3 [" + "#" * 30 + "] 100%\n"), bar
+    vestrel.sweep(size=12, rings=2, runs=3, seed=1, progress=False)
+    vestrel.sweep(size=12, rings=2, runs=3, seed=1)  # not a terminal here: no bar
+    assert capsys.readouterr().err == ""
