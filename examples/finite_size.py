@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Finite-size effects in the default model (6:4 start): how many rounds a
-run takes to settle, and what share the final minority keeps, as the
-lattice grows. Plays a sweep over lattice sides and seeds, prints the
+"""Finite-size effects in the default model (6:4 start): the round a run
+settles in (the last round in which an agent changed), and what share the
+final minority keeps, as the lattice grows. Plays a sweep over lattice sides and seeds, prints the
 means per side, and saves both curves as a PNG picture.
 
     PYTHONPATH=build/python /usr/bin/python3 examples/finite_size.py --sizes 20,40,80 --runs 10
@@ -31,8 +31,8 @@ def main():
     summary["minority"] = summary[["final1", "final2"]].min(axis=1) / (summary["width"] * summary["height"])
     summary["at_limit"] = summary["stop"].str.contains("limit")
     by_side = summary.groupby("width").agg(
-        rounds=("rounds", "mean"),
-        rounds_sd=("rounds", "std"),
+        settled=("settled", "mean"),
+        settled_sd=("settled", "std"),
         minority=("minority", "mean"),
         minority_sd=("minority", "std"),
         at_limit=("at_limit", "sum"),
@@ -41,8 +41,8 @@ def main():
 
     figure = Figure(figsize=(8, 3.5))
     settle, share = figure.subplots(1, 2)
-    settle.errorbar(by_side.index, by_side["rounds"], yerr=by_side["rounds_sd"], marker="o", capsize=3)
-    settle.set_ylabel("rounds to settle")
+    settle.errorbar(by_side.index, by_side["settled"], yerr=by_side["settled_sd"], marker="o", capsize=3)
+    settle.set_ylabel("settled (last round with a change)")
     share.errorbar(by_side.index, by_side["minority"], yerr=by_side["minority_sd"], marker="o", capsize=3)
     share.set_ylabel("final minority share")
     for axes in (settle, share):

@@ -1,4 +1,4 @@
-"""examples/finite_size.py on a small grid: its table is the sweep's, and it saves its picture."""
+"""The examples on small grids: their tables are the sweeps', and they save their pictures."""
 
 import os
 import subprocess
@@ -9,18 +9,39 @@ from PIL import Image
 
 import vestrel
 
-EXAMPLE = os.path.join(os.environ["VESTREL_SOURCE_DIR"], "examples", "finite_size.py")
+EXAMPLES = os.path.join(os.environ["VESTREL_SOURCE_DIR"], "examples")
+
+
+def play(example, *args):
+    done = subprocess.run([sys.executable, os.path.join(EXAMPLES, example), *args], capture_output=True, text=True, check=True)
+    return done.stdout
+
+
+def assert_picture(path):
+    with Image.open(path) as image:
+        assert image.size == (800, 350)
+        assert len(numpy.unique(numpy.asarray(image.convert("RGB")).reshape(-1, 3), axis=0)) > 2
 
 
 def test_finite_size_example(tmp_path):
     picture = tmp_path / "sizes.png"
-    args = ["--sizes", "19,25", "--runs", "3", "--rings", "4", "--seed", "5", "--output", str(picture)]
-    done = subprocess.run([sys.executable, EXAMPLE, *args], capture_output=True, text=True, check=True)
-    assert done.stdout.endswith(f"wrote {picture}\n")
+    out = play("finite_size.py", "--sizes", "19,25", "--runs", "3", "--rings", "4", "--seed", "5", "--output", str(picture))
+    assert out.endswith(f"wrote {picture}\n")
     summary = vestrel.sweep(size=[19, 25], rings=4, runs=3, seed=5)
     for side in (19, 25):
-        rounds = summary[summary["width"] == side]["rounds"].mean()
-        assert any(line.split()[:2] == [str(side), f"{rounds:.3f}"] for line in done.stdout.splitlines())
-    with Image.open(picture) as image:
-        assert image.size == (800, 350)
-        assert len(numpy.unique(numpy.asarray(image.convert("RGB")).reshape(-1, 3), axis=0)) > 2
+        settled = summary[summary["width"] == side]["settled"].mean()
+        assert any(line.split()[:2] == [str(side), f"{settled:.3f}"] for line in out.splitlines())
+    assert_picture(picture)
+
+
+def test_density_study_example(tmp_path):
+    picture = tmp_path / "density.png"
+    out = play("density_study.py", "--majority", "50,60,70", "--runs", "4", "--size", "16", "--rings", "3", "--seed", "2", "--output", str(picture))
+    assert out.endswith(f"wrote {picture}\n")
+    summary = vestrel.sweep(shares=["50:50", "60:40", "70:30"], size=16, rings=3, distance=2, runs=4, seed=2)
+    agents = 16 * 16
+    for majority, text in ((0.5, "0.5:0.5"), (0.6, "0.6:0.4"), (0.7, "0.7:0.3")):
+        rows = summary[summary["shares"] == text]
+        expected = [f"{(rows['final2'] / agents).mean():.3f}", f"{(rows['final2'] / agents).std():.3f}", f"{rows['settled'].mean():.3f}"]
+        assert any(line.split()[:1] == [str(majority)] and line.split()[1:4] == expected for line in out.splitlines()), out
+    assert_picture(picture)
