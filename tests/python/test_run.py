@@ -2,6 +2,7 @@
 same log, final lattice, rounds and populations."""
 
 import io
+import os
 
 import numpy
 import pandas
@@ -129,7 +130,9 @@ def test_settled_is_the_last_round_with_a_change():
 
 def test_version_names_the_runner_and_the_summaries(runner):
     assert runner("--version") == f"vestrel-batch {vestrel.__version__}\n"
-    assert vestrel.__version__.startswith("0.")
+    with open(os.path.join(os.environ["VESTREL_SOURCE_DIR"], "CITATION.cff"), encoding="utf-8") as citation:
+        cited = [line.split(":", 1)[1].strip() for line in citation if line.startswith("version:")]
+    assert cited == [vestrel.__version__.split("+")[0]]
     summary = vestrel.sweep(size=12, rings=2, seed=77)
     assert summary["version"].tolist() == [vestrel.__version__]
     assert summary["base_seed"].tolist() == [77]
