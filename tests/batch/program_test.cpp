@@ -153,6 +153,22 @@ TEST(Program, ExtendingASweepKeepsItsRunsAndPairedRunsShareSeeds) {
   EXPECT_EQ(distinct.size(), 3u);
 }
 
+// Shares that a preset names play as the preset, byte for byte.
+TEST(Program, SharesAPresetNamesPlayAsThePreset) {
+  ScratchDir dir;
+  for (const auto& [shares, preset] : {std::pair{"6:4", "6:4"}, {"8:6:6", "4:3:3"}, {"2:2:0.5:0.5", "4:4:1:1"}}) {
+    std::string outputs[2];
+    for (int i = 0; i < 2; ++i) {
+      const Outcome outcome =
+          RunProgram({i == 0 ? "--shares" : "--preset", i == 0 ? shares : preset, "--runs", "3", "--size", "30",
+                      "--rings", "6", "--seed", "9", "--summary", dir.Path("s.csv"), "--final", dir.Path("f.txt")});
+      ASSERT_EQ(outcome.status, 0) << outcome.err;
+      outputs[i] = outcome.out + dir.Read("s.csv") + dir.Read("f.txt");
+    }
+    EXPECT_EQ(outputs[0], outputs[1]) << shares;
+  }
+}
+
 // Runs on other lattices follow the same rules: the literal ring scan, which
 // the runner plays on request, gives the same bytes as the fast kernel.
 TEST(Program, OtherSizesPlayTheSameRunsAsTheRingScan) {
@@ -167,7 +183,11 @@ TEST(Program, OtherSizesPlayTheSameRunsAsTheRingScan) {
        {std::vector<std::string>{"--size", "120", "--sync", "--init", dir.Path("start.txt"), "--seed", "4", "--rounds", "6"},
         std::vector<std::string>{"--size", "37x61", "--rings", "9", "--seed", "5", "--rounds", "8"},
         std::vector<std::string>{"--size", "7x300", "--rings", "3", "--distance", "2", "--fraction", "--seed", "6",
-                                 "--rounds", "8"}}) {
+                                 "--rounds", "8"},
+        std::vector<std::string>{"--size", "60x40", "--rings", "12", "--distance", "1.5", "--shares", "0.55:0.45",
+                                 "--seed", "7", "--rounds", "8"},
+        std::vector<std::string>{"--size", "45", "--rings", "9", "--distance", "0.1", "--shares", "1:1:1", "--seed",
+                                 "8", "--rounds", "8"}}) {
     std::string outputs[2];
     for (int i = 0; i < 2; ++i) {
       std::vector<std::string> run = args;
