@@ -169,6 +169,27 @@ TEST(Program, SharesAPresetNamesPlayAsThePreset) {
   }
 }
 
+// Exponents off the window's list and shares no preset names: the kernel's
+// runs are the ring scan's, byte for byte.
+TEST(Program, RealExponentsPlayAsTheRingScan) {
+  ScratchDir dir;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--size", "60x40", "--rings", "12", "--distance", "1.5", "--shares", "0.55:0.45"},
+        std::vector<std::string>{"--size", "45", "--rings", "9", "--distance", "0.1", "--shares", "1:1:1", "--edge"},
+        std::vector<std::string>{"--size", "30", "--rings", "6", "--distance", "8.25", "--sync", "--fraction"}}) {
+    std::string outputs[2];
+    for (int i = 0; i < 2; ++i) {
+      std::vector<std::string> run = args;
+      run.insert(run.end(), {"--seed", "7", "--rounds", "8", "--final", dir.Path("f.txt"), "--csv", dir.Path("r.csv")});
+      if (i == 1) run.push_back("--ring-scan");
+      const Outcome outcome = RunProgram(run);
+      ASSERT_EQ(outcome.status, 0) << outcome.err;
+      outputs[i] = outcome.out + dir.Read("f.txt") + dir.Read("r.csv");
+    }
+    EXPECT_EQ(outputs[0], outputs[1]) << args[5];
+  }
+}
+
 // Runs on other lattices follow the same rules: the literal ring scan, which
 // the runner plays on request, gives the same bytes as the fast kernel.
 TEST(Program, OtherSizesPlayTheSameRunsAsTheRingScan) {
@@ -183,11 +204,7 @@ TEST(Program, OtherSizesPlayTheSameRunsAsTheRingScan) {
        {std::vector<std::string>{"--size", "120", "--sync", "--init", dir.Path("start.txt"), "--seed", "4", "--rounds", "6"},
         std::vector<std::string>{"--size", "37x61", "--rings", "9", "--seed", "5", "--rounds", "8"},
         std::vector<std::string>{"--size", "7x300", "--rings", "3", "--distance", "2", "--fraction", "--seed", "6",
-                                 "--rounds", "8"},
-        std::vector<std::string>{"--size", "60x40", "--rings", "12", "--distance", "1.5", "--shares", "0.55:0.45",
-                                 "--seed", "7", "--rounds", "8"},
-        std::vector<std::string>{"--size", "45", "--rings", "9", "--distance", "0.1", "--shares", "1:1:1", "--seed",
-                                 "8", "--rounds", "8"}}) {
+                                 "--rounds", "8"}}) {
     std::string outputs[2];
     for (int i = 0; i < 2; ++i) {
       std::vector<std::string> run = args;
