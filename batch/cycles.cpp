@@ -1,5 +1,6 @@
 #include "batch/cycles.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "model/mix.h"
@@ -30,21 +31,59 @@ CycleFinder::Fingerprint CycleFinder::FingerprintOf(const LatticeGrid& lattice) 
   return {Mix64(a), Mix64(b ^ a)};
 }
 
-std::int32_t CycleFinder::Add(const LatticeGrid& lattice) {
-  const auto round = static_cast<std::int32_t>(rounds_.size());
-  const Fingerprint fingerprint = FingerprintOf(lattice);
-  rounds_.push_back(fingerprint);
+std::int32_t CycleFinder::Add(const LatticeGrid& lattice) { return Add(FingerprintOf(lattice)); }
+
+std::int32_t CycleFinder::Add(const Fingerprint& fingerprint) {
+  const std::int32_t round = rounds_;
   auto [seen, fresh] = last_.try_emplace(fingerprint, round);
   lastPeriod_ = fresh ? 0 : round - seen->second;
   seen->second = round;
+  // A round that repeats the one a stretch's period before it lengthens the
+  // stretch; else it starts one of the period it repeats, or a kept one.
+  const bool repeats = !stretches_.empty() && stretches_.back().period > 0 &&
+                       At(round - stretches_.back().period) == fingerprint;
+  if (!repeats) {
+    if (lastPeriod_ > 0) {
+      stretches_.push_back({round, lastPeriod_, 0});
+    } else {
+      if (stretches_.empty() || stretches_.back().period > 0) stretches_.push_back({round, 0, kept_.size()});
+      kept_.push_back(fingerprint);
+    }
+  }
+  ++rounds_;
   return lastPeriod_;
+}
+
+const CycleFinder::Stretch& CycleFinder::StretchOf(std::int32_t round) const {
+  const auto after = std::upper_bound(stretches_.begin(), stretches_.end(), round,
+                                      [](std::int32_t r, const Stretch& stretch) { return r < stretch.first; });
+  return *(after - 1);
+}
+
+CycleFinder::Fingerprint CycleFinder::At(std::int32_t round) const {
+  while (true) {
+    const Stretch& stretch = StretchOf(round);
+    if (stretch.period == 0) return kept_[stretch.offset + static_cast<std::size_t>(round - stretch.first)];
+    // The round before the stretch that this one repeats.
+    round = stretch.first - stretch.period + (round - stretch.first) % stretch.period;
+  }
 }
 
 Cycle CycleFinder::Last() const {
   if (lastPeriod_ == 0) return {};
-  auto start = static_cast<std::int32_t>(rounds_.size()) - 1 - lastPeriod_;
-  while (start > 0 && rounds_[start - 1] == rounds_[start - 1 + lastPeriod_]) --start;
-  return {lastPeriod_, start};
+  const std::int32_t p = lastPeriod_;
+  std::int32_t start = rounds_ - 1 - p;
+  while (start > 0) {
+    // A stretch of period p repeats every round p before its own at once.
+    const Stretch& later = StretchOf(start - 1 + p);
+    if (later.period == p && later.first - p < start - 1) {
+      start = std::max(later.first - p, 0);
+      continue;
+    }
+    if (At(start - 1) != At(start - 1 + p)) break;
+    --start;
+  }
+  return {p, start};
 }
 
 }  // namespace vestrel
