@@ -69,6 +69,10 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
 // runner prints is byte-identical on every system.
 void UseBinaryStandardStreams();
 
+// The system's own temporary folder, whatever the environment says: /tmp,
+// or Windows' Temp folder.
+std::filesystem::path SystemTemporaryFolder();
+
 // Whether standard error is a terminal, where a progress line can be redrawn.
 bool StandardErrorIsTerminal();
 

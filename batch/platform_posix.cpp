@@ -144,6 +144,8 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
 
 void UseBinaryStandardStreams() {}  // POSIX streams never translate line ends
 
+std::filesystem::path SystemTemporaryFolder() { return "/tmp"; }
+
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
 
 // Linux names the running executable here; other POSIX systems have calls of their own.

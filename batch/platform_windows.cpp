@@ -131,6 +131,12 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+std::filesystem::path SystemTemporaryFolder() {
+  wchar_t folder[MAX_PATH];
+  const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+  return std::filesystem::path(std::wstring(folder, length > 0 && length < MAX_PATH ? length : 0)) / "Temp";
+}
+
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 std::filesystem::path ExecutableFolder() {

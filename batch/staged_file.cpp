@@ -31,6 +31,16 @@ bool EndsInSeparator(const std::string& path) {
 
 std::string Message(const std::error_code& error) { return error.message(); }
 
+// Where outputs that are written through are staged: the temporary folder
+// TMPDIR names, or the system's own when it names no folder (unset, empty,
+// relative, missing, or a file).
+fs::path StagingFolder() {
+  std::error_code error;
+  const fs::path folder = fs::temp_directory_path(error);
+  if (!error && folder.is_absolute() && fs::is_directory(folder, error)) return folder;
+  return platform::SystemTemporaryFolder();
+}
+
 }  // namespace
 
 bool NamesStandardOutput(const std::string& path) {
@@ -75,7 +85,7 @@ StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
       stagingStem = folder / kStagingStem;
     }
   }
-  if (kind_ != Kind::kReplace) stagingStem = fs::temp_directory_path() / "vestrel-batch-";
+  if (kind_ != Kind::kReplace) stagingStem = StagingFolder() / "vestrel-batch-";
   try {
     staging_.emplace(stagingStem, platform::File::Open::kCreateUnique);
   } catch (const std::system_error& e) {
@@ -109,14 +119,14 @@ void StagedFile::Write(std::string_view text) {
 void StagedFile::Flush() {
   const std::error_code error = staging_->Write(buffer_);
   buffer_.clear();
-  if (error) Fail("cannot write: " + Message(error));
+  if (error) FailWriting(error);
 }
 
 void StagedFile::Finish() {
   Flush();
   // A replacement must be on the disk before the rename makes it the file.
   const std::error_code error = staging_->Close(kind_ == Kind::kReplace);
-  if (error) Fail("cannot write: " + Message(error));
+  if (error) FailWriting(error);
 }
 
 void StagedFile::CopyStagedTo(const std::function<std::error_code(std::string_view)>& write) {
@@ -161,5 +171,10 @@ void StagedFile::Commit() {
 }
 
 void StagedFile::Fail(const std::string& what) const { throw InputError(path_ + ": " + what); }
+
+void StagedFile::FailWriting(const std::error_code& error) const {
+  if (kind_ == Kind::kReplace) Fail("cannot write: " + Message(error));
+  Fail("cannot stage it in " + stagingPath_.parent_path().string() + ": " + Message(error));
+}
 
 }  // namespace vestrel

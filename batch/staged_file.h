@@ -58,6 +58,9 @@ class StagedFile {
   void CopyStagedTo(const std::function<std::error_code(std::string_view)>& write);
   void Discard();
   [[noreturn]] void Fail(const std::string& what) const;
+  // A failed write of the staged data: to the file itself for a
+  // replacement, to the staging folder for the others.
+  [[noreturn]] void FailWriting(const std::error_code& error) const;
 
   std::string path_;
   std::filesystem::path target_;

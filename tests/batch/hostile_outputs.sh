@@ -84,6 +84,22 @@ status=$?
 check "a file past the size limit is a write error" \
   '[ $status -eq 2 ] && [ "$(cat big.csv)" = old ] && [ "$(lines err.txt)" = 1 ] && grep -q "big.csv: cannot write" err.txt && no_staging_files'
 
+# A written-through output past the size limit fails in its staging folder, and says so.
+( ulimit -f 8; "$batch" --seed 1 --runs 20 --rounds 20 --quiet --csv /dev/null >/dev/null 2>err.txt )
+status=$?
+check "staging past the size limit names the staging folder" \
+  '[ $status -eq 2 ] && [ "$(lines err.txt)" = 1 ] && grep -q "/dev/null: cannot stage it in $TMPDIR: " err.txt && no_staging_files'
+
+# A TMPDIR that names no folder leaves staging to the system's own.
+touch not-a-folder
+for tmpdir in "" relative/tmp "$scratch/missing" "$scratch/not-a-folder"; do
+  TMPDIR="$tmpdir" "$batch" "${sweep[@]}" --summary >(cat >via-tmp.csv) >/dev/null 2>err.txt
+  status=$?
+  wait $!
+  check "TMPDIR='$tmpdir' stages in the system's temporary folder" \
+    '[ $status -eq 0 ] && [ ! -s err.txt ] && cmp -s via-tmp.csv expected.csv'
+done
+
 # Help that cannot be written is an error too.
 "$batch" --help >/dev/full 2>err.txt
 check "--help into a full device fails" '[ $? -eq 2 ] && [ "$(lines err.txt)" = 1 ]'
