@@ -24,8 +24,11 @@ class RecordingView final : public LogView {
     const std::int32_t done = iteration - 1;
     if (done == 0 || params_.synchronous) return;  // a synchronous round changes the map at its end
     for (RunWatch* watch : extras_.watches)
-      if (const std::int32_t step = watch->UpdateStep(); step > 0 && done % step == 0)
+      if (const std::int32_t step = watch->UpdateStep(); step > 0 && done % step == 0) {
         watch->Updated(state_.Lattice, done);
+        // A movie frame takes long: a stop must not wait for 65536 of them.
+        if (poll_) poll_();
+      }
   }
   void RoundEnded(const ModelState& state, const RunState& run) override {
     if (poll_) poll_();
