@@ -19,7 +19,9 @@ class RecordingView final : public LogView {
                 const std::function<void()>& poll, const RunExtras& extras)
       : LogView(log), state_(state), params_(params), poll_(poll), extras_(extras) {}
   void ShowIteration(std::int32_t iteration) override {
-    if (poll_ && iteration % 65536 == 0) poll_();
+    // A literal ring scan's update can take long enough on its own (a wide
+    // neighbourhood) that a stop must not wait for many of them.
+    if (poll_ && (iteration % 65536 == 0 || state_.Method == ModelState::InfluenceMethod::RingScan)) poll_();
     // Iteration i is about to play: i - 1 updates of the round are done.
     const std::int32_t done = iteration - 1;
     if (done == 0 || params_.synchronous) return;  // a synchronous round changes the map at its end

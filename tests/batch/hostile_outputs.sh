@@ -71,17 +71,25 @@ for signal in INT TERM HUP; do
     '[ $status -eq $expected ] && [ "$(cat s.csv)" = old ] && [ "$(cat pics/run-0001-map.png)" = "old picture" ] && [ "$(ls pics)" = run-0001-map.png ] && [ "$(lines err.txt)" = 1 ] && grep -q "stopped by SIG$signal" err.txt && no_staging_files'
 done
 
-# A movie of every update stops between frames, not 65536 frames later.
-"$batch" --seed 1 --size 100 --rings 4 --rounds 1 --movie movie-every --movie-every 1 >/dev/null 2>err.txt &
-pid=$!
-sleep 1  # well into the frames
-kill -s TERM "$pid"
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-stopped=$(kill -0 "$pid" 2>/dev/null && echo no || echo yes)
-kill -s KILL "$pid" 2>/dev/null
-wait "$pid"; status=$?
-check "SIGTERM stops a movie of every update within five seconds" \
-  '[ "$stopped" = yes ] && [ $status -eq 143 ] && [ ! -e movie-every/run-0001.gif ] && no_staging_files'
+# A round can take minutes (a movie of every update, the literal ring scan of
+# a wide neighbourhood); a stop comes between its frames or updates.
+long_rounds=(
+  "--size 100 --rings 4 --movie movie-every --movie-every 1"
+  "--size 300 --edge --rings 400 --ring-scan"
+)
+for args in "${long_rounds[@]}"; do
+  # shellcheck disable=SC2086  # each case is a list of arguments
+  "$batch" --seed 1 --rounds 1 $args >/dev/null 2>err.txt &
+  pid=$!
+  sleep 1  # well into the round
+  kill -s TERM "$pid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  stopped=$(kill -0 "$pid" 2>/dev/null && echo no || echo yes)
+  kill -s KILL "$pid" 2>/dev/null
+  wait "$pid"; status=$?
+  check "SIGTERM stops a long round within five seconds: $args" \
+    '[ "$stopped" = yes ] && [ $status -eq 143 ] && [ ! -e movie-every/run-0001.gif ] && no_staging_files'
+done
 
 # A closed pipe is a write error with one line, not a silent death.
 "$batch" --seed 1 --runs 2000 --rounds 3 --quiet 2>err.txt | head -1 >/dev/null
