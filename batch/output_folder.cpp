@@ -15,24 +15,50 @@ OutputFolder::OutputFolder(const std::string& what, const std::string& dir, int 
   dir_ = FollowLinks(dir);
   std::error_code error;
   if (!fs::exists(dir_, error)) {
-    madeDir_ = fs::create_directories(dir_, error);
-    if (error) throw InputError(dir + ": cannot make the " + what + " folder: " + error.message());
+    // The outermost of the folders about to be made, all of which a failed
+    // sweep removes again.
+    outermostMade_ = fs::absolute(dir_, error).lexically_normal();
+    if (!outermostMade_.has_filename()) outermostMade_ = outermostMade_.parent_path();
+    while (outermostMade_.has_parent_path() && outermostMade_.parent_path() != outermostMade_ &&
+           !fs::exists(outermostMade_.parent_path(), error))
+      outermostMade_ = outermostMade_.parent_path();
+    fs::create_directories(dir_, error);
+    if (error) {
+      RemoveMadeFolders();
+      throw InputError(dir + ": cannot make the " + what + " folder: " + error.message());
+    }
   }
-  if (!fs::is_directory(dir_, error)) throw InputError(dir + ": cannot write " + what + ": not a folder");
-  {
-    // A staged file made and dropped: the folder takes files, or says why not.
-    const StagedFile probe((dir_ / ".vestrel-probe").string());
+  try {
+    if (!fs::is_directory(dir_, error)) throw InputError(dir + ": cannot write " + what + ": not a folder");
+    {
+      // A staged file made and dropped: the folder takes files, or says why not.
+      const StagedFile probe((dir_ / ".vestrel-probe").string());
+    }
+    for (int run = runs.first; run <= runs.last && run > 0; ++run)
+      for (const std::string_view suffix : suffixes)
+        if (fs::is_directory(FileOf(run, suffix), error))
+          throw InputError(FileOf(run, suffix).string() + ": is a directory");
+  } catch (...) {
+    RemoveMadeFolders();
+    throw;
   }
-  for (int run = runs.first; run <= runs.last && run > 0; ++run)
-    for (const std::string_view suffix : suffixes)
-      if (fs::is_directory(FileOf(run, suffix), error)) throw InputError(FileOf(run, suffix).string() + ": is a directory");
 }
 
 OutputFolder::~OutputFolder() {
   if (committed_) return;
   staged_.clear();  // each removes its staging file
+  RemoveMadeFolders();
+}
+
+void OutputFolder::RemoveMadeFolders() const {
+  if (outermostMade_.empty()) return;
   std::error_code ignored;
-  if (madeDir_ && fs::is_empty(dir_, ignored)) fs::remove(dir_, ignored);
+  // From the innermost out, each while it is empty.
+  for (fs::path folder = fs::absolute(dir_, ignored).lexically_normal();; folder = folder.parent_path()) {
+    if (!folder.has_filename()) folder = folder.parent_path();
+    if (!fs::is_empty(folder, ignored) || !fs::remove(folder, ignored)) return;
+    if (folder == outermostMade_ || !folder.has_parent_path() || folder.parent_path() == folder) return;
+  }
 }
 
 std::string NumberInName(int number, int largest) {

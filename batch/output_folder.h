@@ -2,7 +2,8 @@
 // A folder of per-run output files (--png, --movie, --lattices), named
 // run-NNNN<suffix> with as many digits as the sweep's last run needs, four
 // at least, so that the names sort in run order. The folder is made when
-// missing and removed again when the sweep fails and leaves it empty. The
+// missing, with any missing folders above it, and those made are removed
+// again when the sweep fails and leaves them empty. The
 // files are staged, from any thread, and take their places together.
 
 #include <filesystem>
@@ -43,8 +44,12 @@ class OutputFolder {
   void Commit(bool writingThrough);
 
  private:
+  // Removes the folders made here, from dir_ out to outermostMade_, each
+  // while it is empty.
+  void RemoveMadeFolders() const;
+
   std::filesystem::path dir_;
-  bool madeDir_ = false;
+  std::filesystem::path outermostMade_;  // empty when dir_ was there
   int totalRuns_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<StagedFile>> staged_;

@@ -509,6 +509,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputs,
     testing::Values(
         BadInput{"UnknownFlag", {"--frobnicate"}, "--frobnicate"},
+        // The picture folders it made, nest/a/b, all go again.
+        BadInput{"FoldersMadeForAFailedSweep",
+                 {"--summary", "@missing/s.csv", "--png", "@nest/a/b", "--lattices", "@sub/c/d"},
+                 "@missing does not exist"},
         BadInput{"StrayArgument", {"--seed", "1", "stray"}, "stray"},
         BadInput{"MissingValue", {"--rounds"}, "--rounds"},
         BadInput{"MalformedRounds", {"--rounds", "ten"}, "--rounds: 'ten'"},
