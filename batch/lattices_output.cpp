@@ -42,7 +42,7 @@ class LatticeWatch final : public RunWatch {
 class Lattices final : public FolderOutput {
  public:
   Lattices(const std::string& dir, int every, int totalRuns, RunRange runs)
-      : FolderOutput("lattices", dir, totalRuns, runs, {"-start.txt", "-final.txt"}),
+      : FolderOutput("lattices", dir, totalRuns, runs, {"-start\\.txt", "-final\\.txt", "-round-[0-9]+\\.txt"}),
         every_(every) {}
 
   std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {

@@ -81,7 +81,7 @@ class MovieWatch final : public RunWatch {
 class Movies final : public FolderOutput {
  public:
   Movies(const std::string& dir, MovieTiming timing, PictureStyle style, int totalRuns, RunRange runs)
-      : FolderOutput("movies", dir, totalRuns, runs, {".gif"}),
+      : FolderOutput("movies", dir, totalRuns, runs, {"\\.gif"}),
         timing_(timing),
         style_(style),
         drawing_(StartDrawing("vestrel-batch")),

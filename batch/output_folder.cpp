@@ -1,6 +1,7 @@
 #include "batch/output_folder.h"
 
 #include <algorithm>
+#include <regex>
 #include <system_error>
 
 #include "model/input_error.h"
@@ -34,10 +35,17 @@ OutputFolder::OutputFolder(const std::string& what, const std::string& dir, int 
       // A staged file made and dropped: the folder takes files, or says why not.
       const StagedFile probe((dir_ / ".vestrel-probe").string());
     }
-    for (int run = runs.first; run <= runs.last && run > 0; ++run)
-      for (const std::string_view suffix : suffixes)
-        if (fs::is_directory(FileOf(run, suffix), error))
-          throw InputError(FileOf(run, suffix).string() + ": is a directory");
+    // A folder where a run's file would go, found now rather than at the end.
+    std::string alternatives;
+    for (const std::string_view suffix : suffixes) alternatives.append(alternatives.empty() ? "" : "|").append(suffix);
+    const std::regex names("run-([0-9]+)(" + alternatives + ")");
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_, error)) {
+      std::smatch match;
+      const std::string name = entry.path().filename().string();
+      if (!std::regex_match(name, match, names) || !entry.is_directory(error)) continue;
+      const int run = std::stoi(match[1].str().substr(0, 9));
+      if (run >= runs.first && run <= runs.last) throw InputError(entry.path().string() + ": is a directory");
+    }
   } catch (...) {
     RemoveMadeFolders();
     throw;

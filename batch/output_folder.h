@@ -26,7 +26,8 @@ std::string NumberInName(int number, int largest);
 class OutputFolder {
  public:
   // Makes `dir` when it is missing and checks that files can be written into
-  // it and that none of `suffixes` names a folder for the runs of `runs`.
+  // it and that no folder there has the name of a run's file: run-N followed
+  // by one of `suffixes` (patterns: "-round-[0-9]+\\.txt"), N a run of `runs`.
   // Throws InputError naming the path and what fails, the files called
   // `what` ("pictures").
   OutputFolder(const std::string& what, const std::string& dir, int totalRuns, RunRange runs,

@@ -26,7 +26,7 @@ std::unique_ptr<StagedFile> StagedPng(const fs::path& path, const QImage& image)
 class Pictures final : public RunOutput {
  public:
   Pictures(const std::string& dir, PictureStyle style, int totalRuns, RunRange runs)
-      : folder_("pictures", dir, totalRuns, runs, {"-map.png", "-chart.png"}),
+      : folder_("pictures", dir, totalRuns, runs, {"-map\\.png", "-chart\\.png"}),
         style_(style),
         drawing_(StartDrawing("vestrel-batch")) {}
 

@@ -489,6 +489,7 @@ TEST_P(BadInputs, ExitWithOneLineAndLeaveEveryFileAsItWas) {
   dir.Write("good.txt", good);
   std::filesystem::create_directory(dir.Path("lat"));
   dir.Write("lat/run-0001-start.txt", good);
+  std::filesystem::create_directories(dir.Path("rounds/run-0001-round-0002.txt"));
   const auto before = dir.Files();
 
   std::vector<std::string> args{"--summary", dir.Path("summary.csv"), "--final", dir.Path("final.txt")};
@@ -509,6 +510,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputs,
     testing::Values(
         BadInput{"UnknownFlag", {"--frobnicate"}, "--frobnicate"},
+        // Found before the first run, not when the round's file is put in place.
+        BadInput{"AFolderNamedLikeARoundsLattice", {"--lattices", "@rounds", "--every", "2"},
+                 "@rounds/run-0001-round-0002.txt: is a directory"},
         // The picture folders it made, nest/a/b, all go again.
         BadInput{"FoldersMadeForAFailedSweep",
                  {"--summary", "@missing/s.csv", "--png", "@nest/a/b", "--lattices", "@sub/c/d"},
