@@ -128,3 +128,12 @@ def test_control_characters(call, settings, message):
     with pytest.raises(ValueError) as refused:
         call(**settings)
     assert str(refused.value) == message
+
+
+@pytest.mark.parametrize("client", [object(), "tcp://127.0.0.1:8786", 4])
+def test_a_client_is_a_dask_client(client):
+    calls = []
+    with pytest.raises(TypeError) as refused:
+        vestrel.sweep(client=client, size=12, rings=2, runs=3, seed=1, progress=lambda *done: calls.append(done))
+    assert str(refused.value) == f"client: expected a dask.distributed.Client, not {type(client).__name__}"
+    assert calls == []
