@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <cstring>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 #include "batch/picture_style.h"
 #include "batch/run_pictures.h"
@@ -30,6 +33,26 @@ py::array_t<std::uint8_t> RgbArray(const QImage& image) {
   return array;
 }
 
+// The rounds of a population series read as `T`, the widest integer of its
+// signedness, so that no count wraps; each count must fit the largest
+// lattice, and so must fit RoundRecord's counts.
+template <typename T>
+std::vector<RoundRecord> Series(const py::array& array) {
+  const auto converted = py::array_t<T, py::array::forcecast>::ensure(array);
+  const auto counts = converted.template unchecked<2>();
+  std::vector<RoundRecord> series(static_cast<std::size_t>(counts.shape(0)));
+  for (py::ssize_t round = 0; round < counts.shape(0); ++round)
+    for (py::ssize_t k = 0; k < counts.shape(1); ++k) {
+      const T count = counts(round, k);
+      if (std::cmp_less(count, 0) || std::cmp_greater(count, kMaxAgents))
+        throw InputError("populations[" + std::to_string(round) + ", " + std::to_string(k) + "]: count " +
+                         std::to_string(count) + " is not from 0 to " + std::to_string(kMaxAgents));
+      series[static_cast<std::size_t>(round)].population[static_cast<std::size_t>(k) + 1] =
+          static_cast<std::int32_t>(count);
+    }
+  return series;
+}
+
 }  // namespace
 
 py::array_t<std::uint8_t> MapImage(const LatticeGrid& lattice, std::optional<int> cell) {
@@ -48,18 +71,12 @@ py::array_t<std::uint8_t> ChartImage(const py::handle& populations, std::string_
       array.shape(0) < 1 || array.shape(1) < 1 || array.shape(1) > kMaxOpinions)
     throw InputError("populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to " +
                      std::to_string(kMaxOpinions) + " opinions");
-  const auto converted = py::array_t<std::int64_t, py::array::forcecast>::ensure(array);
-  const auto counts = converted.unchecked<2>();
   RunRecord record;
+  record.series = array.dtype().kind() == 'u' ? Series<std::uint64_t>(array) : Series<std::int64_t>(array);
   std::int64_t agents = 0;
-  for (py::ssize_t round = 0; round < counts.shape(0); ++round) {
-    RoundRecord& row = record.series.emplace_back();
-    std::int64_t total = 0;
-    for (py::ssize_t k = 0; k < counts.shape(1); ++k) {
-      if (counts(round, k) < 0) throw InputError("populations: a negative count in round " + std::to_string(round));
-      total += counts(round, k);
-      row.population[static_cast<std::size_t>(k) + 1] = static_cast<std::int32_t>(counts(round, k));
-    }
+  for (std::size_t round = 0; round < record.series.size(); ++round) {
+    const auto& population = record.series[round].population;
+    const std::int64_t total = std::accumulate(population.begin(), population.end(), std::int64_t{0});
     if (round == 0) agents = total;
     if (total != agents || agents < 1 || agents > kMaxAgents)
       throw InputError("populations: round " + std::to_string(round) + " holds " + std::to_string(total) +
@@ -67,7 +84,7 @@ py::array_t<std::uint8_t> ChartImage(const py::handle& populations, std::string_
                        std::to_string(kMaxAgents));
   }
   KeepDrawing();
-  const int opinions = static_cast<int>(counts.shape(1));
+  const int opinions = static_cast<int>(array.shape(1));
   return RgbArray(wholeRun ? SharesChart(record, opinions, agents) : ChartPicture(record, opinions, agents));
 }
 

@@ -1,81 +1,26 @@
 #include "python/plan.h"
 
-#include <Python.h>
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <future>
 #include <map>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "batch/reports.h"
 #include "batch/run_tables.h"
 #include "batch/settings_table.h"
 #include "model/input_error.h"
 #include "model/random.h"
+#include "python/interruptible.h"
 #include "python/lattice_array.h"
 
 namespace py = pybind11;
 
 namespace vestrel {
 namespace {
-
-// Ctrl-C while runs play. Only the interpreter's main thread takes signals,
-// so the runs play on other threads while the calling thread, without the
-// interpreter's lock, looks for one every tenth of a second; the runs then
-// stop at their next poll, and KeyboardInterrupt is raised once they have.
-class Interruptible {
- public:
-  // Plays `work`, whose polls call Poll, and throws what it threw; calls
-  // `tick`, if given, with the interpreter's lock every tenth of a second.
-  void Play(const std::function<void()>& work, const std::function<void()>& tick = {}) {
-    std::exception_ptr failure;
-    std::promise<void> done;
-    std::future<void> finished = done.get_future();
-    std::thread thread([&] {
-      try {
-        work();
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      done.set_value();
-    });
-    std::optional<py::error_already_set> interrupted;
-    {
-      const py::gil_scoped_release unlocked;
-      while (finished.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-        const py::gil_scoped_acquire locked;
-        if (!interrupted && PyErr_CheckSignals() != 0) {
-          interrupted.emplace();
-          stopped_ = true;
-        }
-        if (!interrupted && tick) try {
-            tick();
-          } catch (py::error_already_set&) {  // a failing callback stops the runs as Ctrl-C does
-            interrupted.emplace();
-            stopped_ = true;
-          }
-      }
-      thread.join();
-    }
-    if (interrupted) throw std::move(*interrupted);
-    if (failure) std::rethrow_exception(failure);
-  }
-
-  // For the runs' polls: abandons the run once Ctrl-C came.
-  void Poll() const {
-    if (stopped_) throw Stopped{};
-  }
-
- private:
-  struct Stopped {};
-  std::atomic<bool> stopped_ = false;
-};
 
 // A table's columns built row by row, each as its kind's array.
 class Columns {

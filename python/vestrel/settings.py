@@ -3,9 +3,11 @@
 ``distance=[2, 1.5, "nb"]`` is distance "2,1.5,nb", and
 ``shares=[(7, 3), (0.55, 0.45)]`` is shares "7:3,0.55:0.45". The table
 itself (in the compiled part) reads and checks them, so bad values raise
-ValueError with the runner's own message."""
+ValueError with the runner's own message. A text with a control character
+(NUL among them, which would cut it short there) raises ValueError here."""
 
 import operator
+import unicodedata
 
 import numpy
 
@@ -20,7 +22,7 @@ def setting_texts(settings):
     unknown = sorted(set(settings) - set(SETTINGS))
     if unknown:
         raise TypeError(f"unexpected keyword argument {unknown[0]!r}; the settings are {', '.join(SETTINGS)}")
-    return [(name, _values(name, value)) for name, value in settings.items()]
+    return [(name, _checked(name, _values(name, value))) for name, value in settings.items()]
 
 
 def option_texts(**options):
@@ -29,11 +31,21 @@ def option_texts(**options):
     flags take '-'."""
     texts = []
     for keyword, value in options.items():
+        if isinstance(value, numpy.bool_):
+            value = bool(value)
         if value is None or value is False:
             continue
         name = keyword.replace("_", "-")
-        texts.append((name, "" if value is True else _option_value(name, value)))
+        texts.append((name, "" if value is True else _checked(keyword, _option_value(name, value))))
     return texts
+
+
+def _checked(keyword, text):
+    """The text, refused if it holds a control character: no value has one,
+    and a NUL would cut the text short in the compiled part."""
+    if any(unicodedata.category(character) == "Cc" for character in text):
+        raise ValueError(f"{keyword}: {text!r} holds a control character")
+    return text
 
 
 def _option_value(name, value):
@@ -58,7 +70,7 @@ def _values(name, value):
 
 
 def _value(name, value):
-    if isinstance(value, bool):
+    if isinstance(value, (bool, numpy.bool_)):
         return "on" if value else "off"
     if name == "size" and isinstance(value, tuple) and len(value) != 2:
         raise ValueError(f"size: a (width, height) tuple, not {value!r}")

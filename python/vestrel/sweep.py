@@ -55,6 +55,8 @@ def sweep(
     default) for a bar on a terminal or in a notebook. Settings the runner
     refuses raise ValueError with its message before any run.
     """
+    if client is not None:
+        _check_client(client)
     options = dict(
         runs=runs, jobs=jobs, paired=paired, shard=shard, stop_on_cycle=stop_on_cycle, ring_scan=ring_scan, observables=observables
     )
@@ -79,6 +81,15 @@ def sweep(
     if finals:
         results.append(lattices)
     return results[0] if len(results) == 1 else tuple(results)
+
+
+def _check_client(client):
+    try:
+        from dask.distributed import Client
+    except ImportError:  # then nothing is a Dask client
+        Client = ()
+    if not isinstance(client, Client):
+        raise TypeError(f"client: expected a dask.distributed.Client, not {type(client).__name__}")
 
 
 def play_tables(first, last, settings, options, init, rounds_table, finals):

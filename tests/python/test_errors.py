@@ -108,3 +108,32 @@ def test_unknown_settings(call):
 def test_a_size_is_a_pair():
     with pytest.raises(ValueError, match=r"^size: a \(width, height\) tuple, not \(1, 2, 3\)$"):
         vestrel.run(size=(1, 2, 3))
+
+
+# Texts with a control character, which the compiled part would cut short
+# at a NUL: refused before they reach it, naming the keyword.
+CONTROL_CHARACTERS = [
+    (vestrel.run, dict(distance=["2\x00junk", 4]), "distance: '2\\x00junk,4' holds a control character"),
+    (vestrel.run, dict(preset="6:4\x00zzz"), "preset: '6:4\\x00zzz' holds a control character"),
+    (vestrel.run, dict(size=("20\t", 10)), "size: '20\\tx10' holds a control character"),
+    (vestrel.run, dict(edge="on\n"), "edge: 'on\\n' holds a control character"),
+    (vestrel.run, dict(seed="7\x7f"), "seed: '7\\x7f' holds a control character"),
+    (vestrel.sweep, dict(seed=1, runs=3, shard="1/3\x00"), "shard: '1/3\\x00' holds a control character"),
+    (vestrel.sweep, dict(distance=[2, "nb\x85"]), "distance: '2,nb\\x85' holds a control character"),
+]
+
+
+@pytest.mark.parametrize("call, settings, message", CONTROL_CHARACTERS)
+def test_control_characters(call, settings, message):
+    with pytest.raises(ValueError) as refused:
+        call(**settings)
+    assert str(refused.value) == message
+
+
+@pytest.mark.parametrize("client", [object(), "tcp://127.0.0.1:8786", 4])
+def test_a_client_is_a_dask_client(client):
+    calls = []
+    with pytest.raises(TypeError) as refused:
+        vestrel.sweep(client=client, size=12, rings=2, runs=3, seed=1, progress=lambda *done: calls.append(done))
+    assert str(refused.value) == f"client: expected a dask.distributed.Client, not {type(client).__name__}"
+    assert calls == []

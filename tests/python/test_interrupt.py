@@ -4,6 +4,7 @@ comes from inside the run or sweep, and no thread of theirs plays on."""
 import linecache
 import os
 import signal
+import subprocess
 import sys
 import threading
 import time
@@ -43,3 +44,54 @@ def test_ctrl_c_stops_the_runs(play, call):
         play()
     interrupter.join()
     assert os.listdir("/proc/self/task") == threads
+
+
+# A script that plays ENDLESS on a thread of its own, waits until it
+# plays, and then does `{then}`.
+PLAYING_THREAD = """
+import linecache, os, signal, sys, threading, time
+import numpy, vestrel
+
+ENDLESS = dict(init=numpy.indices((8, 8)).sum(axis=0) % 2 + 1, distance="nb", update="sync", rounds=2**31 - 1, seed=1)
+
+def inside(thread, test):
+    frame = sys._current_frames().get(thread.ident)
+    while frame is not None and not test(frame):
+        frame = frame.f_back
+    return frame is not None
+
+def wait_until(thread, test):
+    while not inside(thread, test):
+        time.sleep(0.01)
+
+plays = threading.Thread(target=lambda: {play}, daemon={daemon})
+plays.start()
+wait_until(plays, lambda frame: "{call}" in linecache.getline(frame.f_code.co_filename, frame.f_lineno))
+{then}
+"""
+
+# Ctrl-C once the main thread waits for the playing thread to end.
+INTERRUPTED_JOIN = """
+main = threading.main_thread()
+def interrupt():
+    wait_until(main, lambda frame: frame.f_code.co_name == "join" and frame.f_globals["__name__"] == "threading")
+    os.kill(os.getpid(), signal.SIGINT)
+threading.Thread(target=interrupt, daemon=True).start()
+plays.join()
+"""
+
+PLAYS = [("vestrel.run(**ENDLESS)", "play_run("), ("vestrel.sweep(**ENDLESS, runs=3, jobs=2, progress=False)", "tables(")]
+
+
+@pytest.mark.parametrize("play, call", PLAYS)
+@pytest.mark.parametrize(
+    "daemon, then, status",
+    [(True, "", 0), (False, INTERRUPTED_JOIN, -signal.SIGINT)],
+    ids=["exit under a daemon thread", "Ctrl-C in join"],
+)
+def test_the_interpreter_exits_under_a_playing_thread(play, call, daemon, then, status):
+    script = PLAYING_THREAD.format(play=play, call=call, daemon=daemon, then=then)
+    # The timeout only keeps a run that plays on from holding up the suite.
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120, check=False)
+    assert "terminate called" not in done.stderr
+    assert done.returncode == status, done.stderr

@@ -42,7 +42,12 @@ def test_any_lattice_or_series_draws():
         (numpy.ones((3, 2)), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 4 opinions"),
         (numpy.array([[5, 5], [6, 5]]), "populations: round 1 holds 11 agents, round 0 10; every round must hold the same 1 to 16777216"),
         (numpy.array([[0, 0]]), "populations: round 0 holds 0 agents, round 0 0; every round must hold the same 1 to 16777216"),
-        (numpy.array([[5, 5], [11, -1]]), "populations: a negative count in round 1"),
+        (numpy.array([[5, 5], [11, -1]]), "populations[1, 1]: count -1 is not from 0 to 16777216"),
+        # Counts beyond the largest lattice, read without wrapping, and a row whose sum would overflow.
+        ([[2**62, 2**62]], f"populations[0, 0]: count {2**62} is not from 0 to 16777216"),
+        (numpy.array([[1, 1], [1, 2**63 + 5]], dtype=numpy.uint64), f"populations[1, 1]: count {2**63 + 5} is not from 0 to 16777216"),
+        (numpy.array([[6, 2], [4, 2**24 + 1]]), "populations[1, 1]: count 16777217 is not from 0 to 16777216"),
+        (numpy.array([[1, 2**63 - 1]]), f"populations[0, 1]: count {2**63 - 1} is not from 0 to 16777216"),
     ],
 )
 def test_bad_series(populations, message):

@@ -25,6 +25,7 @@ SETTINGS = [
     (dict(preset="6:2:2", distance="nb", scope="narrow", size=30), ["--preset", "6:2:2", "--distance", "nb", "--narrow", "--size", "30"]),
     (dict(shares=(0.55, 0.45), distance=1.5, rings=6, size=30), ["--shares", "0.55:0.45", "--distance", "1.5", "--rings", "6", "--size", "30"]),
     (dict(shares="1:1:1", distance=0.1, rings=5, size=24), ["--shares", "1:1:1", "--distance", "0.1", "--rings", "5", "--size", "24"]),
+    (dict(edge=numpy.bool_(True), self=numpy.False_, size=20, rings=3), ["--edge", "on", "--self", "off", "--size", "20", "--rings", "3"]),
 ]
 
 

@@ -40,6 +40,11 @@ SWEEPS = [
         dict(distance=[0.5, 1, 1.5, 2, 3], size=16, rings=5, runs=2, seed=13),
         ["--distance", "0.5,1,1.5,2,3", "--size", "16", "--rings", "5", "--runs", "2", "--seed", "13"],
     ),
+    # numpy's booleans as Python's: on/off, in lists too, and switches.
+    (
+        dict(edge=numpy.array([True, False]), self=numpy.bool_(False), size=12, rings=2, runs=2, seed=8, paired=numpy.bool_(True), ring_scan=numpy.bool_(False)),
+        ["--edge", "on,off", "--self", "off", "--size", "12", "--rings", "2", "--runs", "2", "--seed", "8", "--paired"],
+    ),
 ]
 
 
