@@ -190,6 +190,21 @@ TEST(Program, RealExponentsPlayAsTheRingScan) {
   }
 }
 
+// On a bounded lattice no agent lies farther than width + height - 2 away:
+// the ring scan stops there, so a larger ring count plays the same run, at
+// once even when it is the largest there is.
+TEST(Program, RingScanStopsAtTheBoundedLatticesReach) {
+  ScratchDir dir;
+  std::string finals[2];
+  for (const std::string rings : {"18", "2147483647"}) {
+    const Outcome run = RunProgram({"--ring-scan", "--rings", rings, "--size", "10", "--edge", "--distance", "1",
+                                    "--seed", "3", "--rounds", "6", "--final", dir.Path("f.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    finals[rings == "18" ? 0 : 1] = run.out + dir.Read("f.txt");
+  }
+  EXPECT_EQ(finals[0], finals[1]);
+}
+
 // Runs on other lattices follow the same rules: the literal ring scan, which
 // the runner plays on request, gives the same bytes as the fast kernel.
 TEST(Program, OtherSizesPlayTheSameRunsAsTheRingScan) {
