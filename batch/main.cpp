@@ -53,8 +53,11 @@ int RunBatch(int argc, char** argv) {
     throw InputError("--final: shard " + std::to_string(plan.shard.index) + "/" + std::to_string(plan.shard.count) +
                      " holds no runs, so it has no final lattice");
 
-  if (!options->initFile.empty()) plan.start = ReadLatticeFile(options->initFile, plan.FewestOpinions(range));
-  CheckPoints(plan, range, options->sizeGiven, options->initFile);
+  // A file larger than the one size --size asks for goes wrong where it passes it.
+  if (!options->initFile.empty())
+    plan.start = ReadLatticeFile(options->initFile, plan.FewestOpinions(range),
+                                 options->sizeGiven ? plan.OneSize(range) : std::nullopt);
+  CheckPoints(plan, range, options->sizeGiven, options->initFile, true);
   // An output sent to standard output takes the place of the run lines and the report.
   const bool toStandardOutput = NamesStandardOutput(options->summaryFile) || NamesStandardOutput(options->csvFile) ||
                                 NamesStandardOutput(options->finalFile);
