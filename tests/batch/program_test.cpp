@@ -565,6 +565,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "--size: '16777217' is not a whole number from 1 to 16777216"},
         BadInput{"JobsBeyondAnyCount", {"--jobs", "99999999999"}, "--jobs: at most 256 runs at once, not 99999999999"},
         BadInput{"JobsNotACount", {"--jobs", "x"}, "--jobs: 'x' is not a whole number from 1 to 256"},
+        BadInput{"MovieFrameTallerThanGif", {"--movie", "@m", "--size", "1x65536", "--edge", "--rings", "1"},
+                 "--movie: a frame of the 1 x 65536 lattice would be 221 x 65536 pixels, more than a GIF holds on a "
+                 "side (65535); lattices at most 65315 agents wide and 65535 tall fit"},
+        BadInput{"MovieFrameWiderThanGif",
+                 {"--movie", "@m", "--chart", "all", "--size", "64896x1", "--edge", "--rings", "1"},
+                 "--movie: a frame of the 64896 x 1 lattice would be 65536 x 400 pixels, more than a GIF holds on a "
+                 "side (65535); lattices at most 64895 agents wide and 65535 tall fit"},
+        BadInput{"MapWiderThanPng", {"--png", "@p", "--size", "1000001x1", "--edge", "--rings", "1"},
+                 "--png: the map of the 1000001 x 1 lattice would be 1000001 x 1 pixels, more than a PNG holds on a "
+                 "side (1000000); lattices at most 1000000 agents wide and 1000000 tall fit"},
         BadInput{"TorusTooSmallForTheRings", {"--size", "40"}, "a 40 x 40 torus allows at most 19 rings, not 24"},
         BadInput{"TorusTooNarrowForAnyRing", {"--size", "2x9", "--distance", "nb"},
                  "a 2 x 9 torus allows no ring of distinct agents (use a bounded lattice)"},
