@@ -59,7 +59,7 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
   if (!options->initFile.empty())
     plan.start = ReadLatticeFile(options->initFile, plan.FewestOpinions(range),
                                  options->sizeGiven ? plan.OneSize(range) : std::nullopt);
-  CheckPoints(plan, range, options->sizeGiven, options->initFile, true);
+  CheckPoints(plan, range, options->sizeGiven, options->initFile);
   // An output sent to standard output takes the place of the run lines and the report.
   const bool toStandardOutput = NamesStandardOutput(options->summaryFile) || NamesStandardOutput(options->csvFile) ||
                                 NamesStandardOutput(options->finalFile);

@@ -77,7 +77,7 @@ void CheckSweep(const SweepPlan& plan) {
     throw InputError("--shard needs --seed, so that every shard derives its runs' seeds from the same base seed");
 }
 
-void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName, bool startIsFile) {
+void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName) {
   const LatticeGrid* start = plan.start ? &*plan.start : nullptr;
   if (start != nullptr && !sizeGiven) {
     plan.grid.Base().width = start->Width();
@@ -88,13 +88,12 @@ void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::stri
   for (std::int64_t index = plan.PointIndexOf(runs.first); index <= plan.PointIndexOf(runs.last); ++index) {
     const ModelParams point = plan.grid.At(index);
     if (start != nullptr && (point.width != start->Width() || point.height != start->Height())) {
-      // A file parts from --size in line 1 when the widths differ, else at the first line missing or too many.
+      // The start parts from --size in line 1 when the widths differ, else at the first line missing or too many.
       const bool widths = point.width != start->Width();
       const int line = widths ? 1 : std::min(point.height, start->Height()) + 1;
       const int column = widths ? std::min(point.width, start->Width()) + 1 : 1;
-      throw InputError((startIsFile ? startName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": "
-                                    : std::string()) +
-                       "--init " + startName + " holds a " + std::to_string(start->Width()) + " x " +
+      throw InputError(startName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": --init " +
+                       startName + " holds a " + std::to_string(start->Width()) + " x " +
                        std::to_string(start->Height()) + " lattice, but --size asks for " +
                        std::to_string(point.width) + " x " + std::to_string(point.height));
     }

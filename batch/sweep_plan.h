@@ -75,10 +75,9 @@ void CheckSweep(const SweepPlan& plan);
 // Checks every point of `runs` before any run plays (a torus too small for
 // its rings, say). A start lattice gives its size to every point, unless
 // `sizeGiven`, when the two must agree; `startName` names it in messages,
-// with the line and column where they part when it names a file.
+// with the line and column (row and column) where they part.
 // Throws InputError.
-void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName,
-                 bool startIsFile = false);
+void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName);
 
 // The seed of replicate `replicate` (1..runs) of the grid point `params`,
 // derived from the base seed, the point's seed text and the replicate; with
