@@ -4,6 +4,7 @@
 // or 2^64 to the largest unsigned value.)
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@ T DecimalValue(std::string_view flag, std::string_view text, T least, T most = s
     throw InputError(std::string(flag) + ": '" + std::string(text) + "' is not a whole number from " +
                      std::to_string(least) + " to " + std::to_string(most));
   return value;
+}
+
+// Whether `text` is a whole number, of however many digits, above `most`.
+inline bool WholeNumberAbove(std::string_view text, std::uint64_t most) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  std::uint64_t value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc::result_out_of_range || value > most;
 }
 
 // `text`, digits with at most one '.' among them ("8", "1.5", ".5"), as the

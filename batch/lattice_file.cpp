@@ -29,7 +29,8 @@ std::string Shown(char c) {
 
 }  // namespace
 
-LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::string& name) {
+LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::string& name,
+                         std::optional<LatticeShape> sized) {
   // Each line without its end: '\n', or CRLF.
   const auto lineAt = [&](std::size_t pos) {
     std::string_view line = text.substr(pos, std::min(text.find('\n', pos), text.size()) - pos);
@@ -38,16 +39,25 @@ LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::str
   };
   const std::size_t width = lineAt(0).size();
   if (width == 0) Fail(name, 1, 1, "the first line holds no digits");
-  const std::size_t height = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + !text.ends_with('\n');
-  if (static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height) > kMaxAgents)
-    Fail(name, 1, 1, "more than " + std::to_string(kMaxAgents) + " agents");
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + !text.ends_with('\n');
+  // The file goes wrong where it passes the largest lattice: in line 1, or at the first line too many.
+  const auto most = static_cast<std::size_t>(kMaxAgents);
+  const std::size_t widest = sized ? static_cast<std::size_t>(sized->width) : most;
+  const std::size_t tallest = sized ? static_cast<std::size_t>(sized->height) : most / std::min(width, widest);
+  const std::string tooLarge = "more than " + std::to_string(kMaxAgents) + " agents";
+  const std::string asked = sized ? "--size asks for " + std::to_string(sized->width) + " x " +
+                                        std::to_string(sized->height)
+                                  : std::string();
 
-  LatticeGrid lattice(static_cast<int>(width), static_cast<int>(height));
+  const std::size_t height = std::min(lines, tallest);
+  LatticeGrid lattice(static_cast<int>(std::min(width, widest)), static_cast<int>(height));
   std::size_t pos = 0;
   for (std::size_t y = 1; y <= height; ++y) {
     const std::string_view line = lineAt(pos);
     pos = std::min(text.find('\n', pos), text.size()) + 1;
     for (std::size_t x = 1; x <= line.size(); ++x) {
+      if (y == 1 && x > widest)
+        Fail(name, y, x, sized ? "line has " + std::to_string(line.size()) + " digits, but " + asked : tooLarge);
       const char c = line[x - 1];
       if (c == '\r') Fail(name, y, x, "a carriage return inside the line: lines must end in LF or CRLF");
       if ((c == ' ' || c == '\t') && line.find_first_not_of(" \t", x - 1) == std::string_view::npos)
@@ -64,15 +74,17 @@ LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::str
       Fail(name, y, std::min(line.size(), width) + 1,
            "line has " + std::to_string(line.size()) + " digits, line 1 has " + std::to_string(width));
   }
+  if (lines > tallest)
+    Fail(name, tallest + 1, 1, sized ? "more than " + std::to_string(tallest) + " lines, but " + asked : tooLarge);
   return lattice;
 }
 
-LatticeGrid ReadLatticeFile(const std::string& path, int opinionCount) {
+LatticeGrid ReadLatticeFile(const std::string& path, int opinionCount, std::optional<LatticeShape> sized) {
   std::string text;
   if (const std::error_code error = platform::ReadPrefix(path, kLongestFile + 1, text))
     throw InputError(path + ": cannot read: " + error.message());
   if (text.size() > kLongestFile) throw InputError(path + ": larger than any lattice file");
-  return ParseLattice(text, opinionCount, path);
+  return ParseLattice(text, opinionCount, path, sized);
 }
 
 std::string FormatLattice(const LatticeGrid& lattice) {

@@ -3,6 +3,7 @@
 // row y (top to bottom) and character x of it is column x. A final newline
 // and CRLF line ends are accepted.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,14 +11,22 @@
 
 namespace vestrel {
 
+// The columns and rows of the lattice that --size asks for.
+struct LatticeShape {
+  int width = 0;
+  int height = 0;
+};
+
 // Reads a lattice whose digits are opinions 1..opinionCount; its size is the
-// file's: as many columns as line 1 has digits, as many rows as lines.
-// `name` is the file name used in the error messages. Throws InputError
-// naming the line and column of the first fault.
-LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::string& name);
+// file's: as many columns as line 1 has digits, as many rows as lines, at
+// most kMaxAgents agents, and no more columns or rows than `sized` when
+// given. `name` is the file name used in the error messages. Throws
+// InputError naming the line and column of the first fault.
+LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::string& name,
+                         std::optional<LatticeShape> sized = std::nullopt);
 
 // Reads and parses the lattice file at `path`.
-LatticeGrid ReadLatticeFile(const std::string& path, int opinionCount);
+LatticeGrid ReadLatticeFile(const std::string& path, int opinionCount, std::optional<LatticeShape> sized = std::nullopt);
 
 // The file text of a lattice, each line ended by '\n'.
 std::string FormatLattice(const LatticeGrid& lattice);

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_run.h"
@@ -40,7 +41,8 @@ void CheckStandardOutput() {
   if (!std::cout.flush()) throw InputError("standard output: cannot write");
 }
 
-int RunBatch(int argc, char** argv) {
+// `standardOutputOpen`: false when standard output was closed at the start.
+int RunBatch(int argc, char** argv, bool standardOutputOpen) {
   std::optional<BatchOptions> options = ParseOptions(argc, argv, std::cout);
   if (!options) {  // --help or --version
     CheckStandardOutput();
@@ -53,11 +55,19 @@ int RunBatch(int argc, char** argv) {
     throw InputError("--final: shard " + std::to_string(plan.shard.index) + "/" + std::to_string(plan.shard.count) +
                      " holds no runs, so it has no final lattice");
 
-  if (!options->initFile.empty()) plan.start = ReadLatticeFile(options->initFile, plan.FewestOpinions(range));
+  // A file larger than the one size --size asks for goes wrong where it passes it.
+  if (!options->initFile.empty())
+    plan.start = ReadLatticeFile(options->initFile, plan.FewestOpinions(range),
+                                 options->sizeGiven ? plan.OneSize(range) : std::nullopt);
   CheckPoints(plan, range, options->sizeGiven, options->initFile);
   // An output sent to standard output takes the place of the run lines and the report.
   const bool toStandardOutput = NamesStandardOutput(options->summaryFile) || NamesStandardOutput(options->csvFile) ||
                                 NamesStandardOutput(options->finalFile);
+  if (toStandardOutput && !standardOutputOpen)
+    for (const auto& [flag, path] : {std::pair{"--summary", &options->summaryFile}, {"--csv", &options->csvFile},
+                                      {"--final", &options->finalFile}})
+      if (NamesStandardOutput(*path))
+        throw InputError(std::string(flag) + " " + *path + ": cannot write: standard output is closed");
   const auto outputs = OutputsFromFlags(*options, range, !single);
 
   const std::uint64_t base = plan.seed ? *plan.seed : Random::Clocked().Next();
@@ -122,11 +132,11 @@ void Report(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace vestrel;
-  platform::OpenStandardStreams();
+  const bool standardOutputOpen = platform::OpenStandardStreams();
   platform::UseBinaryStandardStreams();
   platform::CatchStopSignals();
   try {
-    return RunBatch(argc, argv);
+    return RunBatch(argc, argv, standardOutputOpen);
   } catch (const InputError& e) {
     Report(e.what());
     return 2;

@@ -15,10 +15,10 @@ namespace {
 
 constexpr int kMsPerGifTick = 10;
 
+// Checked before any run (CheckPictureSize): within GIF's 16-bit sizes.
 QSize FrameSize(const ModelParams& params, PictureStyle style) {
-  const QSize map = MapSize(params.width, params.height, style.cell);
-  const QSize chart = style.wholeRunChart ? kSharesChartSize : QSize(ChartWidth, ChartHeight);
-  return {map.width() + chart.width(), std::max(map.height(), chart.height())};
+  const PixelSize frame = FramePixels(params.width, params.height, style);
+  return {static_cast<int>(frame.width), static_cast<int>(frame.height)};
 }
 
 // One run's movie, drawn and encoded on the thread that plays the run and

@@ -47,12 +47,16 @@ void RefuseRunFolderFiles(const std::string& path, const fs::path& resolved, con
       throw InputError(path + ": names a file that " + folder.flag + " " + folder.dir + " writes");
 }
 
-// Refuses --cell when a map of a run of `runs` would grow too large.
-void CheckMapCells(const SweepPlan& plan, RunRange runs, int cell) {
-  if (cell == 0 || runs.last < runs.first) return;
+// Refuses --cell, --png or --movie when a picture of a run of `runs` would
+// grow larger than the window's scale allows or its file holds.
+void CheckPictureSizes(const BatchOptions& options, RunRange runs) {
+  if (runs.last < runs.first) return;
+  const SweepPlan& plan = options.plan;
   for (std::int64_t index = plan.PointIndexOf(runs.first); index <= plan.PointIndexOf(runs.last); ++index) {
     const ModelParams point = plan.grid.At(index);
-    CheckMapCell("--cell", cell, point.width, point.height);
+    if (options.pictures.cell > 0) CheckMapCell("--cell", options.pictures.cell, point.width, point.height);
+    if (!options.pngDir.empty()) CheckPictureSize("--png", options.pictures, point.width, point.height);
+    if (!options.movieDir.empty()) CheckPictureSize("--movie", options.pictures, point.width, point.height);
   }
 }
 
@@ -78,7 +82,7 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
     seen.push_back(resolved);
   }
 
-  CheckMapCells(options.plan, runs, options.pictures.cell);
+  CheckPictureSizes(options, runs);
   // The drawing code loads before any output is made, so that a failure leaves every file as it was.
   const DrawingOutputs* drawing = nullptr;
   if (!options.pngDir.empty()) drawing = &LoadDrawingOutputs("--png", "pictures");

@@ -48,8 +48,10 @@ std::string ReplaceRefused(const std::filesystem::path& target);
 bool MayWrite(const std::filesystem::path& path);
 
 // Makes sure descriptors 0, 1 and 2 are open (on /dev/null when they were
-// not), so that no file the program opens takes the place of a standard stream.
-void OpenStandardStreams();
+// not), so that no file the program opens takes the place of a standard
+// stream. Returns false when standard output was closed: what is written
+// there is lost.
+bool OpenStandardStreams();
 
 // From now on SIGINT, SIGTERM and SIGHUP (where the system has them) only
 // note the signal for CaughtStopSignal, and a closed pipe or a file past its

@@ -83,13 +83,16 @@ std::string ReplaceRefused(const std::filesystem::path& target) {
 
 bool MayWrite(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
 
-void OpenStandardStreams() {
+bool OpenStandardStreams() {
+  bool outputOpen = true;
   for (int fd = 0; fd <= 2; ++fd)
     if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      if (fd == 1) outputOpen = false;
       // open() takes the lowest free descriptor: this one.
       const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
       if (opened >= 0 && opened != fd) ::close(opened);
     }
+  return outputOpen;
 }
 
 namespace {

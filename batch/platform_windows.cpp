@@ -75,7 +75,12 @@ std::string ReplaceRefused(const std::filesystem::path&) { return ""; }
 
 bool MayWrite(const std::filesystem::path& path) { return _waccess(path.c_str(), 2) == 0; }
 
-void OpenStandardStreams() {}  // a Windows process's standard handles are never reused by files
+// A Windows process's standard handles are never reused by files; a closed
+// standard output has no handle.
+bool OpenStandardStreams() {
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  return output != nullptr && output != INVALID_HANDLE_VALUE;
+}
 
 namespace {
 

@@ -113,8 +113,11 @@ std::vector<Setting> MakeTable() {
        .help = "Lattice of N x N agents or W x H (default 50), e.g. --size 120 or --size 37x61 or --size 50,100",
        .read = [](std::string_view value) -> Change {
          const std::size_t x = value.find('x');
-         const int width = DecimalValue<int>("--size", value.substr(0, x), 1);
-         const int height = x == std::string_view::npos ? width : DecimalValue<int>("--size", value.substr(x + 1), 1);
+         // No side of a lattice of at most kMaxAgents agents is longer.
+         constexpr int kLongestSide = static_cast<int>(kMaxAgents);
+         const int width = DecimalValue<int>("--size", value.substr(0, x), 1, kLongestSide);
+         const int height =
+             x == std::string_view::npos ? width : DecimalValue<int>("--size", value.substr(x + 1), 1, kLongestSide);
          return [=](ModelParams& p) {
            p.width = width;
            p.height = height;

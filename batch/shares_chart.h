@@ -12,10 +12,11 @@
 #include <cstdint>
 
 #include "batch/batch_run.h"
+#include "batch/picture_style.h"
 
 namespace vestrel {
 
-inline constexpr QSize kSharesChartSize{640, 400};
+inline constexpr QSize kSharesChartSize{kWholeRunChartWidth, kWholeRunChartHeight};
 
 // Where the bands lie in the picture. Column i of it (0 at its left edge)
 // shows the shares at round (i + 0.5) * R / width, between two rounds by

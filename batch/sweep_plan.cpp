@@ -28,6 +28,16 @@ int SweepPlan::FewestOpinions(RunRange range) const {
   return fewest;
 }
 
+std::optional<LatticeShape> SweepPlan::OneSize(RunRange range) const {
+  if (range.last < range.first) return std::nullopt;
+  const ModelParams first = PointOf(range.first);
+  for (int run = range.first + runs; run <= range.last; run += runs) {
+    const ModelParams point = PointOf(run);
+    if (point.width != first.width || point.height != first.height) return std::nullopt;
+  }
+  return LatticeShape{first.width, first.height};
+}
+
 const std::vector<SweepOption>& SweepOptions() {
   static const std::vector<SweepOption> options{
       {"seed", "N", "Base seed, 0 to 2^64-1 (default from the clock), e.g. --seed 7",
@@ -36,10 +46,9 @@ const std::vector<SweepOption>& SweepOptions() {
        [](SweepPlan& plan, std::string_view v) { plan.runs = DecimalValue<int>("--runs", v, 1); }},
       {"jobs", "N", "Runs played at once, on as many threads (default: one per hardware thread), e.g. --jobs 2",
        [](SweepPlan& plan, std::string_view v) {
-         plan.jobs = DecimalValue<int>("--jobs", v, 1);
-         if (plan.jobs > kMostJobs)
-           throw InputError("--jobs: at most " + std::to_string(kMostJobs) + " runs at once, not " +
-                            std::to_string(plan.jobs));
+         if (WholeNumberAbove(v, kMostJobs))
+           throw InputError("--jobs: at most " + std::to_string(kMostJobs) + " runs at once, not " + std::string(v));
+         plan.jobs = DecimalValue<int>("--jobs", v, 1, kMostJobs);
        }},
       {"shard", "K/N", "Play only the K-th of N contiguous slices of the run list, e.g. --shard 2/3",
        [](SweepPlan& plan, std::string_view v) { plan.shard = ParseShard(std::string(v)); }},
@@ -78,10 +87,16 @@ void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::stri
   if (runs.last < runs.first) return;
   for (std::int64_t index = plan.PointIndexOf(runs.first); index <= plan.PointIndexOf(runs.last); ++index) {
     const ModelParams point = plan.grid.At(index);
-    if (start != nullptr && (point.width != start->Width() || point.height != start->Height()))
-      throw InputError("--init " + startName + " holds a " + std::to_string(start->Width()) + " x " +
+    if (start != nullptr && (point.width != start->Width() || point.height != start->Height())) {
+      // The start parts from --size in line 1 when the widths differ, else at the first line missing or too many.
+      const bool widths = point.width != start->Width();
+      const int line = widths ? 1 : std::min(point.height, start->Height()) + 1;
+      const int column = widths ? std::min(point.width, start->Width()) + 1 : 1;
+      throw InputError(startName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": --init " +
+                       startName + " holds a " + std::to_string(start->Width()) + " x " +
                        std::to_string(start->Height()) + " lattice, but --size asks for " +
                        std::to_string(point.width) + " x " + std::to_string(point.height));
+    }
     try {
       CheckParams(point);
     } catch (const InputError& e) {

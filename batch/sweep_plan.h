@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/lattice_file.h"
 #include "batch/run_watch.h"
 #include "batch/shard.h"
 #include "batch/sweep.h"
@@ -52,6 +53,8 @@ struct SweepPlan {
   int Threads() const;
   // The fewest opinions among the points of `runs`: a start lattice must suit every run.
   int FewestOpinions(RunRange runs) const;
+  // The lattice size of every point of `runs`, when they share one.
+  std::optional<LatticeShape> OneSize(RunRange runs) const;
 };
 
 // An option of a sweep beyond its settings, as the runner's flags and
@@ -71,7 +74,8 @@ void CheckSweep(const SweepPlan& plan);
 
 // Checks every point of `runs` before any run plays (a torus too small for
 // its rings, say). A start lattice gives its size to every point, unless
-// `sizeGiven`, when the two must agree; `startName` names it in messages.
+// `sizeGiven`, when the two must agree; `startName` names it in messages,
+// with the line and column (row and column) where they part.
 // Throws InputError.
 void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName);
 

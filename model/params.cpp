@@ -26,7 +26,7 @@ void CheckParams(const ModelParams& p) {
     const int largest = LargestTorusRings(p.width, p.height);
     throw InputError("a " + size + " torus allows " +
                      (largest == 0 ? std::string("no ring of distinct agents (use a bounded lattice)")
-                                   : "at most " + std::to_string(largest) + " rings") +
+                                   : "at most " + std::to_string(largest) + (largest == 1 ? " ring" : " rings")) +
                      ", not " + std::to_string(rings));
   }
 }

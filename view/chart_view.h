@@ -9,12 +9,10 @@
 #include <cstdint>
 #include <span>
 
+#include "view/box_sizes.h"
 #include "view/canvas.h"
 
 namespace vestrel {
-
-inline constexpr int ChartWidth = 220;
-inline constexpr int ChartHeight = 350;
 
 class ChartView {
  public:

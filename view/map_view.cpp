@@ -13,8 +13,6 @@ int CellOr(int cell, int width, int height) { return cell > 0 ? cell : CellPixel
 
 }  // namespace
 
-int CellPixels(int width, int height) { return std::max(1, MapWidth / std::max(width, height)); }
-
 QSize MapSize(int width, int height, int cell) {
   cell = CellOr(cell, width, height);
   return {width * cell, height * cell};

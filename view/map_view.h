@@ -9,15 +9,11 @@
 #include <QSize>
 
 #include "model/lattice.h"
+#include "view/box_sizes.h"
 #include "view/canvas.h"
 
 namespace vestrel {
 
-inline constexpr int MapWidth = 400;
-inline constexpr int MapHeight = 400;
-
-// The side in pixels of one agent's square on a width x height lattice.
-int CellPixels(int width, int height);
 // The pixel size of the whole map of such a lattice, with squares of `cell`
 // pixels, or of CellPixels when 0.
 QSize MapSize(int width, int height, int cell = 0);

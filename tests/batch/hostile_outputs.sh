@@ -133,6 +133,11 @@ check "Qt's fatal warnings do not end the runner" '[ $? -eq 0 ] && [ "$(ls qt-pi
 check "a closed standard error does not corrupt an output" '! grep -q vestrel closed.txt && [ "$(lines closed.txt)" = 50 ]'
 "$batch" --seed 1 --rounds 3 --final closed-out.txt >&- 2>/dev/null
 check "a closed standard output does not corrupt an output" '[ "$(lines closed-out.txt)" = 50 ]'
+# An output sent to a standard output that was closed would be lost: refused before any run.
+echo old >kept-out.csv
+"$batch" "${sweep[@]}" --summary - --csv kept-out.csv >&- 2>err.txt; status=$?
+check "an output to a closed standard output is a write error" \
+  '[ $status -eq 2 ] && [ "$(cat kept-out.csv)" = old ] && [ "$(lines err.txt)" = 1 ] && grep -q "^vestrel-batch: --summary -: cannot write: standard output is closed$" err.txt'
 
 # The same bytes under a locale with decimal commas, pictures (Qt) included.
 if localedef -i de_DE -f UTF-8 "$scratch/locales/de_DE.UTF-8" 2>/dev/null ||

@@ -52,6 +52,7 @@ TEST_P(GoodLatticeFile, ReadsTheLatticeItWasGiven) {
       const std::string what = std::to_string(width) + " x " + std::to_string(height) + ", " +
                                std::to_string(count) + " opinions";
       EXPECT_EQ(ParseLattice(text, count, "f"), lattice) << what;
+      EXPECT_EQ(ParseLattice(text, count, "f", LatticeShape{width, height}), lattice) << what << ", sized";
       dir.Write("start.txt", text);  // byte for byte, carriage returns and all
       EXPECT_EQ(ReadLatticeFile(dir.Path("start.txt"), count), lattice) << what << ", from disk";
     }
@@ -77,6 +78,7 @@ struct BadCase {
   std::string text;
   int opinionCount;
   std::string message;  // the whole error
+  std::optional<LatticeShape> sized = std::nullopt;  // the size --size asks for
 };
 void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
@@ -84,7 +86,7 @@ class BadLatticeFile : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadLatticeFile, NamesTheFileLineAndColumn) {
   try {
-    ParseLattice(GetParam().text, GetParam().opinionCount, "start.txt");
+    ParseLattice(GetParam().text, GetParam().opinionCount, "start.txt", GetParam().sized);
     FAIL() << "accepted";
   } catch (const InputError& e) {
     EXPECT_EQ(e.what(), GetParam().message);
@@ -92,6 +94,11 @@ TEST_P(BadLatticeFile, NamesTheFileLineAndColumn) {
 }
 
 const std::string kGood = FormatLattice(Pattern(2));
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
 const std::string kRow(kSide, '1');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,8 +128,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"EmptyFile", "", 2, "start.txt:1:1: the first line holds no digits"},
         BadCase{"EmptyFirstLine", "\n" + kGood, 2, "start.txt:1:1: the first line holds no digits"},
         BadCase{"ExtraBlankLine", kGood + "\n", 2, "start.txt:51:1: line has 0 digits, line 1 has 50"},
-        BadCase{"TooManyAgents", std::string(4097, '1') + "\n" + std::string(4097, '1') + std::string(4095 * 4098, '\n'),
-                2, "start.txt:1:1: more than 16777216 agents"}),
+        // Read in order, the first fault of the file is its blank line 3.
+        BadCase{"BlankLinesPastTheAgents",
+                std::string(4097, '1') + "\n" + std::string(4097, '1') + std::string(4095 * 4098, '\n'), 2,
+                "start.txt:3:1: line has 0 digits, line 1 has 4097"},
+        // 4095 lines of 4097 agents fit; line 4096 goes past the most agents.
+        BadCase{"TooManyAgents", Repeated(std::string(4097, '1') + "\n", 4096), 2,
+                "start.txt:4096:1: more than 16777216 agents"},
+        BadCase{"LineOfTooManyAgents", std::string(16777217, '1') + "\n", 2,
+                "start.txt:1:16777217: more than 16777216 agents"},
+        BadCase{"TallerThanSize", kGood, 2, "start.txt:50:1: more than 49 lines, but --size asks for 50 x 49",
+                LatticeShape{50, 49}},
+        BadCase{"WiderThanSize", kGood, 2, "start.txt:1:50: line has 50 digits, but --size asks for 49 x 50",
+                LatticeShape{49, 50}},
+        BadCase{"FaultBeforeTheSizeIsPassed", WithLine(kGood, 20, "x" + kRow.substr(1)) + kGood, 2,
+                "start.txt:20:1: 'x' is not a digit", LatticeShape{50, 50}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LatticeFile, UnreadableFileIsNamed) {

@@ -190,6 +190,21 @@ TEST(Program, RealExponentsPlayAsTheRingScan) {
   }
 }
 
+// On a bounded lattice no agent lies farther than width + height - 2 away:
+// the ring scan stops there, so a larger ring count plays the same run, at
+// once even when it is the largest there is.
+TEST(Program, RingScanStopsAtTheBoundedLatticesReach) {
+  ScratchDir dir;
+  std::string finals[2];
+  for (const std::string rings : {"18", "2147483647"}) {
+    const Outcome run = RunProgram({"--ring-scan", "--rings", rings, "--size", "10", "--edge", "--distance", "1",
+                                    "--seed", "3", "--rounds", "6", "--final", dir.Path("f.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    finals[rings == "18" ? 0 : 1] = run.out + dir.Read("f.txt");
+  }
+  EXPECT_EQ(finals[0], finals[1]);
+}
+
 // Runs on other lattices follow the same rules: the literal ring scan, which
 // the runner plays on request, gives the same bytes as the fast kernel.
 TEST(Program, OtherSizesPlayTheSameRunsAsTheRingScan) {
@@ -543,6 +558,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "--init @few.txt holds a 50 x 49 lattice, but --size asks for 50 x 50"},
         BadInput{"InitLargerThanSize", {"--init", "@many.txt", "--size", "50,50x51"},
                  "--init @many.txt holds a 50 x 51 lattice, but --size asks for 50 x 50"},
+        BadInput{"InitTallerThanSize", {"--init", "@many.txt", "--size", "50"},
+                 "@many.txt:51:1: more than 50 lines, but --size asks for 50 x 50"},
+        BadInput{"InitWiderThanSize", {"--init", "@good.txt", "--size", "49x50"},
+                 "@good.txt:1:50: line has 50 digits, but --size asks for 49 x 50"},
+        BadInput{"InitShorterThanSizeNamesTheMissingLine", {"--init", "@few.txt", "--size", "50"},
+                 "@few.txt:50:1: --init "},
+        BadInput{"InitNarrowerThanSizeNamesTheColumn", {"--init", "@good.txt", "--size", "51x50"},
+                 "@good.txt:1:51: --init "},
+        BadInput{"InitAgainstOneOfTheSizesNamesTheLine", {"--init", "@good.txt", "--size", "50,50x48"},
+                 "@good.txt:49:1: --init "},
+        BadInput{"TorusForOneRing", {"--size", "3"}, "a 3 x 3 torus allows at most 1 ring, not 24"},
+        BadInput{"SideBeyondAnyLattice", {"--size", "16777217x1"},
+                 "--size: '16777217' is not a whole number from 1 to 16777216"},
+        BadInput{"JobsBeyondAnyCount", {"--jobs", "99999999999"}, "--jobs: at most 256 runs at once, not 99999999999"},
+        BadInput{"JobsNotACount", {"--jobs", "x"}, "--jobs: 'x' is not a whole number from 1 to 256"},
+        BadInput{"MovieFrameTallerThanGif", {"--movie", "@m", "--size", "1x65536", "--edge", "--rings", "1"},
+                 "--movie: a frame of the 1 x 65536 lattice would be 221 x 65536 pixels, more than a GIF holds on a "
+                 "side (65535); lattices at most 65315 agents wide and 65535 tall fit"},
+        BadInput{"MovieFrameWiderThanGif",
+                 {"--movie", "@m", "--chart", "all", "--size", "64896x1", "--edge", "--rings", "1"},
+                 "--movie: a frame of the 64896 x 1 lattice would be 65536 x 400 pixels, more than a GIF holds on a "
+                 "side (65535); lattices at most 64895 agents wide and 65535 tall fit"},
+        BadInput{"MapWiderThanPng", {"--png", "@p", "--size", "1000001x1", "--edge", "--rings", "1"},
+                 "--png: the map of the 1000001 x 1 lattice would be 1000001 x 1 pixels, more than a PNG holds on a "
+                 "side (1000000); lattices at most 1000000 agents wide and 1000000 tall fit"},
         BadInput{"TorusTooSmallForTheRings", {"--size", "40"}, "a 40 x 40 torus allows at most 19 rings, not 24"},
         BadInput{"TorusTooNarrowForAnyRing", {"--size", "2x9", "--distance", "nb"},
                  "a 2 x 9 torus allows no ring of distinct agents (use a bounded lattice)"},
