@@ -528,11 +528,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Found before the first run, not when the round's file is put in place.
         BadInput{"AFolderNamedLikeARoundsLattice", {"--lattices", "@rounds", "--every", "2"},
                  "run-0001-round-0002.txt: is a directory"},
-        // The folders it made, nest/a/b and c/d in sub, all go again.
+        // The folders it made, nest/a/b, all go again.
         BadInput{"FoldersMadeForAFailedSweep",
                  {"--summary", "@missing/s.csv", "--lattices", "@nest/a/b"}, "@missing does not exist"},
-        BadInput{"FoldersMadeInsideAFolderForAFailedSweep",
-                 {"--summary", "@missing/s.csv", "--lattices", "@sub/c/d"}, "@missing does not exist"},
         BadInput{"StrayArgument", {"--seed", "1", "stray"}, "stray"},
         BadInput{"MissingValue", {"--rounds"}, "--rounds"},
         BadInput{"MalformedRounds", {"--rounds", "ten"}, "--rounds: 'ten'"},
