@@ -1,6 +1,5 @@
 #include "model/internal/influence.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace vestrel {
@@ -34,8 +33,7 @@ void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourh
   // visit the 4d positions at distance d once, starting on the left.
   constexpr int kStartX[4] = {-1, 0, 1, 0}, kStartY[4] = {0, 1, 0, -1};
   constexpr int kStepX[4] = {1, 1, -1, -1}, kStepY[4] = {1, -1, -1, 1};
-  // On a bounded lattice no agent lies farther than width + height - 2 away.
-  const int rings = neighbourhood.bounded ? std::min(neighbourhood.rings, width + height - 2) : neighbourhood.rings;
+  const int rings = ReachableRings(neighbourhood.rings, width, height, neighbourhood.bounded);
   for (int d = 1; d <= rings; ++d) {
     const double weight = law.Weight(d);
     for (int side = 0; side < 4; ++side) {

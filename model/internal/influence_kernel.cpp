@@ -16,8 +16,7 @@ constexpr int kMaxPatchedCells = 48;
 
 void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neighbourhood) {
   Neighbourhood wanted = neighbourhood;
-  // On a bounded lattice no agent lies farther than width + height - 2 away.
-  if (wanted.bounded) wanted.rings = std::min(wanted.rings, source.Width() + source.Height() - 2);
+  wanted.rings = ReachableRings(wanted.rings, source.Width(), source.Height(), wanted.bounded);
   const bool sameResults = wanted == neighbourhood_;
   const bool sameShape = Tracking() && !nearest_ && wanted.bounded == neighbourhood_.bounded &&
                          wanted.opinionCount == neighbourhood_.opinionCount && wanted.rings == neighbourhood_.rings &&

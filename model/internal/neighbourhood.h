@@ -8,6 +8,12 @@
 
 namespace vestrel {
 
+// The rings that can hold an agent: on a bounded lattice none lies farther
+// than width + height - 2 away, so rings past that add nothing.
+inline int ReachableRings(int rings, int width, int height, bool bounded) {
+  return bounded && rings > width + height - 2 ? width + height - 2 : rings;
+}
+
 struct Neighbourhood {
   int opinionCount = 2;
   int rings = 1;  // rings whose agents act: 1..rings
