@@ -41,8 +41,8 @@ class LatticeWatch final : public RunWatch {
 
 class Lattices final : public FolderOutput {
  public:
-  Lattices(const std::string& dir, int every, int totalRuns, RunRange runs)
-      : FolderOutput("lattices", dir, totalRuns, runs, {"-start\\.txt", "-final\\.txt", "-round-[0-9]+\\.txt"}),
+  Lattices(const FolderPlan& plan, int every)
+      : FolderOutput("lattices", plan, {"-start\\.txt", "-final\\.txt", "-round-[0-9]+\\.txt"}),
         every_(every) {}
 
   std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {
@@ -55,8 +55,8 @@ class Lattices final : public FolderOutput {
 
 }  // namespace
 
-std::unique_ptr<RunOutput> LatticesOutput(const std::string& dir, int every, int totalRuns, RunRange runs) {
-  return std::make_unique<Lattices>(dir, every, totalRuns, runs);
+std::unique_ptr<RunOutput> LatticesOutput(const FolderPlan& plan, int every) {
+  return std::make_unique<Lattices>(plan, every);
 }
 
 }  // namespace vestrel

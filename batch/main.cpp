@@ -28,6 +28,23 @@ namespace {
 // Exit status for a fault of the program itself, never of its input.
 constexpr int kInternalFault = 3;
 
+// One line on standard error, whatever bytes the message carries: control
+// characters (a newline in a value could forge a second line) are shown by code.
+void Report(const std::string& message) {
+  std::string line = "vestrel-batch: ";
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      line += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    } else {
+      line += c;
+    }
+  }
+  std::cerr << line << '\n';
+}
+
+
 // A stop signal arrived: the sweep ends with every file as it was.
 struct Interrupted {
   int signal;
@@ -68,9 +85,10 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
                                       {"--final", &options->finalFile}})
       if (NamesStandardOutput(*path))
         throw InputError(std::string(flag) + " " + *path + ": cannot write: standard output is closed");
-  const auto outputs = OutputsFromFlags(*options, range, !single);
-
   const std::uint64_t base = plan.seed ? *plan.seed : Random::Clocked().Next();
+  std::vector<std::string> notices;
+  const auto outputs = OutputsFromFlags(*options, range, !single, base, notices);
+  for (const std::string& notice : notices) Report(notice);
   if (!plan.seed && single) std::cerr << "vestrel-batch: seed " << base << '\n';
 
   GridReport report;
@@ -109,22 +127,6 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
   // From here on the outputs take their places; a signal now no longer stops that.
   FinishAndCommit(outputs);
   return 0;
-}
-
-// One line on standard error, whatever bytes the message carries: control
-// characters (a newline in a value could forge a second line) are shown by code.
-void Report(const std::string& message) {
-  std::string line = "vestrel-batch: ";
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      line += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
-    } else {
-      line += c;
-    }
-  }
-  std::cerr << line << '\n';
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ class MovieWatch final : public RunWatch {
 
 class Movies final : public FolderOutput {
  public:
-  Movies(const std::string& dir, MovieTiming timing, PictureStyle style, int totalRuns, RunRange runs)
-      : FolderOutput("movies", dir, totalRuns, runs, {"\\.gif"}),
+  Movies(const FolderPlan& plan, MovieTiming timing, PictureStyle style)
+      : FolderOutput("movies", plan, {"\\.gif"}),
         timing_(timing),
         style_(style),
         drawing_(StartDrawing("vestrel-batch")),
@@ -100,9 +100,8 @@ class Movies final : public FolderOutput {
 
 }  // namespace
 
-std::unique_ptr<RunOutput> MovieOutput(const std::string& dir, MovieTiming timing, PictureStyle style, int totalRuns,
-                                       RunRange runs) {
-  return std::make_unique<Movies>(dir, timing, style, totalRuns, runs);
+std::unique_ptr<RunOutput> MovieOutput(const FolderPlan& plan, MovieTiming timing, PictureStyle style) {
+  return std::make_unique<Movies>(plan, timing, style);
 }
 
 }  // namespace vestrel

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "batch/output_folder.h"
 #include "batch/picture_style.h"
 #include "batch/run_output.h"
 #include "batch/shard.h"
@@ -21,10 +22,9 @@ struct MovieTiming {
 };
 
 // Frames drawn in `style`; with the whole run's chart, each frame's chart
-// shows the run up to that frame's round. Makes `dir` when missing and
-// checks it (see OutputFolder), and starts Qt (StartDrawing). Throws
-// InputError when it cannot.
-std::unique_ptr<RunOutput> MovieOutput(const std::string& dir, MovieTiming timing, PictureStyle style, int totalRuns,
-                                       RunRange runs);
+// shows the run up to that frame's round. Makes the plan's folder when
+// missing and checks it (see OutputFolder), and starts Qt (StartDrawing).
+// Throws InputError when it cannot.
+std::unique_ptr<RunOutput> MovieOutput(const FolderPlan& plan, MovieTiming timing, PictureStyle style);
 
 }  // namespace vestrel

@@ -122,7 +122,10 @@ Outputs:
   succeeded: a failed or interrupted sweep leaves every file as it was. A
   regular file is replaced (keeping its permission bits), a link's target
   likewise; a device or FIFO is written through, never replaced; "-" is
-  standard output (not for a single run, whose log is there).
+  standard output (not for a single run, whose log is there). A commit
+  that fails part way puts every old file back. A folder of --png, --movie
+  or --lattices holds one sweep's files, named in its vestrel-sweep.txt:
+  another sweep's folder is refused unless --replace is given.
 
 Exit status: 0 on success; 2 on bad input or an output that cannot be
 written, with one line on standard error and every file left as it was;
@@ -227,6 +230,9 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
           ->type_name(option.valueForm);
   }
   app.add_flag("--quiet", options.quiet, "No progress line on standard error, e.g. --quiet");
+  app.add_flag("--replace", options.replace,
+               "Let this sweep replace another sweep's files in the --png, --movie and --lattices folders "
+               "(they go when this one's files arrive), e.g. --replace");
   app.add_option("--init", options.initFile, "Start every run from this lattice file, e.g. --init start.txt")
       ->type_name("FILE");
   app.add_option("--final", options.finalFile,

@@ -14,6 +14,7 @@ struct BatchOptions {
   SweepPlan plan;
   bool sizeGiven = false;  // --size was given
   bool quiet = false;
+  bool replace = false;  // --replace: another sweep's files in the per-run folders go
   std::string initFile;  // each file empty when its flag is not given
   std::string finalFile;
   std::string summaryFile;

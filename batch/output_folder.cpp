@@ -2,17 +2,27 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 #include <system_error>
 
+#include "batch/platform.h"
+#include "batch/sweep_manifest.h"
 #include "model/input_error.h"
 
 namespace vestrel {
 
 namespace fs = std::filesystem;
 
-OutputFolder::OutputFolder(const std::string& what, const std::string& dir, int totalRuns, RunRange runs,
+namespace {
+
+constexpr std::size_t kLongestManifest = std::size_t{1} << 20;
+
+}  // namespace
+
+OutputFolder::OutputFolder(const std::string& what, const FolderPlan& plan,
                            std::initializer_list<std::string_view> suffixes)
-    : totalRuns_(totalRuns) {
+    : totalRuns_(plan.totalRuns) {
+  const std::string& dir = plan.dir;
   dir_ = FollowLinks(dir);
   std::error_code error;
   if (!fs::exists(dir_, error)) {
@@ -35,26 +45,54 @@ OutputFolder::OutputFolder(const std::string& what, const std::string& dir, int 
       // A staged file made and dropped: the folder takes files, or says why not.
       const StagedFile probe((dir_ / ".vestrel-probe").string());
     }
-    // A folder where a run's file would go, found now rather than at the end.
     std::string alternatives;
     for (const std::string_view suffix : suffixes) alternatives.append(alternatives.empty() ? "" : "|").append(suffix);
     const std::regex names("run-([0-9]+)(" + alternatives + ")");
+    std::vector<fs::path> runFiles;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir_, error)) {
       std::smatch match;
       const std::string name = entry.path().filename().string();
-      if (!std::regex_match(name, match, names) || !entry.is_directory(error)) continue;
+      if (!std::regex_match(name, match, names)) continue;
+      if (!entry.is_directory(error)) {
+        runFiles.push_back(entry.path());
+        continue;
+      }
+      // A folder where a run's file would go, found now rather than at the end.
       const int run = std::stoi(match[1].str().substr(0, 9));
-      if (run >= runs.first && run <= runs.last) throw InputError(entry.path().string() + ": is a directory");
+      if (run >= plan.runs.first && run <= plan.runs.last) throw InputError(entry.path().string() + ": is a directory");
     }
+    CheckSweep(plan, runFiles);
+    // The manifest arrives with the files it describes.
+    auto manifest = std::make_unique<StagedFile>((dir_ / kManifestName).string());
+    manifest->Write(plan.manifest);
+    manifest->Finish();
+    staged_.push_back(std::move(manifest));
   } catch (...) {
+    staged_.clear();
     RemoveMadeFolders();
     throw;
   }
 }
 
+void OutputFolder::CheckSweep(const FolderPlan& plan, std::vector<fs::path>& runFiles) {
+  const fs::path manifest = dir_ / kManifestName;
+  std::error_code error;
+  const bool noted = fs::exists(manifest, error);
+  std::string earlier;
+  if (noted && (error = platform::ReadPrefix(manifest, kLongestManifest, earlier)))
+    throw InputError(manifest.string() + ": cannot read: " + error.message());
+  if (noted ? SameSweep(plan.manifest, earlier) : runFiles.empty()) return;
+  if (!plan.replace)
+    throw InputError(plan.dir + ": holds the files of another sweep" +
+                     (noted ? " (" + std::string(kManifestName) + " there describes it)" : "") +
+                     "; name another folder, or add --replace to replace them");
+  replaced_ = std::move(runFiles);
+}
+
 OutputFolder::~OutputFolder() {
-  if (committed_) return;
-  staged_.clear();  // each removes its staging file
+  // Each staged file not committed removes its staging file; a folder made
+  // here goes when nothing arrived in it.
+  staged_.clear();
   RemoveMadeFolders();
 }
 
@@ -84,10 +122,14 @@ void OutputFolder::Stage(std::unique_ptr<StagedFile> file) {
   staged_.push_back(std::move(file));
 }
 
-void OutputFolder::Commit(bool writingThrough) {
-  for (const auto& file : staged_)
-    if (file->WritesThrough() == writingThrough) file->Commit();
-  if (!writingThrough) committed_ = true;
+void OutputFolder::Collect(CommitList& commit) {
+  std::set<fs::path> arriving;
+  for (const auto& file : staged_) {
+    commit.files.push_back(file.get());
+    arriving.insert(file->Target().filename());
+  }
+  for (const fs::path& file : replaced_)
+    if (!arriving.count(file.filename())) commit.gone.push_back(file);
 }
 
 }  // namespace vestrel

@@ -5,6 +5,10 @@
 // missing, with any missing folders above it, and those made are removed
 // again when the sweep fails and leaves them empty. The
 // files are staged, from any thread, and take their places together.
+//
+// The folder holds one sweep's files: its manifest (kManifestName) names the
+// sweep, shards of one sweep share it, and the files of another sweep are
+// refused, or with `replace` removed at the commit.
 
 #include <filesystem>
 #include <memory>
@@ -23,15 +27,24 @@ namespace vestrel {
 // four at least, zeros in front, so that the names sort in order.
 std::string NumberInName(int number, int largest);
 
+// Where a sweep's per-run files go, and which sweep it is.
+struct FolderPlan {
+  std::string dir;
+  int totalRuns = 0;
+  RunRange runs;
+  std::string manifest;  // SweepManifest
+  bool replace = false;  // the files of another sweep there go at the commit
+};
+
 class OutputFolder {
  public:
-  // Makes `dir` when it is missing and checks that files can be written into
-  // it and that no folder there has the name of a run's file: run-N followed
-  // by one of `suffixes` (patterns: "-round-[0-9]+\\.txt"), N a run of `runs`.
+  // Makes the plan's folder when it is missing and checks that files can be
+  // written into it, that no folder there has the name of a run's file
+  // (run-N followed by one of `suffixes`, patterns like
+  // "-round-[0-9]+\\.txt"), and that it holds no other sweep's files.
   // Throws InputError naming the path and what fails, the files called
   // `what` ("pictures").
-  OutputFolder(const std::string& what, const std::string& dir, int totalRuns, RunRange runs,
-               std::initializer_list<std::string_view> suffixes);
+  OutputFolder(const std::string& what, const FolderPlan& plan, std::initializer_list<std::string_view> suffixes);
   // Removes every staged file unless committed, and the folder when it was
   // made here and is empty.
   ~OutputFolder();
@@ -39,34 +52,36 @@ class OutputFolder {
   OutputFolder& operator=(const OutputFolder&) = delete;
 
   std::filesystem::path FileOf(int run, std::string_view suffix) const;
-  // Keeps a staged file until Commit; safe to call from several threads.
+  // Keeps a staged file until the commit; safe to call from several threads.
   void Stage(std::unique_ptr<StagedFile> file);
-  // Commits the staged files that write through, or the others.
-  void Commit(bool writingThrough);
+  // The staged files, and the other sweep's files that go.
+  void Collect(CommitList& commit);
 
  private:
   // Removes the folders made here, from dir_ out to outermostMade_, each
   // while it is empty.
   void RemoveMadeFolders() const;
+  // Refuses the folder when it holds another sweep's files, or, replacing,
+  // notes them all as going.
+  void CheckSweep(const FolderPlan& plan, std::vector<std::filesystem::path>& runFiles);
 
   std::filesystem::path dir_;
   std::filesystem::path outermostMade_;  // empty when dir_ was there
   int totalRuns_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<StagedFile>> staged_;
-  bool committed_ = false;
+  std::vector<std::filesystem::path> replaced_;  // another sweep's files
 };
 
 // An output whose watches stage each run's files in a folder while the run
 // plays, so the record itself adds nothing.
 class FolderOutput : public RunOutput {
  public:
-  FolderOutput(const std::string& what, const std::string& dir, int totalRuns, RunRange runs,
-               std::initializer_list<std::string_view> suffixes)
-      : folder_(what, dir, totalRuns, runs, suffixes) {}
+  FolderOutput(const std::string& what, const FolderPlan& plan, std::initializer_list<std::string_view> suffixes)
+      : folder_(what, plan, suffixes) {}
   void Add(int, const ModelParams&, const RunRecord&) override {}
   void Finish() override {}
-  void Commit(bool writingThrough) override { folder_.Commit(writingThrough); }
+  void Collect(CommitList& commit) override { folder_.Collect(commit); }
 
  protected:
   OutputFolder folder_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "model/input_error.h"
@@ -10,6 +11,9 @@
 #include "batch/picture_style.h"
 #include "batch/run_tables.h"
 #include "batch/staged_file.h"
+#include "batch/commit.h"
+#include "batch/output_folder.h"
+#include "batch/sweep_manifest.h"
 
 namespace vestrel {
 namespace {
@@ -34,9 +38,41 @@ struct RunFolder {
 };
 
 std::vector<RunFolder> RunFolders(const BatchOptions& options) {
-  return {{"--png", options.pngDir, std::regex("run-[0-9]+-(map|chart)\\.png")},
-          {"--movie", options.movieDir, std::regex("run-[0-9]+\\.gif")},
-          {"--lattices", options.latticesDir, std::regex("run-[0-9]+-(start|final|round-[0-9]+)\\.txt")}};
+  const std::string manifest = std::string("|") + kManifestName;
+  return {{"--png", options.pngDir, std::regex("run-[0-9]+-(map|chart)\\.png" + manifest)},
+          {"--movie", options.movieDir, std::regex("run-[0-9]+\\.gif" + manifest)},
+          {"--lattices", options.latticesDir, std::regex("run-[0-9]+-(start|final|round-[0-9]+)\\.txt" + manifest)}};
+}
+
+// The per-run outputs and their options, for the folders' manifest.
+std::string RecordedOutputs(const BatchOptions& options) {
+  std::string text;
+  const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+  const PictureStyle& style = options.pictures;
+  const std::string drawn = (style.cell > 0 ? ", cell " + std::to_string(style.cell) : std::string()) +
+                            (style.wholeRunChart ? ", whole-run chart" : "");
+  if (!options.pngDir.empty()) add("pictures" + drawn);
+  if (!options.movieDir.empty())
+    add("movies, delay " + std::to_string(options.movieDelayMs) + " ms, hold " + std::to_string(options.movieHoldMs) +
+        " ms, every " + std::to_string(options.movieEvery) + " updates" + drawn);
+  if (!options.latticesDir.empty())
+    add(options.latticeEvery > 0 ? "lattices, every " + std::to_string(options.latticeEvery) + " rounds" : "lattices");
+  return text;
+}
+
+// Finishes the commits that killed processes left half done in the folders
+// the outputs go to.
+void RecoverFolders(const BatchOptions& options, std::vector<std::string>& notices) {
+  std::set<fs::path> folders;
+  for (const std::string* file : {&options.finalFile, &options.summaryFile, &options.csvFile})
+    if (!file->empty() && !NamesStandardOutput(*file)) {
+      const fs::path target = FollowLinks(*file);
+      folders.insert(target.parent_path().empty() ? fs::path(".") : target.parent_path());
+    }
+  for (const std::string* dir : {&options.pngDir, &options.movieDir, &options.latticesDir})
+    if (!dir->empty()) folders.insert(FollowLinks(*dir));
+  for (const fs::path& folder : folders)
+    for (std::string& notice : RecoverInterruptedCommits(folder)) notices.push_back(std::move(notice));
 }
 
 // Refuses `path` when one of the folders writes a file of its name.
@@ -63,7 +99,8 @@ void CheckPictureSizes(const BatchOptions& options, RunRange runs) {
 }  // namespace
 
 std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& options, RunRange runs,
-                                                         bool standardOutputFree) {
+                                                         bool standardOutputFree, std::uint64_t base,
+                                                         std::vector<std::string>& notices) {
   const std::pair<const char*, const std::string*> files[] = {
       {"--final", &options.finalFile}, {"--summary", &options.summaryFile}, {"--csv", &options.csvFile}};
   const std::vector<RunFolder> folders = RunFolders(options);
@@ -88,15 +125,24 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
   if (!options.pngDir.empty()) drawing = &LoadDrawingOutputs("--png", "pictures");
   if (!options.movieDir.empty() && !drawing) drawing = &LoadDrawingOutputs("--movie", "movies");
 
+  RecoverFolders(options, notices);
+  // One manifest for every folder, so that folders may coincide.
+  const FolderPlan plan{"", options.plan.TotalRuns(), runs,
+                        SweepManifest(options.plan, base, RecordedOutputs(options)), options.replace};
+  const auto folder = [&plan](const std::string& dir) {
+    FolderPlan inFolder = plan;
+    inFolder.dir = dir;
+    return inFolder;
+  };
   std::vector<std::unique_ptr<RunOutput>> outputs;
   // The pictures first: their folder is made when missing, and other outputs may go into it.
-  if (!options.pngDir.empty())
-    outputs.push_back(drawing->pictures(options.pngDir, options.pictures, options.plan.TotalRuns(), runs));
+  if (!options.pngDir.empty()) outputs.push_back(drawing->pictures(folder(options.pngDir), options.pictures));
   if (!options.movieDir.empty())
-    outputs.push_back(drawing->movies(options.movieDir, {options.movieDelayMs, options.movieHoldMs, options.movieEvery},
-                                      options.pictures, options.plan.TotalRuns(), runs));
+    outputs.push_back(drawing->movies(folder(options.movieDir),
+                                      {options.movieDelayMs, options.movieHoldMs, options.movieEvery},
+                                      options.pictures));
   if (!options.latticesDir.empty())
-    outputs.push_back(LatticesOutput(options.latticesDir, options.latticeEvery, options.plan.TotalRuns(), runs));
+    outputs.push_back(LatticesOutput(folder(options.latticesDir), options.latticeEvery));
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));
   if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryColumns(), false));
   if (!options.csvFile.empty())

@@ -3,7 +3,9 @@
 // run: no two may name one file, none may name the start lattice or a
 // picture of --png, and "-" only one of them, while standard output is free.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "batch/options.h"
@@ -12,9 +14,13 @@
 
 namespace vestrel {
 
-// The outputs of `options` for the runs of `runs`; `standardOutputFree` when
-// the runner prints nothing else there. Throws InputError naming what is wrong.
+// The outputs of `options` for the runs of `runs` of the sweep with base
+// seed `base`; `standardOutputFree` when the runner prints nothing else
+// there. First finishes any commit a killed process left half done where
+// they go, adding a line for the user to `notices`. Throws InputError naming
+// what is wrong.
 std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& options, RunRange runs,
-                                                         bool standardOutputFree);
+                                                         bool standardOutputFree, std::uint64_t base,
+                                                         std::vector<std::string>& notices);
 
 }  // namespace vestrel

@@ -5,16 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "batch/output_folder.h"
 #include "batch/picture_style.h"
 #include "batch/run_output.h"
 #include "batch/shard.h"
 
 namespace vestrel {
 
-// Stages run-NNNN-map.png and run-NNNN-chart.png for each run in `dir`,
-// drawn in `style`. Makes `dir` when it is missing, checks that pictures can
-// be written into it (see OutputFolder), and starts Qt (StartDrawing).
-// Throws InputError when the folder cannot be made or written.
-std::unique_ptr<RunOutput> PictureOutput(const std::string& dir, PictureStyle style, int totalRuns, RunRange runs);
+// Stages run-NNNN-map.png and run-NNNN-chart.png for each run in the plan's
+// folder, drawn in `style`. Makes the folder when it is missing, checks it
+// (see OutputFolder), and starts Qt (StartDrawing). Throws InputError when
+// the folder cannot be made or written.
+std::unique_ptr<RunOutput> PictureOutput(const FolderPlan& plan, PictureStyle style);
 
 }  // namespace vestrel

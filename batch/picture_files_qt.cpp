@@ -25,8 +25,8 @@ std::unique_ptr<StagedFile> StagedPng(const fs::path& path, const QImage& image)
 
 class Pictures final : public RunOutput {
  public:
-  Pictures(const std::string& dir, PictureStyle style, int totalRuns, RunRange runs)
-      : folder_("pictures", dir, totalRuns, runs, {"-map\\.png", "-chart\\.png"}),
+  Pictures(const FolderPlan& plan, PictureStyle style)
+      : folder_("pictures", plan, {"-map\\.png", "-chart\\.png"}),
         style_(style),
         drawing_(StartDrawing("vestrel-batch")) {}
 
@@ -38,7 +38,7 @@ class Pictures final : public RunOutput {
                                                  : ChartPicture(record, params.opinionCount, agents)));
   }
   void Finish() override {}
-  void Commit(bool writingThrough) override { folder_.Commit(writingThrough); }
+  void Collect(CommitList& commit) override { folder_.Collect(commit); }
 
  private:
   OutputFolder folder_;
@@ -48,8 +48,8 @@ class Pictures final : public RunOutput {
 
 }  // namespace
 
-std::unique_ptr<RunOutput> PictureOutput(const std::string& dir, PictureStyle style, int totalRuns, RunRange runs) {
-  return std::make_unique<Pictures>(dir, style, totalRuns, runs);
+std::unique_ptr<RunOutput> PictureOutput(const FolderPlan& plan, PictureStyle style) {
+  return std::make_unique<Pictures>(plan, style);
 }
 
 }  // namespace vestrel

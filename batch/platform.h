@@ -29,6 +29,12 @@ class File {
 
   const std::filesystem::path& Path() const { return path_; }
   std::error_code Write(std::string_view data);
+  // Puts what was written on the disk.
+  std::error_code Sync();
+  // Takes the file's exclusive lock without waiting, for as long as it stays
+  // open here; false when another process holds it. The system drops the
+  // lock of a process that dies, which tells a live owner from a dead one.
+  bool TryLock();
   // Closes the file, even when that fails; with `sync`, puts the data on
   // the disk first.
   std::error_code Close(bool sync);

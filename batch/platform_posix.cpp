@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,9 +64,12 @@ std::error_code File::Write(std::string_view data) {
   return {};
 }
 
+std::error_code File::Sync() { return ::fsync(static_cast<int>(handle_)) == 0 ? std::error_code() : LastError(); }
+
+bool File::TryLock() { return ::flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB) == 0; }
+
 std::error_code File::Close(bool sync) {
-  std::error_code error;
-  if (sync && ::fsync(static_cast<int>(handle_)) != 0) error = LastError();
+  std::error_code error = sync ? Sync() : std::error_code();
   if (::close(static_cast<int>(handle_)) != 0 && !error) error = LastError();
   open_ = false;
   return error;

@@ -63,9 +63,16 @@ std::error_code File::Write(std::string_view data) {
   return {};
 }
 
+std::error_code File::Sync() { return ::FlushFileBuffers(Handle(handle_)) ? std::error_code() : LastError(); }
+
+bool File::TryLock() {
+  OVERLAPPED start{};
+  return ::LockFileEx(Handle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                      &start) != 0;
+}
+
 std::error_code File::Close(bool sync) {
-  std::error_code error;
-  if (sync && !::FlushFileBuffers(Handle(handle_))) error = LastError();
+  std::error_code error = sync ? Sync() : std::error_code();
   if (!::CloseHandle(Handle(handle_)) && !error) error = LastError();
   open_ = false;
   return error;

@@ -1,5 +1,6 @@
 #include "batch/run_output.h"
 
+#include "batch/commit.h"
 #include "batch/lattice_file.h"
 
 namespace vestrel {
@@ -15,9 +16,7 @@ class Csv final : public RunOutput {
     file_.Write(CsvRows(columns_, run, record, perRound_));
   }
   void Finish() override { file_.Finish(); }
-  void Commit(bool writingThrough) override {
-    if (file_.WritesThrough() == writingThrough) file_.Commit();
-  }
+  void Collect(CommitList& commit) override { commit.files.push_back(&file_); }
 
  private:
   StagedFile file_;
@@ -32,9 +31,7 @@ class FinalLattice final : public RunOutput {
     if (run == lastRun_) file_.Write(FormatLattice(record.finalLattice));
   }
   void Finish() override { file_.Finish(); }
-  void Commit(bool writingThrough) override {
-    if (file_.WritesThrough() == writingThrough) file_.Commit();
-  }
+  void Collect(CommitList& commit) override { commit.files.push_back(&file_); }
 
  private:
   StagedFile file_;
@@ -53,8 +50,17 @@ std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastR
 
 void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs) {
   for (const auto& output : outputs) output->Finish();
-  for (const bool writingThrough : {true, false})
-    for (const auto& output : outputs) output->Commit(writingThrough);
+  CommitList commit;
+  for (const auto& output : outputs) output->Collect(commit);
+  std::vector<Replacement> replacements;
+  for (StagedFile* file : commit.files)
+    if (file->WritesThrough())
+      file->Commit();
+    else
+      replacements.push_back(file->ToReplace());
+  for (const std::filesystem::path& gone : commit.gone) replacements.push_back({{}, gone});
+  CommitReplacements(replacements);
+  for (StagedFile* file : commit.files) file->Committed();
 }
 
 }  // namespace vestrel

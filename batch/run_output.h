@@ -3,6 +3,7 @@
 // run order, stages what it will write, and puts it in place only when the
 // whole sweep has succeeded. The runner wires a list of them from its flags.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,12 @@
 #include "model/params.h"
 
 namespace vestrel {
+
+// What a sweep's commit puts in place, and what it removes.
+struct CommitList {
+  std::vector<StagedFile*> files;
+  std::vector<std::filesystem::path> gone;  // files of an earlier sweep that this one replaces
+};
 
 class RunOutput {
  public:
@@ -29,9 +36,8 @@ class RunOutput {
   virtual void Add(int run, const ModelParams& params, const RunRecord& record) = 0;
   // Stages whatever is left and checks every write.
   virtual void Finish() = 0;
-  // The staged files that write through (WritesThrough), or the others,
-  // take their places.
-  virtual void Commit(bool writingThrough) = 0;
+  // Adds the staged files, and any old ones that go, to the commit.
+  virtual void Collect(CommitList& commit) = 0;
 };
 
 // A CSV table of `columns`: a row per run, or with `perRound` per run and round.
@@ -40,12 +46,14 @@ std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::vector<TableC
 // The final lattice of run `lastRun`.
 std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun);
 
+struct FolderPlan;
 // Each run's start and final lattice, and every `every`-th round's (0 for
-// none), as lattice files in `dir`.
-std::unique_ptr<RunOutput> LatticesOutput(const std::string& dir, int every, int totalRuns, RunRange runs);
+// none), as lattice files in the plan's folder.
+std::unique_ptr<RunOutput> LatticesOutput(const FolderPlan& plan, int every);
 
 // Finishes every output, then commits them: first what is written through
-// (which may still fail, before any file is replaced), then the renames.
+// (which may still fail, before any file is replaced), then the renames and
+// removals, all of them or none.
 void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs);
 
 }  // namespace vestrel

@@ -142,12 +142,9 @@ void StagedFile::CopyStagedTo(const std::function<std::error_code(std::string_vi
 
 void StagedFile::Commit() {
   switch (kind_) {
-    case Kind::kReplace: {
-      std::error_code error;
-      fs::rename(stagingPath_, target_, error);  // replaces an existing file, on Windows as well as on POSIX
-      if (error) Fail("cannot replace it: " + Message(error));
+    case Kind::kReplace:
+      CommitReplacements({ToReplace()});
       break;
-    }
     case Kind::kWriteThrough: {
       std::optional<platform::File> target;
       try {

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/commit.h"
 #include "batch/platform.h"
 
 namespace vestrel {
@@ -42,6 +43,10 @@ class StagedFile {
   void Finish();
   // Gives the target the staged data; throws InputError when it cannot.
   void Commit();
+  // For a commit of many files together (CommitReplacements): the rename
+  // that gives the target the staged data, and the note that it was made.
+  Replacement ToReplace() const { return {stagingPath_, target_}; }
+  void Committed() { committed_ = true; }
   // Whether Commit writes into a file that stays (a device, a FIFO,
   // standard output) rather than renaming: such a write can still fail, so
   // it comes before any rename.

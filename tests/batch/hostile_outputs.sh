@@ -60,7 +60,7 @@ check "--summary /dev/stdout into a redirected file" 'cmp -s fd-out.csv expected
 for signal in INT TERM HUP; do
   echo old >s.csv
   mkdir -p pics && echo "old picture" >pics/run-0001-map.png
-  "$batch" --seed 1 --runs 400 --rounds 500 --distance nb --sync --jobs 1 --summary s.csv --png pics \
+  "$batch" --seed 1 --runs 400 --rounds 500 --distance nb --sync --jobs 1 --summary s.csv --png pics --replace \
     >lines.txt 2>err.txt &
   pid=$!
   for _ in $(seq 600); do [ -s lines.txt ] && break; sleep 0.1; done  # the first run has been reported
@@ -126,7 +126,7 @@ check "--help into a full device fails" '[ $? -eq 2 ] && [ "$(lines err.txt)" = 
 
 # Qt asked to treat warnings as fatal still cannot end the runner.
 QT_FATAL_WARNINGS=1 QT_FATAL_CRITICALS=1 "$batch" --seed 1 --runs 2 --rounds 3 --png qt-pics >/dev/null 2>err.txt
-check "Qt's fatal warnings do not end the runner" '[ $? -eq 0 ] && [ "$(ls qt-pics | wc -l)" = 4 ]'
+check "Qt's fatal warnings do not end the runner" '[ $? -eq 0 ] && [ "$(ls qt-pics | wc -l)" = 5 ]'
 
 # With standard error closed, nothing the runner says lands in a file.
 "$batch" --runs 1 --rounds 3 --final closed.txt >/dev/null 2>&-

@@ -97,7 +97,7 @@ TEST(PngFiles, ShowTheRunsFinalLatticeAndChart) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"run-0001-chart.png", "run-0001-map.png", "run-0002-chart.png",
-                                             "run-0002-map.png"}));
+                                             "run-0002-map.png", "vestrel-sweep.txt"}));
 
   // Run 2 alone, its final lattice kept, and its record played here.
   ModelParams s;
@@ -273,7 +273,7 @@ TEST(PngFiles, TheFolderIsMadeInTimeForOtherOutputsInIt) {
   const Outcome run = RunProgram({"--runs", "2", "--seed", "1", "--rounds", "3", "--png", dir.Path("new"), "--summary",
                                   dir.Path("new/s.csv")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("new")), {}), 5);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("new")), {}), 6);  // with the manifest
 }
 
 // A sweep that cannot write one of its pictures replaces none of the old ones.
