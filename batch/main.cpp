@@ -18,6 +18,7 @@
 #include "batch/progress.h"
 #include "batch/reports.h"
 #include "batch/staged_file.h"
+#include "batch/standard_output.h"
 #include "batch/sweep_plan.h"
 #include "model/input_error.h"
 #include "model/random.h"
@@ -46,16 +47,20 @@ void Report(const std::string& message) {
 
 
 // A stop signal arrived: the sweep ends with every file as it was.
-struct Interrupted {
-  int signal;
-};
+using platform::Interrupted;
 
 void StopIfSignalled() {
   if (const int signal = platform::CaughtStopSignal()) throw Interrupted{signal};
 }
 
+StandardOutputBuffer standardOutput;
+
+// A write to standard output that failed: the stop signal that cut it
+// short, or the reason it failed.
 void CheckStandardOutput() {
-  if (!std::cout.flush()) throw InputError("standard output: cannot write");
+  if (std::cout.flush()) return;
+  StopIfSignalled();
+  throw InputError("standard output: cannot write: " + standardOutput.Error().message());
 }
 
 // `standardOutputOpen`: false when standard output was closed at the start.
@@ -109,7 +114,7 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
       progress.Clear();
       std::cout << RunLine(run, record, point.opinionCount) << '\n';
     }
-    if (!std::cout) throw InputError("standard output: cannot write");
+    CheckStandardOutput();
     for (const auto& output : outputs) output->Add(run, point, record);
     report.Add(plan.PointIndexOf(run), point, record);
   };
@@ -137,6 +142,7 @@ int main(int argc, char** argv) {
   const bool standardOutputOpen = platform::OpenStandardStreams();
   platform::UseBinaryStandardStreams();
   platform::CatchStopSignals();
+  std::cout.rdbuf(&standardOutput);
   try {
     return RunBatch(argc, argv, standardOutputOpen);
   } catch (const InputError& e) {

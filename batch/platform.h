@@ -12,6 +12,12 @@
 
 namespace vestrel::platform {
 
+// Thrown by a call blocked on a pipe or FIFO (an open, a read or a write)
+// that a stop signal cut short, once CatchStopSignals is in force.
+struct Interrupted {
+  int signal;
+};
+
 // A file open for writing: a new one under a unique name, or one that is
 // already there (a device or a FIFO, written through).
 class File {
@@ -63,6 +69,9 @@ bool OpenStandardStreams();
 // note the signal for CaughtStopSignal, and a closed pipe or a file past its
 // size limit make writes fail instead of ending the program.
 void CatchStopSignals();
+// Writes `data` to standard output as it is, unbuffered.
+std::error_code WriteStandardOutput(std::string_view data);
+
 // The stop signal caught since CatchStopSignals, or 0.
 int CaughtStopSignal();
 // "SIGINT" for SIGINT, and so on.

@@ -17,6 +17,29 @@ namespace {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void NoteSignal(int signal) { caughtSignal = signal; }
+
+// After a call failed with EINTR: a stop signal ends the blocked call, any
+// other signal lets it try again.
+void StopIfSignalled() {
+  if (const int signal = caughtSignal) throw Interrupted{signal};
+}
+
+std::error_code WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n >= 0)
+      data.remove_prefix(static_cast<std::size_t>(n));
+    else if (errno == EINTR)
+      StopIfSignalled();
+    else
+      return LastError();
+  }
+  return {};
+}
+
 // mkstemp creates files only the owner can read; the output should get the
 // mode any newly created file gets.
 mode_t CreationMode() {
@@ -30,7 +53,10 @@ mode_t CreationMode() {
 File::File(const std::filesystem::path& path, Open how) {
   if (how == Open::kExisting) {
     // Appending: a descriptor path can lead to a regular file, which is written after what it holds.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+    int fd;
+    // Opening a FIFO waits for its reader.
+    while ((fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY)) < 0 && errno == EINTR)
+      StopIfSignalled();
     if (fd < 0) throw std::system_error(LastError());
     path_ = path;
     handle_ = fd;
@@ -53,16 +79,7 @@ File::~File() {
   if (open_) ::close(static_cast<int>(handle_));
 }
 
-std::error_code File::Write(std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(static_cast<int>(handle_), data.data(), data.size());
-    if (n >= 0)
-      data.remove_prefix(static_cast<std::size_t>(n));
-    else if (errno != EINTR)
-      return LastError();
-  }
-  return {};
-}
+std::error_code File::Write(std::string_view data) { return WriteAll(static_cast<int>(handle_), data); }
 
 std::error_code File::Sync() { return ::fsync(static_cast<int>(handle_)) == 0 ? std::error_code() : LastError(); }
 
@@ -99,14 +116,6 @@ bool OpenStandardStreams() {
   return outputOpen;
 }
 
-namespace {
-
-volatile std::sig_atomic_t caughtSignal = 0;
-
-extern "C" void NoteSignal(int signal) { caughtSignal = signal; }
-
-}  // namespace
-
 void CatchStopSignals() {
   struct sigaction note{};
   note.sa_handler = NoteSignal;
@@ -120,6 +129,8 @@ void CatchStopSignals() {
 
 int CaughtStopSignal() { return caughtSignal; }
 
+std::error_code WriteStandardOutput(std::string_view data) { return WriteAll(STDOUT_FILENO, data); }
+
 std::string SignalName(int signal) {
   switch (signal) {
     case SIGINT: return "SIGINT";
@@ -130,7 +141,9 @@ std::string SignalName(int signal) {
 }
 
 std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd;
+  // Opening a FIFO waits for its writer.
+  while ((fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) StopIfSignalled();
   if (fd < 0) return LastError();
   std::size_t got = 0;
   std::error_code error;
@@ -143,6 +156,10 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
       got += static_cast<std::size_t>(n);
     else if (errno != EINTR)
       error = LastError();
+    else if (const int signal = caughtSignal) {
+      ::close(fd);
+      throw Interrupted{signal};
+    }
   }
   ::close(fd);
   text.resize(got);

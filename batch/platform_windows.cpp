@@ -17,6 +17,16 @@ std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::s
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+std::error_code WriteAll(HANDLE file, std::string_view data) {
+  while (!data.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
+    if (!::WriteFile(file, data.data(), size, &written, nullptr)) return LastError();
+    data.remove_prefix(written);
+  }
+  return {};
+}
+
 // Enough tries that only a failure other than a taken name ends the loop.
 constexpr int kNameTries = 100;
 
@@ -53,15 +63,7 @@ File::~File() {
   if (open_) ::CloseHandle(Handle(handle_));
 }
 
-std::error_code File::Write(std::string_view data) {
-  while (!data.empty()) {
-    DWORD written = 0;
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
-    if (!::WriteFile(Handle(handle_), data.data(), size, &written, nullptr)) return LastError();
-    data.remove_prefix(written);
-  }
-  return {};
-}
+std::error_code File::Write(std::string_view data) { return WriteAll(Handle(handle_), data); }
 
 std::error_code File::Sync() { return ::FlushFileBuffers(Handle(handle_)) ? std::error_code() : LastError(); }
 
@@ -105,6 +107,8 @@ void CatchStopSignals() {
 }
 
 int CaughtStopSignal() { return caughtSignal; }
+
+std::error_code WriteStandardOutput(std::string_view data) { return WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), data); }
 
 std::string SignalName(int signal) {
   switch (signal) {

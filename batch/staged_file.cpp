@@ -157,11 +157,10 @@ void StagedFile::Commit() {
       break;
     }
     case Kind::kStandardOutput:
-      CopyStagedTo([](std::string_view data) {
-        std::cout.write(data.data(), static_cast<std::streamsize>(data.size()));
-        return std::cout ? std::error_code() : std::make_error_code(std::errc::io_error);
-      });
+      // What the stream holds goes first; the data goes by the platform's
+      // writes, which report why they fail and end on a stop signal.
       if (!std::cout.flush()) Fail("cannot write to standard output");
+      CopyStagedTo(platform::WriteStandardOutput);
       break;
   }
   committed_ = true;

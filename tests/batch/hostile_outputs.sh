@@ -95,7 +95,37 @@ done
 "$batch" --seed 1 --runs 2000 --rounds 3 --quiet 2>err.txt | head -1 >/dev/null
 status=${PIPESTATUS[0]}
 check "a closed pipe ends with one line and status 2" \
-  '[ $status -eq 2 ] && [ "$(lines err.txt)" = 1 ] && grep -q "standard output: cannot write" err.txt'
+  '[ $status -eq 2 ] && [ "$(lines err.txt)" = 1 ] && grep -q "^vestrel-batch: standard output: cannot write: Broken pipe$" err.txt'
+"$batch" --seed 1 --runs 2000 --rounds 3 --quiet --summary - 2>err.txt | head -1 >/dev/null
+status=${PIPESTATUS[0]}
+check "a closed pipe under --summary - says so" \
+  '[ $status -eq 2 ] && grep -q "^vestrel-batch: -: cannot write: Broken pipe$" err.txt'
+
+# A stop signal ends a call blocked on a FIFO or a pipe whose other side does
+# not move (an open, a read, a write), at the commit or during the runs.
+stop_blocked() {  # NAME, where standard output goes, the runner's arguments
+  local name=$1 out=$2
+  shift 2
+  echo old >s.csv
+  "$batch" "$@" --quiet >"$out" 2>err.txt &
+  local pid=$!
+  sleep 1
+  kill -s TERM "$pid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  stopped=$(kill -0 "$pid" 2>/dev/null && echo no || echo yes)
+  kill -s KILL "$pid" 2>/dev/null
+  wait "$pid"
+  check "SIGTERM ends a blocked call as a stop: $name" \
+    '[ "$stopped" = yes ] && [ "$(cat err.txt)" = "vestrel-batch: stopped by SIGTERM; every file is as it was" ] && [ "$(cat s.csv)" = old ] && no_staging_files'
+}
+mkfifo unopened still
+stop_blocked "opening a FIFO no one reads" /dev/null --seed 1 --runs 3 --rounds 3 --summary unopened --csv s.csv
+stop_blocked "opening a FIFO no one writes" /dev/null --seed 1 --init unopened --summary s.csv
+exec 3<>still  # this shell holds the FIFO open and never reads it
+stop_blocked "writing to a FIFO no one reads" /dev/null --seed 1 --runs 5000 --rounds 3 --size 20 --rings 2 --csv still
+stop_blocked "run lines into a pipe no one reads" still --seed 1 --runs 50000 --rounds 2 --size 10 --rings 2 \
+  --summary s.csv
+exec 3>&-
 
 # A file past the size limit is a write error, not a death by SIGXFSZ.
 echo old >big.csv

@@ -452,7 +452,7 @@ TEST(Program, FailingStandardOutputIsAnErrorAndKeepsTheFiles) {
   dir.Write("s.csv", "old");
   const Outcome run = RunProgram({"--seed", "1", "--summary", dir.Path("s.csv")}, "/dev/full");
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "vestrel-batch: standard output: cannot write\n");
+  EXPECT_EQ(run.err, "vestrel-batch: standard output: cannot write: No space left on device\n");
   EXPECT_EQ(dir.Files(), (std::map<std::string, std::string>{{"s.csv", "old"}}));
 }
 #endif
