@@ -140,6 +140,9 @@ class FolderCommit {
       move.aside = move.staged.empty() ? journalName + "-gone-" + std::to_string(i) : move.staged + "-old";
     }
     Record(JournalText(moves_));
+    // The journal's name must outlast a power cut that the moves outlast.
+    if (const std::error_code error = platform::SyncFolder(folder_))
+      throw StepFailed{folder_.string() + ": cannot write the commit's journal there: " + error.message()};
   }
 
   // The moves, in order.

@@ -51,6 +51,9 @@ class File {
   bool open_ = true;
 };
 
+// Puts the folder's entries (names made, renamed or removed) on the disk.
+std::error_code SyncFolder(const std::filesystem::path& folder);
+
 // Why `target`, an existing file, cannot be replaced by renaming another file
 // over it although it may be writable (a sticky folder and another owner);
 // empty when nothing stands in the way that can be seen beforehand.

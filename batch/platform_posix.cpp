@@ -92,6 +92,14 @@ std::error_code File::Close(bool sync) {
   return error;
 }
 
+std::error_code SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return LastError();
+  const std::error_code error = ::fsync(fd) == 0 ? std::error_code() : LastError();
+  ::close(fd);
+  return error;
+}
+
 std::string ReplaceRefused(const std::filesystem::path& target) {
   struct stat file{}, folder{};
   const std::filesystem::path parent = target.parent_path().empty() ? "." : target.parent_path();

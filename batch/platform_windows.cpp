@@ -80,6 +80,9 @@ std::error_code File::Close(bool sync) {
   return error;
 }
 
+// NTFS journals its folders' entries itself.
+std::error_code SyncFolder(const std::filesystem::path&) { return {}; }
+
 std::string ReplaceRefused(const std::filesystem::path&) { return ""; }
 
 bool MayWrite(const std::filesystem::path& path) { return _waccess(path.c_str(), 2) == 0; }
