@@ -1,0 +1,105 @@
+// Runs on the page are the runner's runs: for each case the page, set up by
+// its controls or by a link, plays to the end in headless chromium, and its
+// log, its downloaded table and final lattice, its counters and its map are
+// held byte for byte and pixel for pixel to vestrel-batch on the same seed
+// and settings.
+import assert from 'node:assert/strict';
+import { readdirSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { PNG } from 'pngjs';
+import { SITE, download, openBrowser, runBatch, settled } from './harness.mjs';
+
+// Each case: the runner's arguments, and the page's way to the same run:
+// `controls` to set before pressing Start, or a `link` that starts it.
+const CASES = [
+  { name: 'default', args: ['--seed', '7'], controls: { seed: '7' } },
+  {
+    name: 'synchronous nearest-neighbour',
+    args: ['--seed', '11', '--distance', 'nb', '--sync'],
+    controls: { seed: '11', distance: 'nb', 'random-seq': false },
+  },
+  {
+    name: 'shares 4:3:3 at distance 2 with edges',
+    args: ['--seed', '5', '--preset', '4:3:3', '--distance', '2', '--edge'],
+    link: '?seed=5&preset=4:3:3&distance=2&edge=on&start=1',
+  },
+  {
+    name: 'a 120 x 80 lattice, fraction-size, 150 rounds',
+    args: ['--seed', '3', '--size', '120x80', '--fraction', '--rounds', '150'],
+    controls: { seed: '3', size: '120x80', summation: false, rounds: '150' },
+  },
+];
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser?.close(); });
+
+async function setControls(page, controls) {
+  for (const [id, value] of Object.entries(controls)) {
+    if (id === 'distance' || id === 'rounds') await page.click(`input[name="${id}"][value="${value}"]`);
+    else if (typeof value === 'boolean') {
+      if ((await page.$eval(`#${id}`, (box) => box.checked)) !== value) await page.click(`#${id}`);
+    } else {
+      await page.click(`#${id}`, { count: 3 });
+      await page.type(`#${id}`, value);
+    }
+  }
+}
+
+// The map as the page shows it, from a screenshot of its canvas.
+async function mapScreenshot(page) {
+  const map = await page.$('#map');
+  return PNG.sync.read(Buffer.from(await map.screenshot({ type: 'png' })));
+}
+
+for (const run of CASES) {
+  test(`the page plays the runner's run: ${run.name}`, async () => {
+    const native = runBatch(run.args, { '--csv': 'rounds.csv', '--final': 'final.txt', '--png': 'pictures' });
+    assert.equal(native.status, 0, native.stderr);
+    const opened = await browser.open(run.link ?? '');
+    const { page } = opened;
+    if (run.controls) {
+      await settled(page, ['idle']);
+      await setControls(page, run.controls);
+      await page.click('#start');
+    }
+    assert.equal(await settled(page), 'finished', await page.$eval('#message', (m) => m.textContent));
+
+    assert.equal(await page.$eval('#log', (log) => log.textContent), native.stdout, 'log');
+    assert.equal((await download(opened, 'download-csv')).bytes.toString(), native.read('rounds.csv').toString(), 'table');
+    assert.equal((await download(opened, 'download-lattice')).bytes.toString(), native.read('final.txt').toString(),
+      'final lattice');
+
+    // The counters show the first and the last row of the table, and each round was drawn.
+    const rows = native.read('rounds.csv').toString().trim().split('\n').slice(1).map((row) => row.split(','));
+    const opinions = run.args.includes('4:3:3') ? 3 : 2;
+    const populations = (row) => row.slice(4, 4 + opinions);
+    const counters = (row) => page.$$eval(`[id^="${row}-"]`, (boxes, n) => boxes.slice(0, n).map((b) => b.textContent), opinions);
+    assert.deepEqual(await counters('initial'), populations(rows[0]), 'initial counters');
+    assert.deepEqual(await counters('current'), populations(rows.at(-1)), 'current counters');
+    assert.match(await page.$eval('#status', (s) => s.textContent), new RegExp(`${rows.length} frames drawn`));
+
+    // The map, pixel for pixel, is the runner's picture of the final lattice.
+    const shown = await mapScreenshot(page);
+    const drawn = PNG.sync.read(native.read(join('pictures', 'run-0001-map.png')));
+    assert.deepEqual([shown.width, shown.height], [drawn.width, drawn.height], 'map size');
+    const differing = shown.data.findIndex((byte, i) => i % 4 !== 3 && byte !== drawn.data[i]);
+    assert.equal(differing, -1, `map pixel ${Math.floor(differing / 4) % shown.width}, ${Math.floor(differing / 4 / shown.width)}`);
+
+    if (run.name === 'default') {
+      const pageTime = Number(await page.$eval('#model-time', (time) => time.dataset.milliseconds));
+      const nativeTime = runBatch(run.args).milliseconds;
+      console.log(`default run (seed 7): model time in the page ${pageTime.toFixed(1)} ms, ` +
+        `vestrel-batch ${nativeTime.toFixed(1)} ms, ratio ${(pageTime / nativeTime).toFixed(2)}`);
+    }
+    native.cleanUp();
+  });
+}
+
+test('the page files and their sizes', () => {
+  const sizes = readdirSync(SITE).map((name) => [name, statSync(join(SITE, name)).size]);
+  for (const [name, size] of sizes) console.log(`${name.padEnd(16)} ${String(size).padStart(8)} bytes`);
+  console.log(`${'all'.padEnd(16)} ${String(sizes.reduce((sum, [, size]) => sum + size, 0)).padStart(8)} bytes`);
+  assert.ok(sizes.some(([name]) => name === 'index.html'), 'index.html at the root');
+});
