@@ -104,7 +104,7 @@ function start() {
   if ($('seed').value.trim() === '') $('seed').value = drawSeed();
   const settings = settingsFromControls($('seed').value.trim());
   run = { settings, size: sizeOf(settings), populations: [], round: 0, frames: 0, files: null };
-  $('link').href = $('link').textContent = linkQuery(settings);
+  $('link').href = $('link').textContent = new URL(linkQuery(settings), window.location.href).href;
   $('log').textContent = '';
   $('round').textContent = $('iteration').textContent = '';
   clearCounters();

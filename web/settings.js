@@ -97,9 +97,10 @@ export function readLink(search) {
   return { settings, start };
 }
 
-// The query of a link to `settings`: those away from the defaults, and the seed.
+// The query of a link to `settings`: those away from the defaults, and the
+// seed; the colons of shares stay readable.
 export function linkQuery(settings) {
-  const query = new URLSearchParams();
-  for (const [name, value] of settings) if (DEFAULTS[name] !== value) query.append(name, value);
-  return `?${query}`;
+  const away = settings.filter(([name, value]) => DEFAULTS[name] !== value);
+  const encode = (text) => encodeURIComponent(text).replaceAll('%3A', ':');
+  return `?${away.map(([name, value]) => `${encode(name)}=${encode(value)}`).join('&')}`;
 }

@@ -47,7 +47,9 @@ TEST(NumberText, ReadFixedDecimalByStrtodIsFromChars) {
     double fast = -1, slow = -1;
     const bool read = ReadFixedDecimal(text, fast);
     EXPECT_EQ(ReadFixedDecimalByStrtod(text, slow), read) << '"' << text << '"';
-    if (read) EXPECT_EQ(ToChars(slow), ToChars(fast)) << text;
+    if (read) {
+      EXPECT_EQ(ToChars(slow), ToChars(fast)) << text;
+    }
   }
 }
 

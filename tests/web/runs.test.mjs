@@ -87,15 +87,38 @@ for (const run of CASES) {
     const differing = shown.data.findIndex((byte, i) => i % 4 !== 3 && byte !== drawn.data[i]);
     assert.equal(differing, -1, `map pixel ${Math.floor(differing / 4) % shown.width}, ${Math.floor(differing / 4 / shown.width)}`);
 
-    if (run.name === 'default') {
-      const pageTime = Number(await page.$eval('#model-time', (time) => time.dataset.milliseconds));
-      const nativeTime = runBatch(run.args).milliseconds;
-      console.log(`default run (seed 7): model time in the page ${pageTime.toFixed(1)} ms, ` +
-        `vestrel-batch ${nativeTime.toFixed(1)} ms, ratio ${(pageTime / nativeTime).toFixed(2)}`);
+    // The page's link to the run plays it again.
+    if (run.controls) {
+      const link = new URL(await page.$eval('#link', (a) => a.href));
+      const again = await browser.open(`${link.search}&start=1`);
+      assert.equal(await settled(again.page), 'finished');
+      assert.equal(await again.page.$eval('#log', (log) => log.textContent), native.stdout, `log of ${link.search}`);
+      assert.deepEqual(await again.page.$$eval('input:checked', (inputs) => inputs.map((i) => `${i.name || i.id}=${i.value}`)),
+        await page.$$eval('input:checked', (inputs) => inputs.map((i) => `${i.name || i.id}=${i.value}`)), 'controls from the link');
     }
     native.cleanUp();
   });
 }
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Printed, never held to a limit: the machine may be busy.
+test('the speed of a default run, in the page and in vestrel-batch', async () => {
+  const { page } = await browser.open('?seed=7&start=1');
+  const times = [];
+  for (let run = 0; run < 4; ++run) {
+    if (run > 0) await page.click('#start');
+    assert.equal(await settled(page), 'finished');
+    times.push(Number(await page.$eval('#model-time', (time) => time.dataset.milliseconds)));
+  }
+  const native = median(Array.from({ length: 5 }, () => runBatch(['--seed', '7']).milliseconds));
+  const warm = median(times.slice(1));
+  console.log(`default run, seed 7: the page's model time ${times[0].toFixed(1)} ms on the first run (the browser ` +
+    `still compiling), ${warm.toFixed(1)} ms the median of the next 3; vestrel-batch ${native.toFixed(1)} ms, the ` +
+    `median of 5 processes (start included); page / native ${(times[0] / native).toFixed(2)} first, ` +
+    `${(warm / native).toFixed(2)} after`);
+  assert.ok(times.every((time) => time > 0));
+});
 
 test('the page files and their sizes', () => {
   const sizes = readdirSync(SITE).map((name) => [name, statSync(join(SITE, name)).size]);
