@@ -120,7 +120,7 @@ function stop() {
   startWorker();
 }
 
-let linkStarts = false;
+let link = null; // the link's settings while the worker checks them, and whether it starts the run
 let presetsShown = false;
 
 // The first worker sets the page up; one started after a stop has nothing to add.
@@ -143,10 +143,8 @@ function onReady({ helpLines, presets }) {
 // reaches the controls.
 function applyLink() {
   try {
-    const { settings, start: startNow } = readLink(window.location.search);
-    linkStarts = startNow;
-    worker.postMessage({ kind: 'check', settings });
-    run = { linkSettings: settings };
+    link = readLink(window.location.search);
+    worker.postMessage({ kind: 'check', settings: link.settings });
   } catch (error) {
     showMessage(error.message);
     setState('refused', 'The link was not used.');
@@ -159,17 +157,17 @@ function onChecked({ error }) {
     setState('refused', 'The link was not used.');
     return;
   }
-  showSettings(run.linkSettings);
+  showSettings(link.settings);
   setState('idle', 'Ready.');
-  if (linkStarts) start();
+  if (link.start) start();
 }
 
 function download(name, blob) {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(blob);
-  link.download = name;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  const anchor = document.createElement('a');
+  anchor.href = URL.createObjectURL(blob);
+  anchor.download = name;
+  anchor.click();
+  setTimeout(() => URL.revokeObjectURL(anchor.href), 10000);
 }
 
 function fileName(what) {

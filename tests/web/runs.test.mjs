@@ -100,6 +100,30 @@ for (const run of CASES) {
   });
 }
 
+test('a long run leaves the page answering, stops at once, and the next run plays', async () => {
+  const { page } = await browser.open('?seed=1&size=600&distance=nb&update=sync&start=1');
+  await page.waitForFunction(() => Number(document.getElementById('round').textContent) >= 2, { timeout: 60000 });
+  await page.click('#help-button');
+  assert.equal(await page.$eval('#help', (help) => help.hidden), false, 'help opens while the run plays');
+  assert.match(await page.$eval('#help-text', (help) => help.textContent), /---  End of Help  ---$/);
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+  await page.click('#stop');
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'stopped');
+  const log = await page.$eval('#log', (element) => element.textContent);
+  assert.doesNotMatch(log, /Normal End of Job/);
+  assert.equal(await page.$eval('#download-lattice', (button) => button.disabled), true, 'no final lattice');
+  await new Promise((wait) => setTimeout(wait, 500));
+  assert.equal(await page.$eval('#log', (element) => element.textContent), log, 'nothing more comes of it');
+
+  await page.$eval('#size', (input) => { input.value = '20'; });
+  await page.$eval('#rings', (input) => { input.value = '5'; });
+  await page.click('#start');
+  assert.equal(await settled(page), 'finished');
+  const native = runBatch(['--seed', '1', '--size', '20', '--rings', '5', '--distance', 'nb', '--sync']);
+  assert.equal(await page.$eval('#log', (element) => element.textContent), native.stdout);
+  native.cleanUp();
+});
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // Printed, never held to a limit: the machine may be busy.
