@@ -21,9 +21,12 @@ build_web() {
 install_web_test_tools() {
   install_missing "${WEB_TEST_PACKAGES[@]}"
   command -v npm >/dev/null || install_missing npm
-  local modules="$ROOT/tests/web/node_modules"
-  if [ ! -f "$modules/.package-lock.json" ] || ! cmp -s "$ROOT/tests/web/package-lock.json" "$modules/.package-lock.json"; then
-    say "Installing the browser tests' npm packages"
-    (cd "$ROOT/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  local lock="$ROOT/tests/web/package-lock.json" installed="$ROOT/tests/web/node_modules/.installed-lock.json"
+  if cmp -s "$lock" "$installed"; then
+    say "The browser tests' npm packages are installed"
+    return
   fi
+  say "Installing the browser tests' npm packages"
+  (cd "$ROOT/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  cp "$lock" "$installed"
 }

@@ -41,6 +41,7 @@ export async function openBrowser() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
   });
   const address = `http://127.0.0.1:${server.address().port}/`;
+  const folders = [];
   return {
     address,
     // A page at the site's address with `query`, its downloads going to a fresh folder.
@@ -48,6 +49,7 @@ export async function openBrowser() {
       const page = await browser.newPage();
       await page.setViewport({ width: 760, height: 1100, deviceScaleFactor: 1 });
       const downloads = mkdtempSync(join(tmpdir(), 'vestrel-downloads-'));
+      folders.push(downloads);
       const cdp = await page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
       const errors = [];
@@ -58,6 +60,7 @@ export async function openBrowser() {
     async close() {
       await browser.close();
       server.close();
+      for (const folder of folders) rmSync(folder, { recursive: true, force: true });
     },
   };
 }

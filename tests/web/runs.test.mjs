@@ -54,8 +54,9 @@ async function mapScreenshot(page) {
 }
 
 for (const run of CASES) {
-  test(`the page plays the runner's run: ${run.name}`, async () => {
+  test(`the page plays the runner's run: ${run.name}`, async (t) => {
     const native = runBatch(run.args, { '--csv': 'rounds.csv', '--final': 'final.txt', '--png': 'pictures' });
+    t.after(native.cleanUp);
     assert.equal(native.status, 0, native.stderr);
     const opened = await browser.open(run.link ?? '');
     const { page } = opened;
@@ -96,7 +97,6 @@ for (const run of CASES) {
       assert.deepEqual(await again.page.$$eval('input:checked', (inputs) => inputs.map((i) => `${i.name || i.id}=${i.value}`)),
         await page.$$eval('input:checked', (inputs) => inputs.map((i) => `${i.name || i.id}=${i.value}`)), 'controls from the link');
     }
-    native.cleanUp();
   });
 }
 
@@ -135,12 +135,18 @@ test('the speed of a default run, in the page and in vestrel-batch', async () =>
     assert.equal(await settled(page), 'finished');
     times.push(Number(await page.$eval('#model-time', (time) => time.dataset.milliseconds)));
   }
-  const native = median(Array.from({ length: 5 }, () => runBatch(['--seed', '7']).milliseconds));
+  const processes = (args) => median(Array.from({ length: 5 }, () => {
+    const native = runBatch(args);
+    native.cleanUp();
+    return native.milliseconds;
+  }));
+  const native = processes(['--seed', '7']);
+  const start = processes(['--version']);
   const warm = median(times.slice(1));
   console.log(`default run, seed 7: the page's model time ${times[0].toFixed(1)} ms on the first run (the browser ` +
     `still compiling), ${warm.toFixed(1)} ms the median of the next 3; vestrel-batch ${native.toFixed(1)} ms, the ` +
-    `median of 5 processes (start included); page / native ${(times[0] / native).toFixed(2)} first, ` +
-    `${(warm / native).toFixed(2)} after`);
+    `median of 5 processes (of which ${start.toFixed(1)} ms a process's start, as --version takes); ` +
+    `page / native ${(times[0] / native).toFixed(2)} first, ${(warm / native).toFixed(2)} after`);
   assert.ok(times.every((time) => time > 0));
 });
 
