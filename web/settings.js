@@ -61,7 +61,9 @@ function choose(group, value, setting = group) {
     item.value = value;
     item.dataset.setting = setting;
     label.append(item, value);
-    items[0].closest('fieldset').append(label);
+    const fieldset = items[0].closest('fieldset');
+    fieldset.append(label);
+    fieldset.scrollTop = fieldset.scrollHeight; // the new item, last, in sight
   }
   item.checked = true;
 }

@@ -29,6 +29,11 @@ const CASES = [
     args: ['--seed', '3', '--size', '120x80', '--fraction', '--rounds', '150'],
     controls: { seed: '3', size: '120x80', summation: false, rounds: '150' },
   },
+  {
+    name: 'shares and an exponent the window lacks, narrow, without self, 30 rounds',
+    args: ['--seed', '9', '--shares', '7:3', '--distance', '1.5', '--narrow', '--remove-self', '--rounds', '30'],
+    link: '?seed=9&shares=7:3&distance=1.5&scope=narrow&self=off&rounds=30&start=1',
+  },
 ];
 
 let browser;
