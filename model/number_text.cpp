@@ -49,7 +49,10 @@ std::string ShortestTextByPrintf(double value) {
   if (exponent < 0) {
     fixed.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
   } else if (count <= exponent + 1) {
-    fixed.append(digits).append(static_cast<std::size_t>(exponent + 1 - count), '0');
+    // A whole number: all its digits, as %f writes them (not the shortest digits padded with zeros).
+    fixed.resize(static_cast<std::size_t>(exponent) + 2);  // the digits and the terminating null
+    std::snprintf(fixed.data(), fixed.size(), "%.0f", std::abs(value));
+    fixed.pop_back();
   } else {
     const auto point = static_cast<std::size_t>(exponent) + 1;
     fixed.append(digits, 0, point).append(".").append(digits, point);
