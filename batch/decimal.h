@@ -33,13 +33,4 @@ inline bool WholeNumberAbove(std::string_view text, std::uint64_t most) {
   return error == std::errc::result_out_of_range || value > most;
 }
 
-// `text`, digits with at most one '.' among them ("8", "1.5", ".5"), as the
-// nearest double; false for anything else.
-inline bool ReadPlainDecimal(std::string_view text, double& value) {
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return false;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-  return error == std::errc() && stop == end;
-}
-
 }  // namespace vestrel

@@ -1,9 +1,8 @@
 #include "batch/run_tables.h"
 
-#include <charconv>
-
 #include "batch/reports.h"
 #include "batch/version.h"
+#include "model/number_text.h"
 
 namespace vestrel {
 namespace {
@@ -112,10 +111,7 @@ std::string CellText(const Cell& cell) {
   struct Text {
     std::string operator()(std::int64_t value) const { return std::to_string(value); }
     std::string operator()(std::uint64_t value) const { return std::to_string(value); }
-    std::string operator()(double value) const {
-      char text[32];
-      return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-    }
+    std::string operator()(double value) const { return ShortestText(value); }
     std::string operator()(const std::string& value) const { return value; }
     std::string operator()(const std::optional<std::int64_t>& value) const {
       return value ? std::to_string(*value) : std::string();

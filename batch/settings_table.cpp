@@ -9,6 +9,7 @@
 #include "batch/decimal.h"
 #include "batch/shares.h"
 #include "model/input_error.h"
+#include "model/number_text.h"
 #include "model/presets.h"
 
 namespace vestrel {
@@ -40,7 +41,7 @@ std::vector<std::string> PresetNames() {
 DistanceLaw LawNamed(std::string_view name) {
   if (name == DistanceLaw::Nearest().Name()) return DistanceLaw::Nearest();
   double exponent = 0.0;
-  if (!ReadPlainDecimal(name, exponent) || !std::isfinite(exponent))
+  if (!ReadFixedDecimal(name, exponent) || !std::isfinite(exponent))
     throw InputError("--distance: '" + std::string(name) + "' is neither nb nor an exponent such as 2 or 1.5");
   return DistanceLaw::Power(exponent);
 }
@@ -255,7 +256,7 @@ const Setting* FindSetting(std::string_view name) {
 }
 
 bool Gives(const std::vector<GivenSetting>& given, std::string_view name) {
-  return std::ranges::any_of(given, [&](const GivenSetting& g) { return g.setting->name == name; });
+  return std::any_of(given.begin(), given.end(), [&](const GivenSetting& g) { return g.setting->name == name; });
 }
 
 Grid GridOf(const std::vector<GivenSetting>& given, const ModelParams& base) {
@@ -263,7 +264,7 @@ Grid GridOf(const std::vector<GivenSetting>& given, const ModelParams& base) {
   for (const GivenSetting& g : given) {
     // The later of two that set the same thing is refused.
     for (const GivenSetting* earlier = given.data(); earlier != &g; ++earlier)
-      if (earlier->setting == g.setting || std::ranges::any_of(g.setting->excludes, [&](std::string_view name) {
+      if (earlier->setting == g.setting || std::any_of(g.setting->excludes.begin(), g.setting->excludes.end(), [&](std::string_view name) {
             return name == earlier->setting->name;
           }))
         throw InputError("--" + g.name + " excludes --" + earlier->name);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/input_error.h"
+#include "model/number_text.h"
 
 namespace vestrel {
 namespace {
@@ -75,9 +76,7 @@ void UseShares(ModelParams& params, std::string_view flag, std::string_view text
 std::string SharesText(const ModelParams& params) {
   std::string text;
   for (int k = 0; k < params.opinionCount; ++k) {
-    char number[32];
-    const auto end = std::to_chars(number, number + sizeof number, params.shares[static_cast<std::size_t>(k)]).ptr;
-    text.append(k == 0 ? "" : ":").append(number, end);
+    text.append(k == 0 ? "" : ":").append(ShortestText(params.shares[static_cast<std::size_t>(k)]));
   }
   return text;
 }

@@ -1,7 +1,8 @@
 #include "model/distance_law.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "model/number_text.h"
 
 namespace vestrel {
 namespace {
@@ -91,9 +92,7 @@ double DistanceLaw::Raised(double base) const {
 
 std::string DistanceLaw::Name() const {
   if (IsNearest()) return "nb";
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, exponent_).ptr;
-  return std::string(text, end);
+  return ShortestText(exponent_);
 }
 
 }  // namespace vestrel

@@ -97,7 +97,8 @@ std::vector<std::int32_t> ClusterLabels(const LatticeGrid& lattice, bool torus) 
   const std::int32_t cells = lattice.CellCount();
   std::vector<std::int32_t> labels(static_cast<std::size_t>(cells));
   if (cells == 0) return labels;
-  const auto entry = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(cells));
+  // Left uninitialised, as Build writes every entry (std::make_unique_for_overwrite, where the library has it).
+  const std::unique_ptr<std::int32_t[]> entry(new std::int32_t[static_cast<std::size_t>(cells)]);
   Build(lattice, torus, entry.get());
   // Row by row, each cell takes its root's label, the root getting the next
   // one when the cell is its cluster's first. A labelled entry holds

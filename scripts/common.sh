@@ -30,6 +30,12 @@ TEST_PACKAGES=(
   python3-pytest python3-distributed python3-matplotlib python3-pil python3-scipy
 )
 
+# The web page: Debian's Emscripten builds it; its tests drive Debian's
+# chromium with puppeteer-core from npm (tests/web/package-lock.json), run
+# by Node.js. (npm comes with Node.js from some sources; Debian packs it apart.)
+WEB_PACKAGES=(emscripten)
+WEB_TEST_PACKAGES=(chromium nodejs)
+
 say() { printf '==> %s\n' "$*"; }
 
 # install_missing PACKAGE...

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
-#   scripts/test.sh             the normal build, in build/, then the Windows build
-#                               in build-win/ under Wine (scripts/windows.sh)
+#   scripts/test.sh             the web page in build-web/ (scripts/web.sh), the normal
+#                               build in build/ with the page's browser tests, then the
+#                               Windows build in build-win/ under Wine (scripts/windows.sh)
 #   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/,
 #                               then a minute of fuzzing each parser (scripts/fuzz.sh)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/web.sh"
 
 install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 if [ "${1:-}" = "--sanitize" ]; then
@@ -16,6 +18,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   dir=build
+  # Built first, so that configuring build/ finds the page and adds its tests.
+  build_web
+  install_web_test_tools
   build "$dir" -DVESTREL_WERROR=ON -DVESTREL_BUILD_TESTS=ON -DVESTREL_BUILD_BENCHMARKS=ON
 fi
 say "Running the tests in $dir"

@@ -8,8 +8,8 @@
 // between two integers (then ties-to-even depends on s). Within a binade the
 // sum therefore grows by the same integer number of ulps at every step.
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vestrel {
@@ -23,12 +23,16 @@ struct SplitDouble {
   // Only for positive normal doubles, or zero.
   static SplitDouble Of(double value) {
     if (value == 0.0) return {};
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);  // std::bit_cast, which not every library of ours has
     return {(bits & kFraction) | kHidden, static_cast<int>(bits >> 52) - 1075};
   }
   double Value() const {
     if (mantissa == 0) return 0.0;
-    return std::bit_cast<double>((static_cast<std::uint64_t>(exponent + 1075) << 52) | (mantissa & kFraction));
+    const std::uint64_t bits = (static_cast<std::uint64_t>(exponent + 1075) << 52) | (mantissa & kFraction);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
   }
 
   static constexpr std::uint64_t kHidden = 1ull << 52;

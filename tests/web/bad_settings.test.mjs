@@ -1,0 +1,87 @@
+// Settings no run can play, in the link or in the fields, leave the page
+// working with one clear message: the runner's own for the same value.
+// What comes from outside is shown as text, never run as markup.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { openBrowser, runBatch, settled } from './harness.mjs';
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser?.close(); });
+
+// The runner's message for `args`, which it must refuse.
+function runnerMessage(args) {
+  const native = runBatch(args);
+  native.cleanUp();
+  assert.equal(native.status, 2, `vestrel-batch ${args.join(' ')} should refuse`);
+  return native.stderr.replace(/^vestrel-batch: /, '').trimEnd();
+}
+
+const message = (page) => page.$eval('#message', (m) => m.textContent);
+
+// A link's bad value, and the runner's arguments with the same value.
+const LINKS = [
+  { query: '?distance=far&start=1', args: ['--distance', 'far'] },
+  { query: '?size=0', args: ['--size', '0'] },
+  { query: '?size=50x&seed=1', args: ['--size', '50x'] },
+  { query: '?edge=maybe&start=1', args: ['--edge', 'maybe'] },
+  { query: '?rings=25&start=1', args: ['--rings', '25'] },
+  { query: '?seed=18446744073709551616&start=1', args: ['--seed', '18446744073709551616'] },
+  { query: '?shares=1:0&start=1', args: ['--shares', '1:0'] },
+  { query: '?distance=2,4&start=1', args: null }, // a list the runner would sweep
+];
+
+for (const { query, args } of LINKS) {
+  test(`a link with ${query} says what is wrong and starts nothing`, async () => {
+    const { page, errors } = await browser.open(query);
+    assert.equal(await settled(page, ['refused']), 'refused');
+    const shown = await message(page);
+    if (args) assert.equal(shown, `The link: ${runnerMessage(args)}`);
+    else assert.match(shown, /^The link: the page plays one run/);
+    assert.equal(await page.$eval('#log', (log) => log.textContent), '');
+    assert.equal(await page.$eval('#start', (start) => start.disabled), false, 'Start still works');
+    assert.deepEqual(errors, []);
+  });
+}
+
+test('a link that names no setting, or one twice, says so', async () => {
+  for (const [query, pattern] of [['?colour=red', /'colour' is not a setting/], ['?seed=1&seed=2', /names 'seed' twice/],
+    ['?start=yes', /start=yes is neither 1 nor 0/]]) {
+    const { page } = await browser.open(query);
+    await settled(page, ['refused']);
+    assert.match(await message(page), pattern);
+  }
+});
+
+test('markup in a link is shown as text and never made into elements', async () => {
+  const hostile = '<img src=x onerror="document.title=1">';
+  const { page } = await browser.open(`?distance=${encodeURIComponent(hostile)}`);
+  await settled(page, ['refused']);
+  assert.equal(await message(page), `The link: ${runnerMessage(['--distance', hostile])}`);
+  assert.equal(await page.$$eval('img', (images) => images.length), 0);
+  assert.equal(await page.title(), 'Vestrel');
+});
+
+test('bad fields give the runner\'s message, and mended fields play', async () => {
+  const { page } = await browser.open();
+  await settled(page, ['idle']);
+  const cases = [
+    ['size', 'ten', ['--size', 'ten']],
+    ['size', '4097x4097', ['--size', '4097x4097']],
+    ['rings', '0', ['--rings', '0']],
+    ['seed', '-3', ['--seed=-3']],
+  ];
+  for (const [field, value, args] of cases) {
+    await page.click(`#${field}`, { count: 3 });
+    await page.type(`#${field}`, value);
+    await page.click('#start');
+    assert.equal(await settled(page, ['refused']), 'refused');
+    assert.equal(await message(page), runnerMessage(args), `${field} ${value}`);
+    await page.$eval(`#${field}`, (input) => { input.value = ''; });
+  }
+  await page.type('#size', '30');
+  await page.type('#rings', '6');
+  await page.click('#start');
+  assert.equal(await settled(page), 'finished');
+  assert.equal(await message(page), '');
+});

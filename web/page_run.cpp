@@ -1,0 +1,141 @@
+// The page's side of the model: settings read as vestrel-batch reads its
+// flags (the same table, the same messages), one run played by the runner's
+// own code with the runner's seed, each round handed to the page as it ends.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "batch/lattice_file.h"
+#include "batch/run_tables.h"
+#include "batch/settings_table.h"
+#include "batch/sweep_plan.h"
+#include "model/input_error.h"
+#include "model/presets.h"
+#include "window/help_text.h"
+
+namespace vestrel {
+namespace {
+
+using emscripten::val;
+
+// `settings`: [name, value] pairs, each name a setting of the runner's
+// (its flag without "--") or "seed".
+SweepPlan PlanOf(const val& settings) {
+  SweepPlan plan;
+  std::vector<GivenSetting> given;
+  for (const val& pair : emscripten::vecFromJSArray<val>(settings)) {
+    const auto name = pair[0].as<std::string>();
+    const auto value = pair[1].as<std::string>();
+    if (name == "seed") {
+      for (const SweepOption& option : SweepOptions())
+        if (name == option.name) option.apply(plan, value);
+    } else if (const Setting* setting = FindSetting(name)) {
+      given.push_back({setting, value, name});
+    } else {
+      throw InputError("'" + name + "' is not a setting");
+    }
+  }
+  plan.grid = GridOf(given);
+  if (plan.TotalRuns() != 1) throw InputError("the page plays one run: give each setting one value, not a list");
+  CheckPoints(plan, plan.Range(), true, "");
+  return plan;
+}
+
+// What is wrong with `settings`, or "" when a run can play them.
+std::string CheckSettings(const val& settings) {
+  try {
+    PlanOf(settings);
+    return "";
+  } catch (const InputError& e) {
+    return e.what();
+  }
+}
+
+// Hands each round to `onRound(round, changes, populations, lattice, lines)`:
+// the lattice row by row from the top, and the log lines written since the
+// last round.
+class PageWatch final : public RunWatch {
+ public:
+  PageWatch(val onRound, std::ostringstream& log) : onRound_(std::move(onRound)), log_(log) {}
+
+  void RoundEnded(const LatticeGrid& lattice, const RunRecord& record) override {
+    rows_.resize(static_cast<std::size_t>(lattice.CellCount()));
+    for (int y = 1; y <= lattice.Height(); ++y)
+      for (int x = 1; x <= lattice.Width(); ++x) rows_[static_cast<std::size_t>(lattice.IndexOf(x, y) - 1)] = lattice[x][y];
+    const RoundRecord& round = record.series.back();
+    val populations = val::array();
+    for (int k = 1; k <= record.params.opinionCount; ++k) populations.call<void>("push", round.population[k]);
+    onRound_(record.rounds, round.changes, populations, val(emscripten::typed_memory_view(rows_.size(), rows_.data())),
+             TakeLines());
+  }
+  void Finished(const RunRecord&) override {}
+
+  // The log lines written since the last call.
+  val TakeLines() {
+    val lines = val::array();
+    std::istringstream written(log_.str());
+    for (std::string line; std::getline(written, line);) lines.call<void>("push", line);
+    log_.str("");
+    return lines;
+  }
+
+ private:
+  val onRound_;
+  std::ostringstream& log_;
+  std::vector<std::uint8_t> rows_;
+};
+
+// Plays the run `settings` name; returns its last log lines and the files
+// vestrel-batch writes for it: the --csv table and the --final lattice; or,
+// for settings no run can play, the error that says why.
+val PlayPageRun(const val& settings, val onRound) {
+  val result = val::object();
+  SweepPlan plan;
+  try {
+    plan = PlanOf(settings);
+    // The page draws a seed when none is given, so that every run can be replayed.
+    if (!plan.seed) throw InputError("--seed: the page plays a run only with a seed");
+  } catch (const InputError& e) {
+    result.set("error", std::string(e.what()));
+    return result;
+  }
+  std::ostringstream log;
+  PageWatch watch(std::move(onRound), log);
+  RunExtras extras;
+  extras.watches = {&watch};
+  const ModelParams point = plan.PointOf(1);
+  RunRecord record = PlayRun(point, plan.SeedOf(*plan.seed, 1, point), nullptr, &log, false, {}, extras);
+  record.baseSeed = *plan.seed;
+  const std::vector<TableColumn> columns = RoundsColumns(false);
+  result.set("lines", watch.TakeLines());
+  result.set("csv", CsvHeader(columns) + CsvRows(columns, 1, record, true));
+  result.set("lattice", FormatLattice(record.finalLattice));
+  return result;
+}
+
+val HelpLines() {
+  val lines = val::array();
+  for (const char* line : kHelpLines) lines.call<void>("push", std::string(line));
+  return lines;
+}
+
+val PresetNames() {
+  val names = val::array();
+  for (const Preset& preset : kPresets) names.call<void>("push", std::string(preset.name));
+  return names;
+}
+
+}  // namespace
+}  // namespace vestrel
+
+EMSCRIPTEN_BINDINGS(vestrel) {
+  emscripten::function("checkSettings", &vestrel::CheckSettings);
+  emscripten::function("playRun", &vestrel::PlayPageRun);
+  emscripten::function("helpLines", &vestrel::HelpLines);
+  emscripten::function("presetNames", &vestrel::PresetNames);
+}
