@@ -22,10 +22,7 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
                          wanted.opinionCount == neighbourhood_.opinionCount && wanted.rings == neighbourhood_.rings &&
                          source.Width() == mirror_.Width() && source.Height() == mirror_.Height();
   neighbourhood_ = wanted;
-  if (!sameResults) {
-    weights_ = RingWeights(wanted);
-    ringWords_.assign(std::max(wanted.rings, 1) + 1, 0);
-  }
+  if (!sameResults) weights_ = RingWeights(wanted);
   if (!weights_.AllNormal()) {  // the ring scan serves such weights
     nearest_ = false;
     counts_.Clear();
@@ -72,12 +69,12 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
 
 void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tally) {
   if (nearest_) return nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
-  const StoredResults::Record& record = CurrentRecord(x, y, true);
+  const StoredResults::Record& record = CurrentRecord(x, y, true, ringWords_);
   std::copy_n(record.influence, neighbourhood_.opinionCount, influence + 1);
   std::copy_n(record.tally, neighbourhood_.opinionCount, tally + 1);
 }
 
-const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool needSums) {
+const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool needSums, RingScratch& scratch) {
   StoredResults::Record& record = results_.At(x, y);
   // A leader settled early is found again faster than it is checked
   // against more than a few changes.
@@ -90,10 +87,11 @@ const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool n
   std::int32_t tally[kMaxOpinions + 1];
   LeaderMask early = 0;
   int ringsRead = 0;
+  if (scratch.size() <= static_cast<std::size_t>(neighbourhood_.rings)) scratch.resize(neighbourhood_.rings + 1);
   counts_.Visit([&](const auto& counts) {
     using Counts = std::decay_t<decltype(counts)>;
     using Word = typename Counts::Word;
-    std::uint64_t* rings = ringWords_.data();
+    std::uint64_t* rings = scratch.data();
     const int X = x + counts.Pad(), Y = y + counts.Pad();
     if (!needSums && neighbourhood_.accumulative) {
       const auto readRing = [&](int d) {

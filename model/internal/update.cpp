@@ -1,7 +1,6 @@
 #include "model/internal/update.h"
 
 #include "model/internal/influence.h"
-#include "model/internal/leaders.h"
 
 namespace vestrel {
 
@@ -11,8 +10,11 @@ Opinion ChooseOpinion(const double* influence, int count, Random& rng) {
 
 void UpdateCell(ModelState& state, const Neighbourhood& neighbourhood, bool synchronous, RunState& run) {
   const LatticeGrid& source = SourceLattice(state, synchronous);
-  const Opinion chosen = PickLeader(LeadersAt(state, neighbourhood, source, run.CellX, run.CellY), state.Rng);
+  AdoptLeader(state, LeadersAt(state, neighbourhood, source, run.CellX, run.CellY), synchronous, run);
+}
 
+void AdoptLeader(ModelState& state, LeaderMask leaders, bool synchronous, RunState& run) {
+  const Opinion chosen = PickLeader(leaders, state.Rng);
   Opinion& cell = state.Lattice[run.CellX][run.CellY];
   if (cell != chosen) {
     run.Changes += 1;

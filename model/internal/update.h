@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
 #include "model/run_state.h"
 #include "model/state.h"
@@ -10,6 +11,9 @@ namespace vestrel {
 // exact ties are broken uniformly at random. Counts a change into
 // run.Changes when the opinion differs from the one the cell held.
 void UpdateCell(ModelState& state, const Neighbourhood& neighbourhood, bool synchronous, RunState& run);
+
+// UpdateCell with the cell's leaders already worked out.
+void AdoptLeader(ModelState& state, LeaderMask leaders, bool synchronous, RunState& run);
 
 // The opinion UpdateCell picks from influences 1..count: the largest, a tie
 // settled by one random draw among the tied opinions in increasing order.

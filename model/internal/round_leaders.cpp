@@ -1,0 +1,144 @@
+#include "model/internal/round_leaders.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+
+#include "model/internal/influence.h"
+#include "model/internal/thread_support.h"
+
+#if VESTREL_THREADS
+#include <system_error>
+#include <thread>
+#endif
+
+namespace vestrel {
+namespace {
+
+// The round's start, shared by its threads: one prepares the snapshot and
+// the kernel, then all take stretches of cells until none is left.
+class RoundStart {
+ public:
+  RoundStart(ModelState& state, const Neighbourhood& neighbourhood, int threads, std::vector<LeaderMask>& leaders)
+      : state_(state), neighbourhood_(neighbourhood), threads_(threads), leaders_(leaders) {}
+
+  void Prepare() {
+    state_.Snapshot = state_.Lattice;
+    SyncInfluence(state_, neighbourhood_, state_.Snapshot);
+    kernel_ = KernelServes(state_);
+    cells_ = state_.Snapshot.CellCount();
+    leaders_.resize(static_cast<std::size_t>(cells_) + 1);
+    // Several stretches a thread, so that one slower stretch does not hold
+    // up the round, and few cells of a literal ring scan, which may take long
+    // over each, so that a poll does not wait.
+    stretch_ = std::clamp(cells_ / (8 * threads_), 1, kernel_ ? 4096 : 16);
+    Open();
+  }
+
+  // Takes stretches of cells, in index order (the order of the kernel's
+  // stored results), once prepared; calls `poll` after each, when given.
+  void FindLeaders(const std::function<void()>* poll) {
+    WaitUntilOpen();
+    const LatticeGrid& source = state_.Snapshot;
+    InfluenceKernel::RingScratch scratch;
+    while (!stopped_.load(std::memory_order_relaxed)) {
+      const int first = next_.fetch_add(stretch_, std::memory_order_relaxed);
+      if (first > cells_) return;
+      for (int s = first, last = std::min(cells_, first + stretch_ - 1); s <= last; ++s) {
+        const int x = source.XOf(s), y = source.YOf(s);
+        leaders_[s] = kernel_ ? state_.Kernel->LeadersAt(x, y, scratch)
+                              : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
+      }
+      if (poll != nullptr) (*poll)();
+    }
+  }
+
+  // A helper's part: its failure stops the others and is kept for Rethrow.
+  void Help(bool prepare) {
+    try {
+      if (prepare) Prepare();
+      FindLeaders(nullptr);
+    } catch (...) {
+      const std::lock_guard lock(errorMutex_);
+      if (!error_) error_ = std::current_exception();
+      Stop();
+    }
+  }
+
+  // Lets every thread leave at its next stretch, or at once if not yet prepared.
+  void Stop() {
+    stopped_ = true;
+    Open();
+  }
+
+  void RethrowHelpersError() {
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  void Open() {
+    open_.store(true, std::memory_order_release);
+#if VESTREL_THREADS
+    open_.notify_all();
+#endif
+  }
+  void WaitUntilOpen() {
+#if VESTREL_THREADS
+    open_.wait(false, std::memory_order_acquire);
+#endif
+  }
+
+  ModelState& state_;
+  const Neighbourhood& neighbourhood_;
+  const int threads_;
+  std::vector<LeaderMask>& leaders_;
+  bool kernel_ = false;  // set by Prepare, with the two below
+  int cells_ = 0;
+  int stretch_ = 1;
+  std::atomic<bool> open_ = false;  // prepared, or stopped
+  std::atomic<bool> stopped_ = false;
+  std::atomic<int> next_ = 1;  // the first cell of the next stretch
+  std::mutex errorMutex_;
+  std::exception_ptr error_;  // a helper's failure
+};
+
+}  // namespace
+
+void StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
+                           std::vector<LeaderMask>& leaders, const std::function<void()>& alongside,
+                           const std::function<void()>& poll) {
+  threads = std::clamp(threads, 1, std::max(state.Lattice.CellCount(), 1));
+  RoundStart start(state, neighbourhood, threads, leaders);
+#if VESTREL_THREADS
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<std::size_t>(threads - 1));
+  for (int i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back([&start, prepare = i == 1] { start.Help(prepare); });
+    } catch (const std::system_error&) {
+      break;  // a thread that cannot start leaves its share to the others
+    }
+  }
+  const auto joinHelpers = [&] {
+    for (std::thread& helper : helpers) helper.join();
+  };
+  try {
+    alongside();
+    if (helpers.empty()) start.Prepare();
+    start.FindLeaders(&poll);
+  } catch (...) {
+    start.Stop();
+    joinHelpers();
+    throw;
+  }
+  joinHelpers();
+  start.RethrowHelpersError();
+#else
+  alongside();
+  start.Prepare();
+  start.FindLeaders(&poll);
+#endif
+}
+
+}  // namespace vestrel
