@@ -125,6 +125,7 @@ void StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood
   };
   try {
     alongside();
+    poll();  // at least once a round, however the stretches fall
     if (helpers.empty()) start.Prepare();
     start.FindLeaders(&poll);
   } catch (...) {
@@ -136,6 +137,7 @@ void StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood
   start.RethrowHelpersError();
 #else
   alongside();
+  poll();
   start.Prepare();
   start.FindLeaders(&poll);
 #endif

@@ -20,9 +20,9 @@ namespace vestrel {
 // writes leaders[s] for every cell index s, on `threads` threads, the
 // calling one among them. Meanwhile `alongside` runs on the calling thread,
 // which then joins the others; it must touch none of that (the visiting
-// order is drawn there). Calls `poll` on the calling thread between
-// stretches of cells. What any of it throws stops the threads and is thrown
-// from here.
+// order is drawn there). Calls `poll` on the calling thread after that and
+// between stretches of cells. What any of it throws stops the threads and is
+// thrown from here.
 void StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
                            std::vector<LeaderMask>& leaders, const std::function<void()>& alongside,
                            const std::function<void()>& poll);
