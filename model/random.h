@@ -26,9 +26,13 @@ class Random {
   // Most pairs come from blocks of outputs generated several stretches of
   // the stream side by side (FillBlock), which one generator's serial
   // chain cannot do; a block is made only when the draws will take all of
-  // it.
-  template <typename Use>
-  void ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use);
+  // it. `ahead`, when given, hears the draws of a block some dozens of
+  // draws before `use` does, so that it can fetch what `use` will touch.
+  struct NothingAhead {
+    void operator()(std::uint32_t) const {}
+  };
+  template <typename Use, typename Ahead = NothingAhead>
+  void ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use, Ahead&& ahead = {});
   // 32 random bits: the two halves of one 64-bit output in turn, high first,
   // which halves the generator's cost for bounded draws.
   std::uint32_t Next32() {
@@ -110,8 +114,8 @@ struct Random::DrawBlock {
   bool redraws;  // whether any value of the block is rejected
 };
 
-template <typename Use>
-void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use) {
+template <typename Use, typename Ahead>
+void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use, Ahead&& ahead) {
   // Below(n) rejects a value whose product with n has a low half below
   // this, and draws again.
   const std::uint32_t threshold = (0u - n) % n;
@@ -150,8 +154,16 @@ void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use) {
     }
     // Every value is a draw: pairs are whole outputs, or, after a spare
     // half, the low half of one output and the high half of the next.
+    constexpr int kAhead = 32;  // outputs between `ahead` and `use`: about a memory access's worth
     for (int lane = 0; lane < DrawBlock::kLanes; ++lane)
       for (int step = 0; step < DrawBlock::kSteps; ++step) {
+        // The output kAhead on, in this lane or at the start of the next.
+        const int later = step + kAhead < DrawBlock::kSteps ? (step + kAhead) * DrawBlock::kLanes + lane
+                                                            : (step + kAhead - DrawBlock::kSteps) * DrawBlock::kLanes + lane + 1;
+        if (lane + 1 < DrawBlock::kLanes || step + kAhead < DrawBlock::kSteps) {
+          ahead(static_cast<std::uint32_t>(block.draws[later]));
+          ahead(static_cast<std::uint32_t>(block.draws[later] >> 32));
+        }
         const std::uint64_t drawn = block.draws[step * DrawBlock::kLanes + lane];
         if (pending) {
           use(first, static_cast<std::uint32_t>(drawn));

@@ -2,6 +2,7 @@
 
 #include "model/initial.h"
 #include "model/internal/influence.h"
+#include "model/internal/prefetch.h"
 #include "model/internal/round_end.h"
 #include "model/internal/round_leaders.h"
 #include "model/internal/update.h"
@@ -65,13 +66,13 @@ void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood) {
 }
 
 void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood) {
-  StartSynchronousRound(
+  run_.Changes += StartSynchronousRound(
       state_, neighbourhood, state_.Threads, roundLeaders_, [this] { ShuffleOrder(); }, [this] { view_.Busy(); });
   const int cells = state_.Lattice.CellCount();
   for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
     const int s = run_.VisitOrder[run_.Iteration];
     LocateCell(s);
-    AdoptLeader(state_, roundLeaders_[s], true, run_);
+    if (Tied(roundLeaders_[s])) AdoptLeader(state_, roundLeaders_[s], true, run_);
   }
 }
 
@@ -87,8 +88,16 @@ void RunDriver::ShuffleOrder() {
   order.resize(static_cast<std::size_t>(cells) + 1);
   for (int i = 1; i <= cells; ++i) order[i] = i;
   std::int32_t* visit = order.data();
-  state_.Rng.ForEachPairBelow(static_cast<std::uint32_t>(cells), std::int64_t{10} * cells,
-                              [visit](std::uint32_t a, std::uint32_t b) { std::swap(visit[1 + a], visit[1 + b]); });
+  const auto swap = [visit](std::uint32_t a, std::uint32_t b) { std::swap(visit[1 + a], visit[1 + b]); };
+  const auto n = static_cast<std::uint32_t>(cells);
+  // An order larger than the processor's caches is prefetched, or each
+  // swap waits for memory; a smaller one is not worth the instructions.
+  constexpr int kCachedCells = 65536;
+  if (cells <= kCachedCells)
+    state_.Rng.ForEachPairBelow(n, std::int64_t{10} * cells, swap);
+  else
+    state_.Rng.ForEachPairBelow(n, std::int64_t{10} * cells, swap,
+                                [visit](std::uint32_t a) { PrefetchForWrite(visit + 1 + a); });
 }
 
 void RunDriver::LocateCell(int s) {

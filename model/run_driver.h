@@ -44,9 +44,9 @@ class RunDriver {
   void BeginRound();
   // The updates in the visiting order, each reading the live lattice.
   void PlayAsynchronousUpdates(const Neighbourhood& neighbourhood);
-  // The round-start copy and every agent's leaders from it, on
-  // state.Threads threads while the visiting order is drawn, then the
-  // updates in that order.
+  // The round-start copy, every agent's leaders from it and the agents with
+  // one leader updated, on state.Threads threads while the visiting order
+  // is drawn; then the tied agents' updates in that order.
   void PlaySynchronousUpdates(const Neighbourhood& neighbourhood);
   // A fresh random visiting order: 10 passes of width x height random swaps.
   void ShuffleOrder();

@@ -22,7 +22,10 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
                          wanted.opinionCount == neighbourhood_.opinionCount && wanted.rings == neighbourhood_.rings &&
                          source.Width() == mirror_.Width() && source.Height() == mirror_.Height();
   neighbourhood_ = wanted;
-  if (!sameResults) weights_ = RingWeights(wanted);
+  if (!sameResults) {
+    weights_ = RingWeights(wanted);
+    ringWords_.assign(std::max(wanted.rings, 1) + 1, 0);
+  }
   if (!weights_.AllNormal()) {  // the ring scan serves such weights
     nearest_ = false;
     counts_.Clear();
@@ -87,7 +90,6 @@ const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool n
   std::int32_t tally[kMaxOpinions + 1];
   LeaderMask early = 0;
   int ringsRead = 0;
-  if (scratch.size() <= static_cast<std::size_t>(neighbourhood_.rings)) scratch.resize(neighbourhood_.rings + 1);
   counts_.Visit([&](const auto& counts) {
     using Counts = std::decay_t<decltype(counts)>;
     using Word = typename Counts::Word;

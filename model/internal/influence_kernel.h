@@ -49,8 +49,10 @@ class InfluenceKernel {
   // (x, y), exactly as the ring scan would from a zeroed influence table.
   void Compute(int x, int y, double* influence, std::int32_t* tally);
   // Work space for computing a result: index d holds ring d's lanes around
-  // the cell. Sized as needed.
+  // the cell.
   using RingScratch = std::vector<std::uint64_t>;
+  // One for the neighbourhood tracked now.
+  RingScratch NewScratch() const { return RingScratch(ringWords_.size()); }
 
   // The opinions with the largest of those influences (Leaders), without
   // the sums themselves when a stored result or the nearest table has them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <exception>
 #include <mutex>
 
@@ -41,18 +42,28 @@ class RoundStart {
   void FindLeaders(const std::function<void()>* poll) {
     WaitUntilOpen();
     const LatticeGrid& source = state_.Snapshot;
-    InfluenceKernel::RingScratch scratch;
+    InfluenceKernel::RingScratch scratch = state_.Kernel->NewScratch();
+    int changes = 0;
     while (!stopped_.load(std::memory_order_relaxed)) {
       const int first = next_.fetch_add(stretch_, std::memory_order_relaxed);
-      if (first > cells_) return;
+      if (first > cells_) break;
       for (int s = first, last = std::min(cells_, first + stretch_ - 1); s <= last; ++s) {
         const int x = source.XOf(s), y = source.YOf(s);
-        leaders_[s] = kernel_ ? state_.Kernel->LeadersAt(x, y, scratch)
-                              : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
+        const LeaderMask leaders = kernel_ ? state_.Kernel->LeadersAt(x, y, scratch)
+                                           : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
+        leaders_[s] = leaders;
+        if (Tied(leaders)) continue;
+        const auto leader = static_cast<Opinion>(std::countr_zero(leaders) + 1);
+        Opinion& cell = state_.Lattice[x][y];
+        changes += cell != leader;
+        cell = leader;
       }
       if (poll != nullptr) (*poll)();
     }
+    changes_ += changes;
   }
+
+  int Changes() const { return changes_; }
 
   // A helper's part: its failure stops the others and is kept for Rethrow.
   void Help(bool prepare) {
@@ -99,13 +110,14 @@ class RoundStart {
   std::atomic<bool> open_ = false;  // prepared, or stopped
   std::atomic<bool> stopped_ = false;
   std::atomic<int> next_ = 1;  // the first cell of the next stretch
+  std::atomic<int> changes_ = 0;
   std::mutex errorMutex_;
   std::exception_ptr error_;  // a helper's failure
 };
 
 }  // namespace
 
-void StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
+int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
                            std::vector<LeaderMask>& leaders, const std::function<void()>& alongside,
                            const std::function<void()>& poll) {
   threads = std::clamp(threads, 1, std::max(state.Lattice.CellCount(), 1));
@@ -141,6 +153,7 @@ void StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood
   start.Prepare();
   start.FindLeaders(&poll);
 #endif
+  return start.Changes();
 }
 
 }  // namespace vestrel

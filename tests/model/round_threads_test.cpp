@@ -92,10 +92,11 @@ TEST_P(SplitRound, EveryRoundIsTheOneThreadRunsOnAnyThreads) {
   }
 }
 
-// A round's start on several threads: the snapshot, and each cell's leaders
-// as the literal ring scan finds them one by one, ties included; the
-// visiting order's work runs meanwhile.
-TEST_P(SplitRound, RoundStartLeadersAreTheRingScansOnAnyThreads) {
+// A round's start on several threads: the snapshot; each cell's leaders as
+// the literal ring scan finds them one by one, ties included; every cell
+// with one leader holding it, and the tied ones left as they were for the
+// draws; the visiting order's work run meanwhile.
+TEST_P(SplitRound, RoundStartIsTheRingScansOnAnyThreads) {
   const SyncCase& c = GetParam();
   const ModelParams params = ParamsOf(c);
   const Neighbourhood neighbourhood = Neighbourhood::Of(params);
@@ -105,19 +106,27 @@ TEST_P(SplitRound, RoundStartLeadersAreTheRingScansOnAnyThreads) {
     state.Rng = Random::Seeded(5);
     state.Method = c.method;
     DefaultValues(state, params, view);
+    const LatticeGrid start = state.Lattice;
     std::vector<LeaderMask> leaders;
     bool drewOrder = false;
-    StartSynchronousRound(state, neighbourhood, threads, leaders, [&] { drewOrder = true; }, [] {});
+    const int changes =
+        StartSynchronousRound(state, neighbourhood, threads, leaders, [&] { drewOrder = true; }, [] {});
     EXPECT_TRUE(drewOrder);
-    ASSERT_EQ(state.Snapshot, state.Lattice);
-    ASSERT_EQ(leaders.size(), static_cast<std::size_t>(state.Lattice.CellCount()) + 1);
-    int tied = 0;
-    for (int s = 1; s <= state.Lattice.CellCount(); ++s) {
-      const int x = state.Lattice.XOf(s), y = state.Lattice.YOf(s);
-      ASSERT_EQ(leaders[s], RingScanLeadersAt(state, neighbourhood, state.Lattice, x, y))
-          << "cell " << x << "," << y << ", " << threads << " threads";
-      tied += std::popcount(leaders[s]) > 1;
+    ASSERT_EQ(state.Snapshot, start);
+    ASSERT_EQ(leaders.size(), static_cast<std::size_t>(start.CellCount()) + 1);
+    int tied = 0, changed = 0;
+    for (int s = 1; s <= start.CellCount(); ++s) {
+      const int x = start.XOf(s), y = start.YOf(s);
+      const std::string where = "cell " + std::to_string(x) + "," + std::to_string(y) + ", " +
+                                std::to_string(threads) + " threads";
+      ASSERT_EQ(leaders[s], RingScanLeadersAt(state, neighbourhood, start, x, y)) << where;
+      const bool tie = std::popcount(leaders[s]) > 1;
+      tied += tie;
+      const Opinion now = state.Lattice[x][y];
+      ASSERT_EQ(now, tie ? start[x][y] : std::countr_zero(leaders[s]) + 1) << where;
+      changed += now != start[x][y];
     }
+    EXPECT_EQ(changes, changed) << threads << " threads";
     EXPECT_EQ(tied > 0, c.ties) << tied << " cells tied";
   }
 }
