@@ -17,13 +17,45 @@
 namespace vestrel {
 namespace {
 
-// The round's start, shared by its threads: one prepares the snapshot and
-// the kernel, then all take stretches of cells until none is left.
+// The round's start, shared by its threads: the first to come prepares the
+// snapshot and the kernel (so no thread waits for one that has yet to be
+// scheduled), then all take stretches of cells until none is left.
 class RoundStart {
  public:
   RoundStart(ModelState& state, const Neighbourhood& neighbourhood, int threads, std::vector<LeaderMask>& leaders)
       : state_(state), neighbourhood_(neighbourhood), threads_(threads), leaders_(leaders) {}
 
+  // A thread's part of the round; `poll` as in FindLeaders.
+  void Work(const std::function<void()>* poll) {
+    if (!claimed_.exchange(true)) Prepare();
+    FindLeaders(poll);
+  }
+
+  // A helper's part: its failure stops the others and is kept for
+  // RethrowHelpersError.
+  void Help() {
+    try {
+      Work(nullptr);
+    } catch (...) {
+      const std::lock_guard lock(errorMutex_);
+      if (!error_) error_ = std::current_exception();
+      Stop();
+    }
+  }
+
+  // Lets every thread leave at its next stretch, or at once if not yet prepared.
+  void Stop() {
+    stopped_ = true;
+    Open();
+  }
+
+  void RethrowHelpersError() {
+    if (error_) std::rethrow_exception(error_);
+  }
+
+  int Changes() const { return changes_; }
+
+ private:
   void Prepare() {
     state_.Snapshot = state_.Lattice;
     SyncInfluence(state_, neighbourhood_, state_.Snapshot);
@@ -41,6 +73,7 @@ class RoundStart {
   // stored results), once prepared; calls `poll` after each, when given.
   void FindLeaders(const std::function<void()>* poll) {
     WaitUntilOpen();
+    if (stopped_) return;  // perhaps before anything was prepared
     const LatticeGrid& source = state_.Snapshot;
     InfluenceKernel::RingScratch scratch = state_.Kernel->NewScratch();
     int changes = 0;
@@ -63,31 +96,6 @@ class RoundStart {
     changes_ += changes;
   }
 
-  int Changes() const { return changes_; }
-
-  // A helper's part: its failure stops the others and is kept for Rethrow.
-  void Help(bool prepare) {
-    try {
-      if (prepare) Prepare();
-      FindLeaders(nullptr);
-    } catch (...) {
-      const std::lock_guard lock(errorMutex_);
-      if (!error_) error_ = std::current_exception();
-      Stop();
-    }
-  }
-
-  // Lets every thread leave at its next stretch, or at once if not yet prepared.
-  void Stop() {
-    stopped_ = true;
-    Open();
-  }
-
-  void RethrowHelpersError() {
-    if (error_) std::rethrow_exception(error_);
-  }
-
- private:
   void Open() {
     open_.store(true, std::memory_order_release);
 #if VESTREL_THREADS
@@ -107,7 +115,8 @@ class RoundStart {
   bool kernel_ = false;  // set by Prepare, with the two below
   int cells_ = 0;
   int stretch_ = 1;
-  std::atomic<bool> open_ = false;  // prepared, or stopped
+  std::atomic<bool> claimed_ = false;  // a thread prepares
+  std::atomic<bool> open_ = false;     // prepared, or stopped
   std::atomic<bool> stopped_ = false;
   std::atomic<int> next_ = 1;  // the first cell of the next stretch
   std::atomic<int> changes_ = 0;
@@ -127,7 +136,7 @@ int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood,
   helpers.reserve(static_cast<std::size_t>(threads - 1));
   for (int i = 1; i < threads; ++i) {
     try {
-      helpers.emplace_back([&start, prepare = i == 1] { start.Help(prepare); });
+      helpers.emplace_back([&start] { start.Help(); });
     } catch (const std::system_error&) {
       break;  // a thread that cannot start leaves its share to the others
     }
@@ -138,8 +147,7 @@ int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood,
   try {
     alongside();
     poll();  // at least once a round, however the stretches fall
-    if (helpers.empty()) start.Prepare();
-    start.FindLeaders(&poll);
+    start.Work(&poll);
   } catch (...) {
     start.Stop();
     joinHelpers();
@@ -150,8 +158,7 @@ int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood,
 #else
   alongside();
   poll();
-  start.Prepare();
-  start.FindLeaders(&poll);
+  start.Work(&poll);
 #endif
   return start.Changes();
 }

@@ -36,15 +36,14 @@ struct SyncCase {
 void PrintTo(const SyncCase& c, std::ostream* out) { *out << c.name; }
 
 ModelParams ParamsOf(const SyncCase& c) {
-  ModelParams p;
-  p.width = c.width;
-  p.height = c.height;
-  p.bounded = c.bounded;
-  p.distance = c.distance;
-  p.rings = c.rings;
-  p.selfActs = c.selfActs;
-  p.synchronous = true;
-  p.roundLimit = 8;
+  ModelParams p{.width = c.width,
+                .height = c.height,
+                .rings = c.rings,
+                .distance = c.distance,
+                .bounded = c.bounded,
+                .selfActs = c.selfActs,
+                .synchronous = true,
+                .roundLimit = 8};
   UsePreset(p, kPresets[c.preset]);
   return p;
 }
