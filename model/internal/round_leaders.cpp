@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 
@@ -97,15 +98,15 @@ class RoundStart {
   }
 
   void Open() {
-    open_.store(true, std::memory_order_release);
-#if VESTREL_THREADS
-    open_.notify_all();
-#endif
+    {
+      const std::lock_guard lock(openMutex_);
+      open_ = true;
+    }
+    opened_.notify_all();
   }
   void WaitUntilOpen() {
-#if VESTREL_THREADS
-    open_.wait(false, std::memory_order_acquire);
-#endif
+    std::unique_lock lock(openMutex_);
+    opened_.wait(lock, [this] { return open_; });
   }
 
   ModelState& state_;
@@ -116,7 +117,9 @@ class RoundStart {
   int cells_ = 0;
   int stretch_ = 1;
   std::atomic<bool> claimed_ = false;  // a thread prepares
-  std::atomic<bool> open_ = false;     // prepared, or stopped
+  std::mutex openMutex_;
+  std::condition_variable opened_;
+  bool open_ = false;  // prepared, or stopped
   std::atomic<bool> stopped_ = false;
   std::atomic<int> next_ = 1;  // the first cell of the next stretch
   std::atomic<int> changes_ = 0;
