@@ -162,8 +162,7 @@ void SyncNearestRound(benchmark::State& bench, Method method) {
 BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncFreshRound)
     ->ArgNames({"side", "threads"})
-    ->Args({1000, 1})
-    ->Args({1000, 2})
+    ->ArgsProduct({{100, 200, 1000}, {1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
