@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 #include "batch/decimal.h"
 #include "batch/parallel_runs.h"
@@ -18,10 +17,7 @@ std::uint64_t SweepPlan::SeedOf(std::uint64_t base, int run, const ModelParams& 
   return RunSeed(base, point, (run - 1) % runs + 1, paired);
 }
 
-int SweepPlan::Jobs() const {
-  if (jobs > 0) return jobs;
-  return std::min(kMostJobs, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-}
+int SweepPlan::Jobs() const { return jobs > 0 ? jobs : std::min(kMostJobs, HardwareThreads()); }
 
 int SweepPlan::RoundThreads(const ModelParams& point, RunRange runs) const {
   if (threads > 0) return threads;

@@ -144,8 +144,15 @@ void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use, Ah
       continue;
     }
     rng.FillBlock(n, threshold, block);
+    constexpr int kAhead = 32;  // outputs between `ahead` and `use`: about a memory access's worth
     if (block.redraws) {
       for (int k = 0; k < DrawBlock::kOutputs; ++k) {
+        if (k + kAhead < DrawBlock::kOutputs) {
+          const std::uint64_t later = block.outputs[DrawBlock::At(k + kAhead)];
+          for (const std::uint32_t value : {static_cast<std::uint32_t>(later >> 32), static_cast<std::uint32_t>(later)})
+            if (const std::uint64_t product = std::uint64_t{value} * n; static_cast<std::uint32_t>(product) >= threshold)
+              ahead(static_cast<std::uint32_t>(product >> 32));
+        }
         const std::uint64_t bits = block.outputs[DrawBlock::At(k)];
         take(static_cast<std::uint32_t>(bits >> 32));
         take(static_cast<std::uint32_t>(bits));
@@ -154,7 +161,6 @@ void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use, Ah
     }
     // Every value is a draw: pairs are whole outputs, or, after a spare
     // half, the low half of one output and the high half of the next.
-    constexpr int kAhead = 32;  // outputs between `ahead` and `use`: about a memory access's worth
     for (int lane = 0; lane < DrawBlock::kLanes; ++lane)
       for (int step = 0; step < DrawBlock::kSteps; ++step) {
         // The output kAhead on, in this lane or at the start of the next.
