@@ -45,6 +45,9 @@ class RecordingView final : public LogView {
     if (extras_.stopOnCycle && period >= 2) record.stopReasons |= kStopCycle;
     for (RunWatch* watch : extras_.watches) watch->RoundEnded(state.Lattice, record);
   }
+  void Busy() override {
+    if (poll_) poll_();
+  }
   bool HostEndsRun() override { return (record.stopReasons & kStopCycle) != 0; }
   Cycle FinalCycle() const { return cycles_.Last(); }
 
@@ -68,10 +71,11 @@ std::int32_t RunRecord::Settled() const {
 }
 
 RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
-                  bool ringScan, const std::function<void()>& poll, const RunExtras& extras) {
+                  bool ringScan, int threads, const std::function<void()>& poll, const RunExtras& extras) {
   auto state = std::make_unique<ModelState>();
   state->Rng = Random::Seeded(seed);
   if (ringScan) state->Method = ModelState::InfluenceMethod::RingScan;
+  state->Threads = threads;
   RecordingView view(*state, params, log, poll, extras);
   view.record.params = params;
   view.record.seed = seed;

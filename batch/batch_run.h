@@ -57,9 +57,12 @@ struct RunExtras {
 // Plays one whole run with a generator seeded by `seed`, from `start` instead
 // of a random lattice when given, writing the log lines to `log` when given.
 // `ringScan` plays the literal ring scan instead of the fast kernel: the
-// same results, far slower. `poll`, when given, is called at every round end
-// and every 65536 updates; what it throws abandons the run.
+// same results, far slower; synchronous rounds split over `threads`
+// threads, with the same results. `poll`, when given, is called at every
+// round end and every 65536 updates (every few thousand agents while a
+// synchronous round works out its leaders); what it throws abandons the run.
 RunRecord PlayRun(const ModelParams& settings, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
-                  bool ringScan = false, const std::function<void()>& poll = {}, const RunExtras& extras = {});
+                  bool ringScan = false, int threads = 1, const std::function<void()>& poll = {},
+                  const RunExtras& extras = {});
 
 }  // namespace vestrel

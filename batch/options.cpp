@@ -57,7 +57,7 @@ Seeds:
   the same seed at every grid point (common random numbers).
   --runs 1 --seed S with a run's settings repeats the run whose seed is S.
   With --seed, the same arguments always give the same output, whatever
-  --jobs is.
+  --jobs and --threads are.
 
 Shards (--shard K/N):
   The run list is cut into N contiguous slices in run order and only the

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 #include "batch/decimal.h"
 #include "batch/parallel_runs.h"
 #include "batch/settings_table.h"
 #include "model/input_error.h"
+#include "model/round_threads.h"
 #include "model/seeds.h"
 
 namespace vestrel {
@@ -17,9 +17,12 @@ std::uint64_t SweepPlan::SeedOf(std::uint64_t base, int run, const ModelParams& 
   return RunSeed(base, point, (run - 1) % runs + 1, paired);
 }
 
-int SweepPlan::Threads() const {
-  if (jobs > 0) return jobs;
-  return std::min(kMostJobs, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+int SweepPlan::Jobs() const { return jobs > 0 ? jobs : std::min(kMostJobs, HardwareThreads()); }
+
+int SweepPlan::RoundThreads(const ModelParams& point, RunRange runs) const {
+  if (threads > 0) return threads;
+  const int atOnce = std::max(1, std::min(Jobs(), runs.last - runs.first + 1));
+  return DefaultRoundThreads(std::int64_t{point.width} * point.height, HardwareThreads() / atOnce);
 }
 
 int SweepPlan::FewestOpinions(RunRange range) const {
@@ -49,6 +52,15 @@ const std::vector<SweepOption>& SweepOptions() {
          if (WholeNumberAbove(v, kMostJobs))
            throw InputError("--jobs: at most " + std::to_string(kMostJobs) + " runs at once, not " + std::string(v));
          plan.jobs = DecimalValue<int>("--jobs", v, 1, kMostJobs);
+       }},
+      {"threads", "T",
+       "Threads each synchronous round is split over, the same results with any number (default: the hardware "
+       "threads once the lattice is large enough, shared out between --jobs), e.g. --threads 2",
+       [](SweepPlan& plan, std::string_view v) {
+         if (WholeNumberAbove(v, kMostRoundThreads))
+           throw InputError("--threads: at most " + std::to_string(kMostRoundThreads) + " threads a run, not " +
+                            std::string(v));
+         plan.threads = DecimalValue<int>("--threads", v, 1, kMostRoundThreads);
        }},
       {"shard", "K/N", "Play only the K-th of N contiguous slices of the run list, e.g. --shard 2/3",
        [](SweepPlan& plan, std::string_view v) { plan.shard = ParseShard(std::string(v)); }},
@@ -112,7 +124,7 @@ std::uint64_t RunSeed(std::uint64_t base, const ModelParams& params, int replica
 void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const SweepHooks& hooks) {
   const LatticeGrid* start = plan.start ? &*plan.start : nullptr;
   PlayInOrder(
-      runs, plan.Threads(),
+      runs, plan.Jobs(),
       [&](int run) {
         const ModelParams point = plan.PointOf(run);
         std::vector<std::unique_ptr<RunWatch>> watches;
@@ -120,7 +132,8 @@ void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const S
         RunExtras extras{plan.stopOnCycle, plan.keepStarts, plan.observeRounds, {}};
         for (const auto& watch : watches) extras.watches.push_back(watch.get());
         std::ostream* log = plan.TotalRuns() == 1 ? hooks.log : nullptr;  // one stream takes one run's lines
-        RunRecord record = PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan, hooks.poll, extras);
+        RunRecord record = PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan,
+                                   plan.RoundThreads(point, runs), hooks.poll, extras);
         record.baseSeed = base;
         return record;
       },

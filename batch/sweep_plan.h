@@ -35,6 +35,7 @@ struct SweepPlan {
   bool ringScan = false;              // play the literal ring scan instead of the kernel
   Shard shard;
   int jobs = 0;                      // runs played at once; 0: one per hardware thread
+  int threads = 0;                   // threads a synchronous run's rounds split over; 0: DefaultRoundThreads
   std::optional<LatticeGrid> start;  // every run's start instead of a random lattice
   bool keepStarts = false;           // each run's record keeps its start lattice
   bool observeRounds = false;        // each run's record keeps every round's spatial observables
@@ -49,8 +50,12 @@ struct SweepPlan {
   std::uint64_t SeedOf(std::uint64_t base, int run, const ModelParams& point) const;
   // The runs the shard plays.
   RunRange Range() const { return ShardRange(TotalRuns(), shard); }
-  // The threads that play runs at once.
-  int Threads() const;
+  // The runs played at once.
+  int Jobs() const;
+  // The threads each synchronous round of `point`, one of `runs`, splits
+  // over: by default the hardware threads shared out between the runs
+  // played at once, so that together they ask for no more.
+  int RoundThreads(const ModelParams& point, RunRange runs) const;
   // The fewest opinions among the points of `runs`: a start lattice must suit every run.
   int FewestOpinions(RunRange runs) const;
   // The lattice size of every point of `runs`, when they share one.

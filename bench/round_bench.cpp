@@ -1,7 +1,8 @@
 // One round with the default settings, for the literal ring scan and for the
 // model's kernel, from a fresh random start and from a settled lattice, on
-// the window's 50 x 50 lattice and, for the kernel, on larger ones; and a
-// synchronous nearest-neighbour round that changes every agent.
+// the window's 50 x 50 lattice and, for the kernel, on larger ones; a
+// synchronous nearest-neighbour round that changes every agent; and fresh
+// synchronous rounds on one thread and on two.
 // Reported as time per round and as time per cell update (per_update).
 //
 // Rounds are played by the model's own run loop and timed through its hook:
@@ -96,6 +97,20 @@ void FreshLargeRound(benchmark::State& bench) {
   TimeFreshRound(bench, Method::Kernel, static_cast<int>(bench.range(0)));
 }
 
+// The first two synchronous rounds from fresh random default starts of a
+// side x side lattice, split over `threads` threads.
+void SyncFreshRound(benchmark::State& bench) {
+  const int side = static_cast<int>(bench.range(0));
+  ModelParams params;
+  params.width = params.height = side;
+  params.synchronous = true;
+  auto state = StateFor(Method::Kernel);
+  state->Threads = static_cast<int>(bench.range(1));
+  RoundTimer timer(bench, [](const ModelState&, const RunState&) { return true; }, 2);
+  PlayTimed(timer, [&] { return timer.Done(); }, *state, params);
+  ReportPerUpdate(bench, side * side);
+}
+
 // A round from the lattice a default run settles on, which changes nothing
 // and ends the run: every update finds its stored result of the round
 // before.
@@ -145,6 +160,11 @@ void SyncNearestRound(benchmark::State& bench, Method method) {
 }
 
 BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SyncFreshRound)
+    ->ArgNames({"side", "threads"})
+    ->ArgsProduct({{100, 200, 1000}, {1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // draws on every platform and compiler.
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace vestrel {
 
@@ -26,9 +27,13 @@ class Random {
   // Most pairs come from blocks of outputs generated several stretches of
   // the stream side by side (FillBlock), which one generator's serial
   // chain cannot do; a block is made only when the draws will take all of
-  // it.
-  template <typename Use>
-  void ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use);
+  // it. `ahead`, when given, hears the draws of a block some dozens of
+  // draws before `use` does, so that it can fetch what `use` will touch.
+  struct NothingAhead {
+    void operator()(std::uint32_t) const {}
+  };
+  template <typename Use, typename Ahead = NothingAhead>
+  void ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use, Ahead&& ahead = {});
   // 32 random bits: the two halves of one 64-bit output in turn, high first,
   // which halves the generator's cost for bounded draws.
   std::uint32_t Next32() {
@@ -110,8 +115,8 @@ struct Random::DrawBlock {
   bool redraws;  // whether any value of the block is rejected
 };
 
-template <typename Use>
-void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use) {
+template <typename Use, typename Ahead>
+void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use, Ahead&& ahead) {
   // Below(n) rejects a value whose product with n has a low half below
   // this, and draws again.
   const std::uint32_t threshold = (0u - n) % n;
@@ -140,8 +145,15 @@ void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use) {
       continue;
     }
     rng.FillBlock(n, threshold, block);
+    constexpr int kAhead = 32;  // outputs between `ahead` and `use`: about a memory access's worth
     if (block.redraws) {
       for (int k = 0; k < DrawBlock::kOutputs; ++k) {
+        if (k + kAhead < DrawBlock::kOutputs) {
+          const std::uint64_t later = block.outputs[DrawBlock::At(k + kAhead)];
+          for (const std::uint32_t value : {static_cast<std::uint32_t>(later >> 32), static_cast<std::uint32_t>(later)})
+            if (const std::uint64_t product = std::uint64_t{value} * n; static_cast<std::uint32_t>(product) >= threshold)
+              ahead(static_cast<std::uint32_t>(product >> 32));
+        }
         const std::uint64_t bits = block.outputs[DrawBlock::At(k)];
         take(static_cast<std::uint32_t>(bits >> 32));
         take(static_cast<std::uint32_t>(bits));
@@ -152,6 +164,13 @@ void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use) {
     // half, the low half of one output and the high half of the next.
     for (int lane = 0; lane < DrawBlock::kLanes; ++lane)
       for (int step = 0; step < DrawBlock::kSteps; ++step) {
+        // The output kAhead on, in this lane or at the start of the next.
+        const int later = step + kAhead < DrawBlock::kSteps ? (step + kAhead) * DrawBlock::kLanes + lane
+                                                            : (step + kAhead - DrawBlock::kSteps) * DrawBlock::kLanes + lane + 1;
+        if (lane + 1 < DrawBlock::kLanes || step + kAhead < DrawBlock::kSteps) {
+          ahead(static_cast<std::uint32_t>(block.draws[later]));
+          ahead(static_cast<std::uint32_t>(block.draws[later] >> 32));
+        }
         const std::uint64_t drawn = block.draws[step * DrawBlock::kLanes + lane];
         if (pending) {
           use(first, static_cast<std::uint32_t>(drawn));

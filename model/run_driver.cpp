@@ -2,7 +2,9 @@
 
 #include "model/initial.h"
 #include "model/internal/influence.h"
+#include "model/internal/prefetch.h"
 #include "model/internal/round_end.h"
+#include "model/internal/round_leaders.h"
 #include "model/internal/update.h"
 #include "model/log_lines.h"
 
@@ -41,29 +43,43 @@ void RunDriver::InitRun() {
 }
 
 void RunDriver::PlayRound(const Neighbourhood& neighbourhood) {
-  BeginRound(neighbourhood);
+  BeginRound();
+  if (params_.synchronous)
+    PlaySynchronousUpdates(neighbourhood);
+  else
+    PlayAsynchronousUpdates(neighbourhood);
+  run_.Iteration = state_.Lattice.CellCount();
+  EndRound(state_, params_.synchronous, run_, view_);
+  CheckStop(state_, run_, view_);
+}
+
+void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood) {
+  ShuffleOrder();
   const int cells = state_.Lattice.CellCount();
   constexpr int kLookAhead = 8;  // cells whose stored results are fetched ahead
   for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
     if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
     LocateCell(run_.VisitOrder[run_.Iteration]);
-    UpdateCell(state_, neighbourhood, params_.synchronous, run_);
-    if (!params_.synchronous) view_.DrawCell(run_.CellX, run_.CellY);
+    UpdateCell(state_, neighbourhood, false, run_);
+    view_.DrawCell(run_.CellX, run_.CellY);
   }
-  run_.Iteration = cells;
-  EndRound(state_, params_.synchronous, run_, view_);
-  CheckStop(state_, run_, view_);
 }
 
-void RunDriver::BeginRound(const Neighbourhood& neighbourhood) {
+void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood) {
+  run_.Changes += StartSynchronousRound(
+      state_, neighbourhood, state_.Threads, roundLeaders_, [this] { ShuffleOrder(); }, [this] { view_.Busy(); });
+  const int cells = state_.Lattice.CellCount();
+  for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
+    const int s = run_.VisitOrder[run_.Iteration];
+    LocateCell(s);
+    if (Tied(roundLeaders_[s])) AdoptLeader(state_, roundLeaders_[s], true, run_);
+  }
+}
+
+void RunDriver::BeginRound() {
   run_.Round += 1;
   view_.ShowRound(run_.Round);
-  ShuffleOrder();
   run_.Changes = 0;
-  if (params_.synchronous) {
-    state_.Snapshot = state_.Lattice;
-    SyncInfluence(state_, neighbourhood, state_.Snapshot);
-  }
 }
 
 void RunDriver::ShuffleOrder() {
@@ -72,8 +88,16 @@ void RunDriver::ShuffleOrder() {
   order.resize(static_cast<std::size_t>(cells) + 1);
   for (int i = 1; i <= cells; ++i) order[i] = i;
   std::int32_t* visit = order.data();
-  state_.Rng.ForEachPairBelow(static_cast<std::uint32_t>(cells), std::int64_t{10} * cells,
-                              [visit](std::uint32_t a, std::uint32_t b) { std::swap(visit[1 + a], visit[1 + b]); });
+  const auto swap = [visit](std::uint32_t a, std::uint32_t b) { std::swap(visit[1 + a], visit[1 + b]); };
+  const auto n = static_cast<std::uint32_t>(cells);
+  // An order larger than the processor's caches is prefetched, or each
+  // swap waits for memory; a smaller one is not worth the instructions.
+  constexpr int kCachedCells = 65536;
+  if (cells <= kCachedCells)
+    state_.Rng.ForEachPairBelow(n, std::int64_t{10} * cells, swap);
+  else
+    state_.Rng.ForEachPairBelow(n, std::int64_t{10} * cells, swap,
+                                [visit](std::uint32_t a) { PrefetchForWrite(visit + 1 + a); });
 }
 
 void RunDriver::LocateCell(int s) {

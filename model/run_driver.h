@@ -3,6 +3,9 @@
 // until a stop test fires. The window's Start button, the headless runner,
 // the Python module and the benchmarks all play runs through this class.
 
+#include <cstdint>
+#include <vector>
+
 #include "model/params.h"
 #include "model/run_state.h"
 #include "model/run_view.h"
@@ -35,9 +38,16 @@ class RunDriver {
   // Clears the counters, builds a new random lattice, draws it, logs "0 : "
   // and counts the population.
   void InitRun();
-  // One round: BeginRound, one update per agent, EndRound and CheckStop.
+  // One round: BeginRound, a fresh visiting order, one update per agent,
+  // EndRound and CheckStop.
   void PlayRound(const Neighbourhood& neighbourhood);
-  void BeginRound(const Neighbourhood& neighbourhood);
+  void BeginRound();
+  // The updates in the visiting order, each reading the live lattice.
+  void PlayAsynchronousUpdates(const Neighbourhood& neighbourhood);
+  // The round-start copy, every agent's leaders from it and the agents with
+  // one leader updated, on state.Threads threads while the visiting order
+  // is drawn; then the tied agents' updates in that order.
+  void PlaySynchronousUpdates(const Neighbourhood& neighbourhood);
   // A fresh random visiting order: 10 passes of width x height random swaps.
   void ShuffleOrder();
   // Shows the iteration and sets CellX, CellY from cell index s.
@@ -48,6 +58,7 @@ class RunDriver {
   RunView& view_;
   RunState run_;
   const LatticeGrid* start_ = nullptr;
+  std::vector<std::uint8_t> roundLeaders_;  // a synchronous round's, by cell index: bit k - 1 for opinion k
 };
 
 }  // namespace vestrel

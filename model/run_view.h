@@ -26,6 +26,11 @@ class RunView {
   virtual void ProcessFrame() = 0;                // the empty chart frame
   virtual void DrawProcess(std::int32_t round) = 0;  // the chart column of a round, from Population
 
+  // Called every few thousand agents while a synchronous round works out
+  // every agent's leaders, before its updates play and ShowIteration is
+  // heard, so that a host can look for a stop there too.
+  virtual void Busy() {}
+
   // After each round's end and stop tests, and once after the start (round
   // 0), so a host can record what it needs; the displays above have shown
   // the round already.

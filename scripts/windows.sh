@@ -40,6 +40,7 @@ compare_with_linux() {
     "--seed 99 --rounds 40 --preset 6:2:2 --distance nb"
     "--seed 3 --runs 2 --rounds 25 --distance 2,4 --edge off,on --jobs 2"
     "--seed 4 --runs 2 --rounds 20 --size 37x61,120 --rings 9 --sync"
+    "--seed 4 --runs 2 --rounds 20 --size 37x61,120 --rings 9 --sync --threads 3"
     "--seed 5 --runs 2 --rounds 20 --size 40 --rings 9 --distance 1.5,0.1,8.25 --shares 0.55:0.45,1:1:1 --observables"
   )
   say "Comparing ${#cases[@]} seeded runs of the Linux and the Windows vestrel-batch"

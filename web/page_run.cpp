@@ -109,7 +109,7 @@ val PlayPageRun(const val& settings, val onRound) {
   RunExtras extras;
   extras.watches = {&watch};
   const ModelParams point = plan.PointOf(1);
-  RunRecord record = PlayRun(point, plan.SeedOf(*plan.seed, 1, point), nullptr, &log, false, {}, extras);
+  RunRecord record = PlayRun(point, plan.SeedOf(*plan.seed, 1, point), nullptr, &log, false, 1, {}, extras);
   record.baseSeed = *plan.seed;
   const std::vector<TableColumn> columns = RoundsColumns(false);
   result.set("lines", watch.TakeLines());

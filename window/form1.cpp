@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "model/initial.h"
+#include "model/round_threads.h"
 #include "model/run_driver.h"
 #include "window/window_params.h"
 #include "window/help_text.h"
@@ -41,6 +42,7 @@ void TForm1::PaintB1() {
 
 void TForm1::BitBtn1Click() {
   const ModelParams params = ParamsOf(CurrentSettings());
+  state_->Threads = DefaultRoundThreads(std::int64_t{params.width} * params.height, HardwareThreads());
   RunDriver(*state_, params, *this).Run();
 }
 

@@ -10,23 +10,24 @@ void ComputeInfluence(ModelState& state, const Neighbourhood& neighbourhood, con
   state.Kernel->Compute(x, y, influence.data(), state.Tally.data());
 }
 
-LeaderMask RingScanLeadersAt(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x,
-                             int y) {
+LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
+                             int x, int y) {
   InfluenceTable influence{};
-  ComputeInfluenceRingScan(state, neighbourhood, source, x, y, influence);
+  TallyTable tally{};
+  RingScan(neighbourhood, state.OpinionCount, source, x, y, influence, tally);
   return Leaders(influence.data(), state.OpinionCount);
 }
 
-void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x,
-                              int y, InfluenceTable& influence) {
+void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const LatticeGrid& source, int x, int y,
+              InfluenceTable& influence, TallyTable& tally) {
   const int width = source.Width(), height = source.Height();
   const DistanceLaw& law = neighbourhood.law;
-  for (int k = 1; k <= state.OpinionCount; ++k) state.Tally[k] = 0;
+  for (int k = 1; k <= opinionCount; ++k) tally[k] = 0;
 
   if (neighbourhood.selfActs) {
     const Opinion own = source[x][y];
     influence[own] += law.SelfWeight();
-    state.Tally[own] += 1;
+    tally[own] += 1;
   }
 
   // Side s starts at start[s] and walks by step[s]: together the four sides
@@ -50,14 +51,14 @@ void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourh
         }
         const Opinion o = source[nx][ny];
         influence[o] += weight;
-        state.Tally[o] += 1;
+        tally[o] += 1;
       }
     }
   }
 
   if (neighbourhood.accumulative) return;
-  for (int k = 1; k <= state.OpinionCount; ++k)
-    if (state.Tally[k] > 0) influence[k] /= std::sqrt(static_cast<double>(state.Tally[k]));
+  for (int k = 1; k <= opinionCount; ++k)
+    if (tally[k] > 0) influence[k] /= std::sqrt(static_cast<double>(tally[k]));
 }
 
 }  // namespace vestrel

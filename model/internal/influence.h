@@ -2,6 +2,7 @@
 // How strongly each opinion presses on one cell.
 
 #include <array>
+#include <cstdint>
 
 #include "model/internal/influence_kernel.h"
 #include "model/internal/leaders.h"
@@ -11,6 +12,7 @@
 namespace vestrel {
 
 using InfluenceTable = std::array<double, kMaxOpinions + 1>;  // entries 1..OpinionCount used
+using TallyTable = std::array<std::int32_t, kMaxOpinions + 1>;  // the same, agents counted
 
 // The lattice influences are read from: Lattice when updating
 // asynchronously, Snapshot when synchronously.
@@ -26,13 +28,20 @@ void ComputeInfluence(ModelState& state, const Neighbourhood& neighbourhood, con
                       InfluenceTable& influence);
 
 // The literal ring scan, position by position: the reference the fast kernel
-// is held to.
-void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x,
-                              int y, InfluenceTable& influence);
+// is held to. Writes tally[1..opinionCount] as ComputeInfluence writes Tally.
+void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const LatticeGrid& source, int x, int y,
+              InfluenceTable& influence, TallyTable& tally);
 
-// LeadersAt by the literal ring scan.
-LeaderMask RingScanLeadersAt(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x,
-                             int y);
+// ComputeInfluence by the literal ring scan.
+inline void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
+                                     int x, int y, InfluenceTable& influence) {
+  RingScan(neighbourhood, state.OpinionCount, source, x, y, influence, state.Tally);
+}
+
+// LeadersAt by the literal ring scan. It writes nothing outside, so threads
+// may ask at once.
+LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
+                             int x, int y);
 
 inline bool KernelServes(const ModelState& state) {
   return state.Method == ModelState::InfluenceMethod::Kernel && state.Kernel->Tracking();

@@ -72,12 +72,12 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
 
 void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tally) {
   if (nearest_) return nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
-  const StoredResults::Record& record = CurrentRecord(x, y, true);
+  const StoredResults::Record& record = CurrentRecord(x, y, true, ringWords_);
   std::copy_n(record.influence, neighbourhood_.opinionCount, influence + 1);
   std::copy_n(record.tally, neighbourhood_.opinionCount, tally + 1);
 }
 
-const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool needSums) {
+const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool needSums, RingScratch& scratch) {
   StoredResults::Record& record = results_.At(x, y);
   // A leader settled early is found again faster than it is checked
   // against more than a few changes.
@@ -93,7 +93,7 @@ const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool n
   counts_.Visit([&](const auto& counts) {
     using Counts = std::decay_t<decltype(counts)>;
     using Word = typename Counts::Word;
-    std::uint64_t* rings = ringWords_.data();
+    std::uint64_t* rings = scratch.data();
     const int X = x + counts.Pad(), Y = y + counts.Pad();
     if (!needSums && neighbourhood_.accumulative) {
       const auto readRing = [&](int d) {

@@ -48,22 +48,32 @@ class InfluenceKernel {
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
   // (x, y), exactly as the ring scan would from a zeroed influence table.
   void Compute(int x, int y, double* influence, std::int32_t* tally);
+  // Work space for computing a result: index d holds ring d's lanes around
+  // the cell.
+  using RingScratch = std::vector<std::uint64_t>;
+  // One for the neighbourhood tracked now.
+  RingScratch NewScratch() const { return RingScratch(ringWords_.size()); }
+
   // The opinions with the largest of those influences (Leaders), without
   // the sums themselves when a stored result or the nearest table has them.
-  LeaderMask LeadersAt(int x, int y) {
+  LeaderMask LeadersAt(int x, int y) { return LeadersAt(x, y, ringWords_); }
+  // The same with the caller's scratch. A cell's result is stored in that
+  // cell's record only, so while the mirror does not change, threads may
+  // ask for distinct cells at once, each with a scratch of its own.
+  LeaderMask LeadersAt(int x, int y, RingScratch& scratch) {
     if (nearest_) return nearestTable_.LeadersFor(framed_.At(x, y), framed_.Neighbours(x, y));
     // A result computed since the last change needs no check.
     const StoredResults::Record& record = results_.At(x, y);
     if (results_.Fresh(record)) return record.leaders;
-    return CurrentRecord(x, y, false).leaders;
+    return CurrentRecord(x, y, false, scratch).leaders;
   }
 
  private:
   static constexpr int kEarlyChecks = 8;  // changes a leader settled early is checked against
 
-  // The stored result of cell (x, y), computed first when stale; with
-  // `needSums`, one that holds the sums and not only the leaders.
-  const StoredResults::Record& CurrentRecord(int x, int y, bool needSums);
+  // The stored result of cell (x, y), computed first (in `scratch`) when
+  // stale; with `needSums`, one that holds the sums and not only the leaders.
+  const StoredResults::Record& CurrentRecord(int x, int y, bool needSums, RingScratch& scratch);
 
   // What the results are for, its rings cut to those that can hold an agent
   // (a bounded lattice holds none past width + height - 2); no opinions
@@ -76,7 +86,7 @@ class InfluenceKernel {
   LatticeGrid mirror_;
   RingCounts counts_;
   StoredResults results_;
-  std::vector<std::uint64_t> ringWords_;  // index d: the lanes of ring d around the cell being computed
+  RingScratch ringWords_;  // the scratch of the calling thread's updates
 };
 
 }  // namespace vestrel

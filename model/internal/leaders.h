@@ -24,11 +24,15 @@ inline LeaderMask Leaders(const double* influence, int count) {
   return leaders;
 }
 
+// Whether more than one opinion leads (tested so: popcount is a library call
+// on older processors).
+inline bool Tied(LeaderMask leaders) { return (leaders & (leaders - 1)) != 0; }
+
 // The one leader, or among tied leaders in increasing order the one a draw
 // of Below(number tied) picks; no draw without a tie.
 inline std::uint8_t PickLeader(LeaderMask leaders, Random& rng) {
   unsigned mask = leaders;
-  if ((mask & (mask - 1)) != 0) {  // a tie (tested so: popcount is a library call on older processors)
+  if (Tied(leaders)) {
     std::uint32_t tied = 0;
     for (unsigned rest = mask; rest != 0; rest &= rest - 1) ++tied;
     for (std::uint32_t skip = rng.Below(tied); skip > 0; --skip) mask &= mask - 1;

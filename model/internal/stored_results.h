@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/internal/leaders.h"
+#include "model/internal/prefetch.h"
 #include "model/lattice.h"
 
 namespace vestrel {
@@ -53,11 +54,7 @@ class StoredResults {
   // Asks the processor for the record of cell index `cell` (the lattice's
   // numbering), which will be read soon.
   void Prefetch(int cell) const {
-#if defined(__GNUC__)
-    if (!records_.empty()) __builtin_prefetch(records_.data() + cell, 1);
-#else
-    (void)cell;
-#endif
+    if (!records_.empty()) PrefetchForWrite(records_.data() + cell);
   }
 
   // Whether `record` was stored, or found unchanged, since the last change.

@@ -95,7 +95,7 @@ class Run:
         return chart_image(self.populations, chart=chart)
 
 
-def run(*, seed=None, init=None, stop_on_cycle=False, ring_scan=False, observables=False, **settings):
+def run(*, seed=None, init=None, stop_on_cycle=False, ring_scan=False, observables=False, threads=None, **settings):
     """Plays one run, as ``vestrel-batch`` with the same settings and seed.
 
     Settings are named as the runner's flags (see SETTINGS) and take its
@@ -106,10 +106,14 @@ def run(*, seed=None, init=None, stop_on_cycle=False, ring_scan=False, observabl
     ``stop_on_cycle`` ends the run when its lattice comes back with a period
     of 2 or more; ``ring_scan`` plays the literal ring scan (the same run,
     far slower); ``observables`` keeps every round's clusters and interface
-    (Run.observables). What the runner refuses raises ValueError with its
-    message.
+    (Run.observables). ``threads`` splits each synchronous round over that
+    many threads, with the same result (by default the processor's once the
+    lattice is large enough), as the runner's --threads. What the runner
+    refuses raises ValueError with its message.
     """
-    options = option_texts(seed=seed, stop_on_cycle=stop_on_cycle, ring_scan=ring_scan, observables=observables)
+    options = option_texts(
+        seed=seed, stop_on_cycle=stop_on_cycle, ring_scan=ring_scan, observables=observables, threads=threads
+    )
     planned = _vestrel.Plan(setting_texts(settings), options, init)
     if planned.total_runs != 1:
         raise ValueError(f"run() plays one run, and these lists of values make {planned.total_runs}; sweep() plays them")

@@ -17,6 +17,7 @@ def sweep(
     runs=1,
     seed=None,
     jobs=None,
+    threads=None,
     client=None,
     init=None,
     rounds_table=False,
@@ -48,8 +49,11 @@ def sweep(
     ``cycle_start`` a nullable Int64. ``paired``, ``shard`` ("2/3" or
     (2, 3)), ``stop_on_cycle`` and ``ring_scan`` are the runner's options of
     those names. ``jobs`` threads play the runs (one per processor by
-    default); with ``client``, a ``dask.distributed.Client``, the runs are
-    tasks on its cluster instead, a few runs each, with the same result.
+    default), and ``threads`` split each synchronous round as the runner's
+    --threads (by default the processors left to each job, once the
+    lattice is large enough); with ``client``, a
+    ``dask.distributed.Client``, the runs are tasks on its cluster instead,
+    a few runs each, with the same result.
     ``progress`` shows the runs done: True for a bar on standard error,
     False for none, a function to be called with (done, total), None (the
     default) for a bar on a terminal or in a notebook. Settings the runner
@@ -58,7 +62,14 @@ def sweep(
     if client is not None:
         _check_client(client)
     options = dict(
-        runs=runs, jobs=jobs, paired=paired, shard=shard, stop_on_cycle=stop_on_cycle, ring_scan=ring_scan, observables=observables
+        runs=runs,
+        jobs=jobs,
+        threads=threads,
+        paired=paired,
+        shard=shard,
+        stop_on_cycle=stop_on_cycle,
+        ring_scan=ring_scan,
+        observables=observables,
     )
     texts = setting_texts(settings)
     planned = _vestrel.Plan(texts, option_texts(seed=seed, **options), init)

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
 
 #include "batch/reports.h"
 #include "batch/settings_table.h"
 #include "model/input_error.h"
 #include "model/presets.h"
+#include "model/round_threads.h"
 
 namespace vestrel {
 namespace {
@@ -172,17 +175,43 @@ TEST(Options, AShorthandAndItsValueFormTogetherAreAnError) {
   }
 }
 
-TEST(Options, JobsShardAndQuiet) {
+TEST(Options, JobsThreadsShardAndQuiet) {
   const BatchOptions defaults = Parse({});
   EXPECT_EQ(defaults.plan.jobs, 0);
+  EXPECT_EQ(defaults.plan.threads, 0);
   EXPECT_EQ(defaults.plan.shard.count, 1);
   EXPECT_FALSE(defaults.quiet);
-  const BatchOptions options = Parse({"--jobs", "3", "--shard", "2/5", "--seed", "1", "--quiet", "--png", "p"});
+  const BatchOptions options =
+      Parse({"--jobs", "3", "--threads", "5", "--shard", "2/5", "--seed", "1", "--quiet", "--png", "p"});
   EXPECT_EQ(options.plan.jobs, 3);
+  EXPECT_EQ(options.plan.threads, 5);
   EXPECT_EQ(options.plan.shard.index, 2);
   EXPECT_EQ(options.plan.shard.count, 5);
   EXPECT_TRUE(options.quiet);
   EXPECT_EQ(options.pngDir, "p");
+}
+
+// By default a synchronous round of a large lattice takes the hardware
+// threads its run is left: all of them when it plays alone, a share when
+// --jobs plays several at once, never more between them; a small lattice
+// keeps to one. --threads is taken as given.
+TEST(Options, RoundThreadsShareTheHardwareBetweenTheRunsPlayedAtOnce) {
+  const int cores = HardwareThreads();
+  for (const int jobs : {1, 2, 3, 64})
+    for (const int runs : {1, 2, 10}) {
+      const SweepPlan plan =
+          Parse({"--size", "1000,50", "--jobs", std::to_string(jobs), "--runs", std::to_string(runs)}).plan;
+      const int atOnce = std::min(jobs, 2 * runs);  // two grid points
+      const int large = plan.RoundThreads(plan.PointOf(1), plan.Range());
+      EXPECT_GE(large, 1);
+      EXPECT_LE(large * atOnce, std::max(cores, atOnce)) << jobs << " jobs, " << runs << " runs";
+      if (atOnce == 1) {
+        EXPECT_EQ(large, cores) << "a run played alone takes every hardware thread";
+      }
+      EXPECT_EQ(plan.RoundThreads(plan.PointOf(runs + 1), plan.Range()), 1) << "50 x 50";
+    }
+  const SweepPlan given = Parse({"--size", "1000,50", "--jobs", "4", "--threads", "3"}).plan;
+  for (const int run : {1, 2}) EXPECT_EQ(given.RoundThreads(given.PointOf(run), given.Range()), 3);
 }
 
 TEST(Options, HelpExplainsEveryFlagWithAnExample) {
@@ -190,7 +219,7 @@ TEST(Options, HelpExplainsEveryFlagWithAnExample) {
   EXPECT_FALSE(Parse({"--help"}, out).has_value());
   for (const char* flag : {"--size",  "--rings", "--paired",  "--preset", "--rounds", "--distance",    "--edge",
                            "--scope", "--self",  "--model",   "--update", "--narrow", "--remove-self", "--fraction",
-                           "--sync",  "--seed",  "--runs",    "--jobs",   "--shard",  "--quiet",       "--ring-scan",
+                           "--sync",  "--seed",  "--runs",    "--jobs",   "--shard",  "--quiet",       "--ring-scan", "--threads",
                            "--init",  "--final", "--summary", "--csv",    "--png",    "--cell",        "--chart"})
     EXPECT_NE(out.str().find(std::string("e.g. ") + flag), std::string::npos) << flag;
 }

@@ -333,6 +333,18 @@ TEST(Program, JobsDoNotChangeAnyOutput) {
   for (const char* jobs : {"2", "3", "64"}) EXPECT_EQ(SweepOutputs({"--jobs", jobs}), one) << jobs << " jobs";
 }
 
+TEST(Program, ThreadsDoNotChangeAnyOutput) {
+  const auto synchronous = [](std::vector<std::string> more) {
+    more.insert(more.end(), {"--update", "sync", "--edge", "off,on"});
+    return SweepOutputs(more);
+  };
+  const auto one = synchronous({"--threads", "1", "--jobs", "1"});
+  EXPECT_EQ(Rows(one.at("s.csv")).size(), 40u);
+  for (const std::vector<std::string>& more : std::vector<std::vector<std::string>>{
+           {"--threads", "3", "--jobs", "1"}, {"--threads", "7", "--jobs", "2"}, {"--jobs", "2"}})
+    EXPECT_EQ(synchronous(more), one) << more[0] << " " << more[1];
+}
+
 // The files of shards 1..N put one after another, keeping the first header.
 std::string Concatenated(const std::vector<std::string>& files) {
   std::string text = files.front();
@@ -572,6 +584,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "--size: '16777217' is not a whole number from 1 to 16777216"},
         BadInput{"JobsBeyondAnyCount", {"--jobs", "99999999999"}, "--jobs: at most 256 runs at once, not 99999999999"},
         BadInput{"JobsNotACount", {"--jobs", "x"}, "--jobs: 'x' is not a whole number from 1 to 256"},
+        BadInput{"ZeroThreads", {"--threads", "0"}, "--threads: '0' is not a whole number from 1 to 256"},
+        BadInput{"ThreadsNotACount", {"--threads", "x"}, "--threads: 'x' is not a whole number from 1 to 256"},
+        BadInput{"TooManyThreads", {"--threads", "257"}, "--threads: at most 256 threads a run, not 257"},
+        BadInput{"ThreadsBeyondAnyCount", {"--threads", "99999999999"},
+                 "--threads: at most 256 threads a run, not 99999999999"},
         BadInput{"MovieFrameTallerThanGif", {"--movie", "@m", "--size", "1x65536", "--edge", "--rings", "1"},
                  "--movie: a frame of the 1 x 65536 lattice would be 221 x 65536 pixels, more than a GIF holds on a "
                  "side (65535); lattices at most 65315 agents wide and 65535 tall fit"},

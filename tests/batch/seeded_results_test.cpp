@@ -78,6 +78,11 @@ const Pinned kPinned[] = {
     {"--seed 4 --runs 3 --rounds 20 --preset 6:4,4:3:3 --update async,sync --paired", 12216176838315833841u, 13767507713123984951u, 1954407167199794402u, 12629404503164444857u},
     {"--seed 11 --runs 2 --rounds 15 --distance nb,0 --scope wide,narrow --self on,off --model accumulative,fraction",
      4478998660585535037u, 14999724048935997186u, 7081046393082190793u, 1315364888522978841u},
+    // Synchronous rounds split over threads are the same runs, whatever the threads.
+    {"--seed 1 --preset 4:4:1:1 --distance 2 --sync --rounds 100 --threads 3", 6118792256344122655u, 13710456343911429060u, 11349656081308068119u, 15809020775981322741u},
+    {"--seed 8 --distance nb --sync --edge --remove-self --rounds 50 --threads 7", 17044120983429124901u, 8506955606862912261u, 7072860161079016065u, 13890337928891921539u},
+    // Large enough that by default its rounds take every hardware thread.
+    {"--seed 12 --size 250x200 --sync --rounds 4", 9677457617841248444u, 12871851540508697322u, 16780694046307760485u, 10802869346218328668u},
 };
 
 class SeededResults : public testing::TestWithParam<Pinned> {};

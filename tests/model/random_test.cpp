@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace vestrel {
 namespace {
@@ -42,6 +44,33 @@ TEST(Random, PairsDrawWhatBelowsDraw) {
         EXPECT_EQ(paired.Next32(), singles.Next32()) << "n " << n << ", " << pairs << " pairs";
         EXPECT_EQ(paired.Next32(), singles.Next32()) << "n " << n << ", " << pairs << " pairs";
       }
+}
+
+// What `ahead` hears changes nothing `use` sees, and each value it hears is
+// a draw that `use` sees later.
+TEST(Random, LookingAheadHearsDrawsToComeAndChangesNone) {
+  for (std::uint32_t n : {2500u, 1000000u, 0x80000001u})
+    for (int lead : {0, 1}) {
+      Random plain = Random::Seeded(n), looking = Random::Seeded(n);
+      for (int i = 0; i < lead; ++i) EXPECT_EQ(plain.Below(n), looking.Below(n));
+      std::vector<std::uint32_t> used, usedLooking, heard;
+      plain.ForEachPairBelow(n, 20000, [&](std::uint32_t a, std::uint32_t b) { used.insert(used.end(), {a, b}); });
+      looking.ForEachPairBelow(
+          n, 20000, [&](std::uint32_t a, std::uint32_t b) { usedLooking.insert(usedLooking.end(), {a, b}); },
+          [&](std::uint32_t value) { heard.push_back(value); });
+      EXPECT_EQ(usedLooking, used) << "n " << n;
+      EXPECT_EQ(looking.Next(), plain.Next()) << "n " << n;
+      // Blocks with redraws (n near 2^31) are taken value by value, unheard.
+      if (n < 0x80000000u) {
+        EXPECT_GT(heard.size(), used.size() / 2) << "n " << n;
+      }
+      std::multiset<std::uint32_t> toCome(used.begin(), used.end());
+      for (const std::uint32_t value : heard) {
+        const auto found = toCome.find(value);
+        ASSERT_NE(found, toCome.end()) << "n " << n << ": heard " << value << ", never drawn";
+        toCome.erase(found);
+      }
+    }
 }
 
 TEST(Random, SeededGeneratorIgnoresClockReseeds) {

@@ -23,6 +23,7 @@ BAD_SETTINGS = [
     (dict(scope="wide", rings=3), ["--scope", "wide", "--rings", "3"]),
     (dict(seed=-1), ["--seed", "-1"]),
     (dict(seed=2**64), ["--seed", str(2**64)]),
+    (dict(threads=0), ["--threads", "0"]),
 ]
 
 
@@ -44,6 +45,8 @@ BAD_SWEEPS = [
     (dict(shard="4/3"), ["--shard", "4/3"]),
     (dict(shard=(0, 2)), ["--shard", "0/2"]),
     (dict(jobs=0), ["--jobs", "0"]),
+    (dict(threads=300), ["--threads", "300"]),
+    (dict(threads="two"), ["--threads", "two"]),
     (dict(runs=2**30, edge=[True, False]), ["--runs", str(2**30), "--edge", "on,off"]),
 ]
 

@@ -104,6 +104,11 @@ def test_run_takes_every_option_of_one_run():
     literal = vestrel.run(size=12, rings=3, seed=9, ring_scan=True)
     assert fast.log == literal.log
     numpy.testing.assert_array_equal(fast.final, literal.final)
+    one = vestrel.run(size=(31, 17), rings=3, update="sync", seed=9, threads=1)
+    split = vestrel.run(size=(31, 17), rings=3, update="sync", seed=9, threads=3)
+    assert split.log == one.log
+    numpy.testing.assert_array_equal(split.populations, one.populations)
+    numpy.testing.assert_array_equal(split.final, one.final)
     with pytest.raises(TypeError):
         vestrel.run(size=12, paired=True)
 

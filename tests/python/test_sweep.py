@@ -70,6 +70,15 @@ def test_rows_follow_the_run_numbers_on_any_threads():
         pandas.testing.assert_frame_equal(other, sweeps[0])
 
 
+def test_threads_split_synchronous_rounds_without_changing_the_tables():
+    settings = dict(size=[(37, 23), 40], update="sync", edge=[True, False], rings=3, runs=3, seed=11, rounds=12)
+    summary, rounds = vestrel.sweep(**settings, threads=1, jobs=1, rounds_table=True)
+    for threads, jobs in ((2, 1), (3, 2), (7, None), (None, None)):
+        other_summary, other_rounds = vestrel.sweep(**settings, threads=threads, jobs=jobs, rounds_table=True)
+        pandas.testing.assert_frame_equal(other_summary, summary)
+        pandas.testing.assert_frame_equal(other_rounds, rounds)
+
+
 def test_stop_on_cycle_ends_runs_in_a_cycle():
     summary = vestrel.sweep(distance="nb", update="sync", size=12, runs=6, seed=3, rounds=200, stop_on_cycle=True)
     cycling = summary[summary["period"] >= 2]

@@ -1,0 +1,169 @@
+#include "model/internal/round_leaders.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+
+#include "model/internal/influence.h"
+#include "model/internal/thread_support.h"
+
+#if VESTREL_THREADS
+#include <system_error>
+#include <thread>
+#endif
+
+namespace vestrel {
+namespace {
+
+// The round's start, shared by its threads: the first to come prepares the
+// snapshot and the kernel (so no thread waits for one that has yet to be
+// scheduled), then all take stretches of cells until none is left.
+class RoundStart {
+ public:
+  RoundStart(ModelState& state, const Neighbourhood& neighbourhood, int threads, std::vector<LeaderMask>& leaders)
+      : state_(state), neighbourhood_(neighbourhood), threads_(threads), leaders_(leaders) {}
+
+  // A thread's part of the round; `poll` as in FindLeaders.
+  void Work(const std::function<void()>* poll) {
+    if (!claimed_.exchange(true)) Prepare();
+    FindLeaders(poll);
+  }
+
+  // A helper's part: its failure stops the others and is kept for
+  // RethrowHelpersError.
+  void Help() {
+    try {
+      Work(nullptr);
+    } catch (...) {
+      const std::lock_guard lock(errorMutex_);
+      if (!error_) error_ = std::current_exception();
+      Stop();
+    }
+  }
+
+  // Lets every thread leave at its next stretch, or at once if not yet prepared.
+  void Stop() {
+    stopped_ = true;
+    Open();
+  }
+
+  void RethrowHelpersError() {
+    if (error_) std::rethrow_exception(error_);
+  }
+
+  int Changes() const { return changes_; }
+
+ private:
+  void Prepare() {
+    state_.Snapshot = state_.Lattice;
+    SyncInfluence(state_, neighbourhood_, state_.Snapshot);
+    kernel_ = KernelServes(state_);
+    cells_ = state_.Snapshot.CellCount();
+    leaders_.resize(static_cast<std::size_t>(cells_) + 1);
+    // Several stretches a thread, so that one slower stretch does not hold
+    // up the round, and few cells of a literal ring scan, which may take long
+    // over each, so that a poll does not wait.
+    stretch_ = std::clamp(cells_ / (8 * threads_), 1, kernel_ ? 4096 : 16);
+    Open();
+  }
+
+  // Takes stretches of cells, in index order (the order of the kernel's
+  // stored results), once prepared; calls `poll` after each, when given.
+  void FindLeaders(const std::function<void()>* poll) {
+    WaitUntilOpen();
+    if (stopped_) return;  // perhaps before anything was prepared
+    const LatticeGrid& source = state_.Snapshot;
+    InfluenceKernel::RingScratch scratch = state_.Kernel->NewScratch();
+    int changes = 0;
+    while (!stopped_.load(std::memory_order_relaxed)) {
+      const int first = next_.fetch_add(stretch_, std::memory_order_relaxed);
+      if (first > cells_) break;
+      for (int s = first, last = std::min(cells_, first + stretch_ - 1); s <= last; ++s) {
+        const int x = source.XOf(s), y = source.YOf(s);
+        const LeaderMask leaders = kernel_ ? state_.Kernel->LeadersAt(x, y, scratch)
+                                           : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
+        leaders_[s] = leaders;
+        if (Tied(leaders)) continue;
+        const auto leader = static_cast<Opinion>(std::countr_zero(leaders) + 1);
+        Opinion& cell = state_.Lattice[x][y];
+        changes += cell != leader;
+        cell = leader;
+      }
+      if (poll != nullptr) (*poll)();
+    }
+    changes_ += changes;
+  }
+
+  void Open() {
+    {
+      const std::lock_guard lock(openMutex_);
+      open_ = true;
+    }
+    opened_.notify_all();
+  }
+  void WaitUntilOpen() {
+    std::unique_lock lock(openMutex_);
+    opened_.wait(lock, [this] { return open_; });
+  }
+
+  ModelState& state_;
+  const Neighbourhood& neighbourhood_;
+  const int threads_;
+  std::vector<LeaderMask>& leaders_;
+  bool kernel_ = false;  // set by Prepare, with the two below
+  int cells_ = 0;
+  int stretch_ = 1;
+  std::atomic<bool> claimed_ = false;  // a thread prepares
+  std::mutex openMutex_;
+  std::condition_variable opened_;
+  bool open_ = false;  // prepared, or stopped
+  std::atomic<bool> stopped_ = false;
+  std::atomic<int> next_ = 1;  // the first cell of the next stretch
+  std::atomic<int> changes_ = 0;
+  std::mutex errorMutex_;
+  std::exception_ptr error_;  // a helper's failure
+};
+
+}  // namespace
+
+int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
+                           std::vector<LeaderMask>& leaders, const std::function<void()>& alongside,
+                           const std::function<void()>& poll) {
+  threads = std::clamp(threads, 1, std::max(state.Lattice.CellCount(), 1));
+  RoundStart start(state, neighbourhood, threads, leaders);
+#if VESTREL_THREADS
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<std::size_t>(threads - 1));
+  for (int i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back([&start] { start.Help(); });
+    } catch (const std::system_error&) {
+      break;  // a thread that cannot start leaves its share to the others
+    }
+  }
+  const auto joinHelpers = [&] {
+    for (std::thread& helper : helpers) helper.join();
+  };
+  try {
+    alongside();
+    poll();  // at least once a round, however the stretches fall
+    start.Work(&poll);
+  } catch (...) {
+    start.Stop();
+    joinHelpers();
+    throw;
+  }
+  joinHelpers();
+  start.RethrowHelpersError();
+#else
+  alongside();
+  poll();
+  start.Work(&poll);
+#endif
+  return start.Changes();
+}
+
+}  // namespace vestrel

@@ -1,0 +1,184 @@
+// Synchronous rounds split over threads: the leaders of a round's start and
+// whole seeded runs, round by round, are the same on any number of threads
+// as on one, whatever the lattice, the neighbourhood and the method.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/internal/round_leaders.h"
+#include "model/round_threads.h"
+#include "model/run_driver.h"
+#include "tests/model/model_fixture.h"
+
+namespace vestrel {
+namespace {
+
+using Method = ModelState::InfluenceMethod;
+
+constexpr int kThreadCounts[] = {2, 3, 7};
+
+struct SyncCase {
+  const char* name;
+  int width, height;
+  bool bounded;
+  DistanceLaw distance;
+  int rings;
+  int preset;  // index in kPresets
+  bool selfActs;
+  Method method;
+  bool ties;  // whether the start holds cells with tied leaders
+};
+void PrintTo(const SyncCase& c, std::ostream* out) { *out << c.name; }
+
+ModelParams ParamsOf(const SyncCase& c) {
+  ModelParams p{.width = c.width,
+                .height = c.height,
+                .rings = c.rings,
+                .distance = c.distance,
+                .bounded = c.bounded,
+                .selfActs = c.selfActs,
+                .synchronous = true,
+                .roundLimit = 8};
+  UsePreset(p, kPresets[c.preset]);
+  return p;
+}
+
+// Everything a run shows: its log, the lattice and population after the
+// start and every round, and where its random stream ends.
+struct Played {
+  std::vector<std::string> log;
+  std::vector<LatticeGrid> lattices;
+  std::vector<std::array<std::int32_t, kMaxOpinions + 1>> populations;
+  std::uint64_t next = 0;
+};
+
+Played Play(const SyncCase& c, int threads) {
+  ModelState state;
+  state.Rng = Random::Seeded(static_cast<std::uint64_t>(c.width * 1000 + c.height));
+  state.Method = c.method;
+  state.Threads = threads;
+  RecordingView view;
+  Played played;
+  view.onRoundEnded = [&](const ModelState& s, const RunState&) {
+    played.lattices.push_back(s.Lattice);
+    played.populations.push_back(s.Population[1]);
+  };
+  RunDriver(state, ParamsOf(c), view).Run();
+  played.log = view.log;
+  played.next = state.Rng.Next();
+  return played;
+}
+
+class SplitRound : public testing::TestWithParam<SyncCase> {};
+
+TEST_P(SplitRound, EveryRoundIsTheOneThreadRunsOnAnyThreads) {
+  const Played one = Play(GetParam(), 1);
+  ASSERT_GE(one.lattices.size(), 3u) << "the run should play at least two rounds";
+  for (const int threads : kThreadCounts) {
+    const Played split = Play(GetParam(), threads);
+    EXPECT_EQ(split.log, one.log) << threads << " threads";
+    ASSERT_EQ(split.lattices.size(), one.lattices.size()) << threads << " threads";
+    for (std::size_t round = 0; round < one.lattices.size(); ++round) {
+      EXPECT_EQ(split.lattices[round], one.lattices[round]) << "round " << round << ", " << threads << " threads";
+      EXPECT_EQ(split.populations[round], one.populations[round]) << "round " << round << ", " << threads << " threads";
+    }
+    EXPECT_EQ(split.next, one.next) << "the draws differ on " << threads << " threads";
+  }
+}
+
+// A round's start on several threads: the snapshot; each cell's leaders as
+// the literal ring scan finds them one by one, ties included; every cell
+// with one leader holding it, and the tied ones left as they were for the
+// draws; the visiting order's work run meanwhile.
+TEST_P(SplitRound, RoundStartIsTheRingScansOnAnyThreads) {
+  const SyncCase& c = GetParam();
+  const ModelParams params = ParamsOf(c);
+  const Neighbourhood neighbourhood = Neighbourhood::Of(params);
+  RecordingView view;
+  for (const int threads : {1, 2, 3, 7}) {
+    ModelState state;
+    state.Rng = Random::Seeded(5);
+    state.Method = c.method;
+    DefaultValues(state, params, view);
+    const LatticeGrid start = state.Lattice;
+    std::vector<LeaderMask> leaders;
+    bool drewOrder = false;
+    const int changes =
+        StartSynchronousRound(state, neighbourhood, threads, leaders, [&] { drewOrder = true; }, [] {});
+    EXPECT_TRUE(drewOrder);
+    ASSERT_EQ(state.Snapshot, start);
+    ASSERT_EQ(leaders.size(), static_cast<std::size_t>(start.CellCount()) + 1);
+    int tied = 0, changed = 0;
+    for (int s = 1; s <= start.CellCount(); ++s) {
+      const int x = start.XOf(s), y = start.YOf(s);
+      const std::string where = "cell " + std::to_string(x) + "," + std::to_string(y) + ", " +
+                                std::to_string(threads) + " threads";
+      ASSERT_EQ(leaders[s], RingScanLeadersAt(state, neighbourhood, start, x, y)) << where;
+      const bool tie = std::popcount(leaders[s]) > 1;
+      tied += tie;
+      const Opinion now = state.Lattice[x][y];
+      ASSERT_EQ(now, tie ? start[x][y] : std::countr_zero(leaders[s]) + 1) << where;
+      changed += now != start[x][y];
+    }
+    EXPECT_EQ(changes, changed) << threads << " threads";
+    EXPECT_EQ(tied > 0, c.ties) << tied << " cells tied";
+  }
+}
+
+const DistanceLaw kNearest = DistanceLaw::Nearest();
+const DistanceLaw kSquare = DistanceLaw::Power(2);
+const DistanceLaw kFlat = DistanceLaw::Power(0);
+const DistanceLaw kDefault = DistanceLaw::Power(4);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitRound,
+    testing::Values(
+        // name, width, height, bounded, distance, rings, preset, self, method, ties
+        SyncCase{"window_default", 50, 50, false, kDefault, 24, 0, true, Method::Kernel, false},
+        SyncCase{"rectangle_distance_2_bounded", 61, 37, true, kSquare, 9, 2, true, Method::Kernel, false},
+        SyncCase{"nearest_even_neighbourhood", 40, 30, false, kNearest, 1, 0, false, Method::Kernel, true},
+        SyncCase{"nearest_four_opinions_bounded", 33, 47, true, kNearest, 1, 5, true, Method::Kernel, true},
+        SyncCase{"flat_three_opinions", 45, 45, false, kFlat, 4, 1, false, Method::Kernel, true},
+        SyncCase{"ring_scan_distance_2", 23, 29, false, kSquare, 6, 5, false, Method::RingScan, false},
+        SyncCase{"ring_scan_nearest_bounded", 20, 20, true, kNearest, 1, 0, false, Method::RingScan, true},
+        SyncCase{"fewer_cells_than_threads", 3, 2, true, kSquare, 3, 2, false, Method::Kernel, true},
+        SyncCase{"one_row", 64, 1, true, kFlat, 2, 0, false, Method::Kernel, true},
+        SyncCase{"weights_past_the_kernel", 30, 30, false, DistanceLaw::Power(1000.5), 5, 4, false, Method::Kernel,
+                 true}),
+    [](const testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
+
+// A view whose poll throws once the round's leaders are being worked out.
+class StoppingView final : public RecordingView {
+ public:
+  void Busy() override { throw std::runtime_error("stopped"); }
+};
+
+TEST(SplitRound, AStopWhileLeadersAreWorkedOutEndsTheRunOnAnyThreads) {
+  ModelParams params;
+  params.synchronous = true;
+  for (const int threads : {1, 2, 7}) {
+    ModelState state;
+    state.Rng = Random::Seeded(3);
+    state.Threads = threads;
+    StoppingView view;
+    EXPECT_THROW(RunDriver(state, params, view).Run(), std::runtime_error) << threads << " threads";
+    EXPECT_EQ(view.log.size(), 1u) << "no round may end after the stop";
+  }
+}
+
+TEST(DefaultRoundThreads, OneOnSmallLatticesAndTheCoresGivenOnLargeOnes) {
+  EXPECT_EQ(DefaultRoundThreads(50 * 50, 8), 1);
+  EXPECT_EQ(DefaultRoundThreads(1000 * 1000, 8), 8);
+  EXPECT_EQ(DefaultRoundThreads(1000 * 1000, 1), 1);
+  EXPECT_EQ(DefaultRoundThreads(1000 * 1000, 0), 1) << "a share of no cores is still one thread";
+  EXPECT_GE(HardwareThreads(), 1);
+  EXPECT_LE(HardwareThreads(), kMostRoundThreads);
+}
+
+}  // namespace
+}  // namespace vestrel
