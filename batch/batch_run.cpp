@@ -84,9 +84,8 @@ RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGr
   driver.Run();
   view.record.finalLattice = state->Lattice;
   view.record.cycle = view.FinalCycle();
-  view.record.finalObservables = view.record.observables.empty()
-                                     ? Observe(state->Lattice, !params.bounded)
-                                     : view.record.observables.back();
+  view.record.finalObservables =
+      view.record.observables.empty() ? Observe(state->Lattice, !params.bounded) : view.record.observables.back();
   for (RunWatch* watch : extras.watches) watch->Finished(view.record);
   return std::move(view.record);
 }

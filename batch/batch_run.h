@@ -34,7 +34,7 @@ struct RunRecord {
   std::vector<RoundRecord> series;  // round 0 (the start) to `rounds`
   LatticeGrid startLattice{};       // with RunExtras::keepStart only
   LatticeGrid finalLattice{};
-  Cycle cycle;  // the final lattice's, if it repeats an earlier round's
+  Cycle cycle;                                  // the final lattice's, if it repeats an earlier round's
   LatticeObservables finalObservables;          // the final lattice's clusters and interface
   std::vector<LatticeObservables> observables;  // every round's, from round 0, with RunExtras::observeRounds only
 

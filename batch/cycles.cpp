@@ -10,7 +10,8 @@ namespace vestrel {
 CycleFinder::Fingerprint CycleFinder::FingerprintOf(const LatticeGrid& lattice) {
   // Two independent chains over the cells, eight at a time; the size goes
   // in first, so lattices of different shapes never match.
-  std::uint64_t a = Mix64(static_cast<std::uint64_t>(lattice.Width()) << 32 | static_cast<std::uint32_t>(lattice.Height()));
+  std::uint64_t a =
+      Mix64(static_cast<std::uint64_t>(lattice.Width()) << 32 | static_cast<std::uint32_t>(lattice.Height()));
   std::uint64_t b = Mix64(a ^ 0x9E3779B97F4A7C15ull);
   std::uint64_t word = 0;
   int filled = 0;
@@ -40,8 +41,8 @@ std::int32_t CycleFinder::Add(const Fingerprint& fingerprint) {
   seen->second = round;
   // A round that repeats the one a stretch's period before it lengthens the
   // stretch; else it starts one of the period it repeats, or a kept one.
-  const bool repeats = !stretches_.empty() && stretches_.back().period > 0 &&
-                       At(round - stretches_.back().period) == fingerprint;
+  const bool repeats =
+      !stretches_.empty() && stretches_.back().period > 0 && At(round - stretches_.back().period) == fingerprint;
   if (!repeats) {
     if (lastPeriod_ > 0) {
       stretches_.push_back({round, lastPeriod_, 0});

@@ -4,9 +4,9 @@
 
 #include <system_error>
 
-#include "model/input_error.h"
 #include "batch/drawing_outputs.h"
 #include "batch/platform.h"
+#include "model/input_error.h"
 
 namespace vestrel {
 

@@ -1,7 +1,7 @@
 // --png and --movie in a build without the drawing code (no Qt).
 
-#include "model/input_error.h"
 #include "batch/drawing_outputs.h"
+#include "model/input_error.h"
 
 namespace vestrel {
 

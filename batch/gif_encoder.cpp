@@ -15,7 +15,8 @@ constexpr std::uint32_t kRgbMask = 0xFFFFFFu;
 
 int AppendBytes(GifFileType* gif, const GifByteType* data, int length) {
   try {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
     return length;
   } catch (...) {  // nothing may be thrown through giflib; a short write fails the call
     return 0;
@@ -106,7 +107,8 @@ void GifEncoder::Encode(int delayCs) {
   std::unordered_map<std::uint32_t, GifPixelType> indexOf;
   for (std::size_t k = 0; k < byCount.size(); ++k) {
     const std::uint32_t c = byCount[k].second;
-    table[k] = GifColorType{static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)};
+    table[k] =
+        GifColorType{static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)};
     indexOf.emplace(c, static_cast<GifPixelType>(k));
   }
   const auto transparent = static_cast<GifPixelType>(byCount.size());

@@ -1,8 +1,8 @@
 #include "batch/grid_report.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 #include "batch/reports.h"
 #include "batch/settings_table.h"

@@ -45,8 +45,8 @@ class GridReport {
     ModelParams params;
     RunningStats rounds;
     std::array<RunningStats, kMaxOpinions + 1> shares;  // opinions 1..4
-    std::array<int, 3> stops{};                              // limit, stable, consensus
-    int cycling = 0;                                         // runs ending in a cycle of period 2 or more
+    std::array<int, 3> stops{};                         // limit, stable, consensus
+    int cycling = 0;                                    // runs ending in a cycle of period 2 or more
   };
 
   std::map<std::int64_t, Point> points_;  // the points that had runs, in grid order

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/input_error.h"
 #include "batch/platform.h"
+#include "model/input_error.h"
 #include "model/params.h"
 
 namespace vestrel {
@@ -39,15 +39,15 @@ LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::str
   };
   const std::size_t width = lineAt(0).size();
   if (width == 0) Fail(name, 1, 1, "the first line holds no digits");
-  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + !text.ends_with('\n');
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + !text.ends_with('\n');
   // The file goes wrong where it passes the largest lattice: in line 1, or at the first line too many.
   const auto most = static_cast<std::size_t>(kMaxAgents);
   const std::size_t widest = sized ? static_cast<std::size_t>(sized->width) : most;
   const std::size_t tallest = sized ? static_cast<std::size_t>(sized->height) : most / std::min(width, widest);
   const std::string tooLarge = "more than " + std::to_string(kMaxAgents) + " agents";
-  const std::string asked = sized ? "--size asks for " + std::to_string(sized->width) + " x " +
-                                        std::to_string(sized->height)
-                                  : std::string();
+  const std::string asked =
+      sized ? "--size asks for " + std::to_string(sized->width) + " x " + std::to_string(sized->height) : std::string();
 
   const std::size_t height = std::min(lines, tallest);
   LatticeGrid lattice(static_cast<int>(std::min(width, widest)), static_cast<int>(height));

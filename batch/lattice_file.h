@@ -26,7 +26,8 @@ LatticeGrid ParseLattice(std::string_view text, int opinionCount, const std::str
                          std::optional<LatticeShape> sized = std::nullopt);
 
 // Reads and parses the lattice file at `path`.
-LatticeGrid ReadLatticeFile(const std::string& path, int opinionCount, std::optional<LatticeShape> sized = std::nullopt);
+LatticeGrid ReadLatticeFile(const std::string& path, int opinionCount,
+                            std::optional<LatticeShape> sized = std::nullopt);
 
 // The file text of a lattice, each line ended by '\n'.
 std::string FormatLattice(const LatticeGrid& lattice);

@@ -42,8 +42,7 @@ class LatticeWatch final : public RunWatch {
 class Lattices final : public FolderOutput {
  public:
   Lattices(const FolderPlan& plan, int every)
-      : FolderOutput("lattices", plan, {"-start\\.txt", "-final\\.txt", "-round-[0-9]+\\.txt"}),
-        every_(every) {}
+      : FolderOutput("lattices", plan, {"-start\\.txt", "-final\\.txt", "-round-[0-9]+\\.txt"}), every_(every) {}
 
   std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {
     return std::make_unique<LatticeWatch>(folder_, run, every_, params.roundLimit);

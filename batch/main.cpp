@@ -45,7 +45,6 @@ void Report(const std::string& message) {
   std::cerr << line << '\n';
 }
 
-
 // A stop signal arrived: the sweep ends with every file as it was.
 using platform::Interrupted;
 
@@ -86,8 +85,9 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
   const bool toStandardOutput = NamesStandardOutput(options->summaryFile) || NamesStandardOutput(options->csvFile) ||
                                 NamesStandardOutput(options->finalFile);
   if (toStandardOutput && !standardOutputOpen)
-    for (const auto& [flag, path] : {std::pair{"--summary", &options->summaryFile}, {"--csv", &options->csvFile},
-                                      {"--final", &options->finalFile}})
+    for (const auto& [flag, path] : {std::pair{"--summary", &options->summaryFile},
+                                     {"--csv", &options->csvFile},
+                                     {"--final", &options->finalFile}})
       if (NamesStandardOutput(*path))
         throw InputError(std::string(flag) + " " + *path + ": cannot write: standard output is closed");
   const std::uint64_t base = plan.seed ? *plan.seed : Random::Clocked().Next();

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "model/input_error.h"
 #include "batch/gif_encoder.h"
 #include "batch/output_folder.h"
 #include "batch/run_pictures.h"
 #include "batch/shares_chart.h"
+#include "model/input_error.h"
 #include "view/chart_view.h"
 #include "view/map_view.h"
 

@@ -16,9 +16,9 @@
 namespace vestrel {
 
 struct MovieTiming {
-  int delayMs = 100;      // between frames, a multiple of 10
-  int holdMs = 2000;      // the last frame's, a multiple of 10
-  int everyUpdates = 0;   // extra frames within asynchronous rounds; 0 for none
+  int delayMs = 100;     // between frames, a multiple of 10
+  int holdMs = 2000;     // the last frame's, a multiple of 10
+  int everyUpdates = 0;  // extra frames within asynchronous rounds; 0 for none
 };
 
 // Frames drawn in `style`; with the whole run's chart, each frame's chart

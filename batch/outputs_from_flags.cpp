@@ -6,14 +6,14 @@
 #include <set>
 #include <string>
 
-#include "model/input_error.h"
+#include "batch/commit.h"
 #include "batch/drawing_outputs.h"
+#include "batch/output_folder.h"
 #include "batch/picture_style.h"
 #include "batch/run_tables.h"
 #include "batch/staged_file.h"
-#include "batch/commit.h"
-#include "batch/output_folder.h"
 #include "batch/sweep_manifest.h"
+#include "model/input_error.h"
 
 namespace vestrel {
 namespace {
@@ -127,8 +127,8 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
 
   RecoverFolders(options, notices);
   // One manifest for every folder, so that folders may coincide.
-  const FolderPlan plan{"", options.plan.TotalRuns(), runs,
-                        SweepManifest(options.plan, base, RecordedOutputs(options)), options.replace};
+  const FolderPlan plan{"", options.plan.TotalRuns(), runs, SweepManifest(options.plan, base, RecordedOutputs(options)),
+                        options.replace};
   const auto folder = [&plan](const std::string& dir) {
     FolderPlan inFolder = plan;
     inFolder.dir = dir;
@@ -138,9 +138,8 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
   // The pictures first: their folder is made when missing, and other outputs may go into it.
   if (!options.pngDir.empty()) outputs.push_back(drawing->pictures(folder(options.pngDir), options.pictures));
   if (!options.movieDir.empty())
-    outputs.push_back(drawing->movies(folder(options.movieDir),
-                                      {options.movieDelayMs, options.movieHoldMs, options.movieEvery},
-                                      options.pictures));
+    outputs.push_back(drawing->movies(
+        folder(options.movieDir), {options.movieDelayMs, options.movieHoldMs, options.movieEvery}, options.pictures));
   if (!options.latticesDir.empty())
     outputs.push_back(LatticesOutput(folder(options.latticesDir), options.latticeEvery));
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));

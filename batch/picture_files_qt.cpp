@@ -1,11 +1,11 @@
 #include <QBuffer>
 #include <filesystem>
 
-#include "model/input_error.h"
 #include "batch/output_folder.h"
 #include "batch/picture_files.h"
 #include "batch/run_pictures.h"
 #include "batch/shares_chart.h"
+#include "model/input_error.h"
 
 namespace vestrel {
 namespace {

@@ -101,7 +101,8 @@ std::error_code SyncFolder(const std::filesystem::path& folder) {
 }
 
 std::string ReplaceRefused(const std::filesystem::path& target) {
-  struct stat file{}, folder{};
+  struct stat file {
+  }, folder{};
   const std::filesystem::path parent = target.parent_path().empty() ? "." : target.parent_path();
   if (::stat(target.c_str(), &file) != 0 || ::stat(parent.c_str(), &folder) != 0) return "";
   const uid_t me = ::geteuid();
@@ -125,11 +126,11 @@ bool OpenStandardStreams() {
 }
 
 void CatchStopSignals() {
-  struct sigaction note{};
+  struct sigaction note {};
   note.sa_handler = NoteSignal;
   sigemptyset(&note.sa_mask);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &note, nullptr);
-  struct sigaction ignore{};
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   for (const int signal : {SIGPIPE, SIGXFSZ}) ::sigaction(signal, &ignore, nullptr);
@@ -141,10 +142,14 @@ std::error_code WriteStandardOutput(std::string_view data) { return WriteAll(STD
 
 std::string SignalName(int signal) {
   switch (signal) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    default: return "signal " + std::to_string(signal);
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "signal " + std::to_string(signal);
   }
 }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <string>
 #include <random>
+#include <string>
 
 #include "batch/platform.h"
 
@@ -115,9 +115,12 @@ std::error_code WriteStandardOutput(std::string_view data) { return WriteAll(::G
 
 std::string SignalName(int signal) {
   switch (signal) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    default: return "signal " + std::to_string(signal);
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "signal " + std::to_string(signal);
   }
 }
 

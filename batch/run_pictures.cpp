@@ -73,7 +73,8 @@ QImage EmptyChart() {
   return image;
 }
 
-void DrawChartColumn(QImage& chart, const RunRecord& record, std::int32_t round, int opinionCount, std::int64_t agents) {
+void DrawChartColumn(QImage& chart, const RunRecord& record, std::int32_t round, int opinionCount,
+                     std::int64_t agents) {
   Canvas canvas(chart);
   // The column is drawn from the population at the round's end and at the
   // round before, as the run's round ends left them.

@@ -44,8 +44,8 @@ void AddObservableColumns(std::vector<TableColumn>& columns,
                      [observables](const TableRow& row) -> Cell { return Whole(observables(row).largestCluster); }});
   columns.push_back({"mean_cluster", CellKind::Real,
                      [observables](const TableRow& row) -> Cell { return observables(row).meanCluster; }});
-  columns.push_back({"interface", CellKind::Real,
-                     [observables](const TableRow& row) -> Cell { return observables(row).interface; }});
+  columns.push_back(
+      {"interface", CellKind::Real, [observables](const TableRow& row) -> Cell { return observables(row).interface; }});
 }
 
 std::vector<TableColumn> MakeSummaryColumns() {
@@ -56,21 +56,24 @@ std::vector<TableColumn> MakeSummaryColumns() {
       {"stop", CellKind::Word, [](const TableRow& row) -> Cell { return StopText(row.record.stopReasons); },
        StopWords()},
   };
-  AddOpinionColumns(columns, "init", [](const TableRow& row) -> const RoundRecord& { return row.record.series.front(); });
-  AddOpinionColumns(columns, "final", [](const TableRow& row) -> const RoundRecord& { return row.record.series.back(); });
+  AddOpinionColumns(columns, "init",
+                    [](const TableRow& row) -> const RoundRecord& { return row.record.series.front(); });
+  AddOpinionColumns(columns, "final",
+                    [](const TableRow& row) -> const RoundRecord& { return row.record.series.back(); });
   AddSettingsColumns(columns, SettingsColumns());
-  columns.push_back({"period", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.cycle.period); }});
+  columns.push_back(
+      {"period", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.cycle.period); }});
   columns.push_back({"cycle_start", CellKind::OptionalWhole, [](const TableRow& row) -> Cell {
                        const Cycle& cycle = row.record.cycle;
                        return cycle.period > 0 ? std::optional<std::int64_t>(cycle.start) : std::nullopt;
                      }});
   AddSettingsColumns(columns, AddedSettingsColumns());
-  columns.push_back({"settled", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.Settled()); }});
-  AddObservableColumns(columns, [](const TableRow& row) -> const LatticeObservables& {
-    return row.record.finalObservables;
-  });
-  columns.push_back({"version", CellKind::Word, [](const TableRow&) -> Cell { return std::string(VersionText()); },
-                     {VersionText()}});
+  columns.push_back(
+      {"settled", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.Settled()); }});
+  AddObservableColumns(columns,
+                       [](const TableRow& row) -> const LatticeObservables& { return row.record.finalObservables; });
+  columns.push_back(
+      {"version", CellKind::Word, [](const TableRow&) -> Cell { return std::string(VersionText()); }, {VersionText()}});
   columns.push_back({"base_seed", CellKind::Unsigned, [](const TableRow& row) -> Cell { return row.record.baseSeed; }});
   return columns;
 }

@@ -101,8 +101,8 @@ std::string PresetText(const ModelParams& p) {
 constexpr const char* kColumnOrder[] = {"preset", "distance",    "edge",  "scope",  "self", "model",
                                         "update", "round_limit", "width", "height", "rings"};
 constexpr const char* kAddedColumnOrder[] = {"shares"};
-constexpr const char* kSeedOrder[] = {"preset", "distance",    "edge", "rings",  "self",
-                                      "model",  "update", "round_limit", "size", "shares"};
+constexpr const char* kSeedOrder[] = {"preset", "distance", "edge",        "rings", "self",
+                                      "model",  "update",   "round_limit", "size",  "shares"};
 
 std::vector<Setting> MakeTable() {
   const auto number = [](int ModelParams::*field) {
@@ -124,7 +124,8 @@ std::vector<Setting> MakeTable() {
            p.height = height;
          };
        },
-       .columns = {{"width", number(&ModelParams::width), {}, true}, {"height", number(&ModelParams::height), {}, true}},
+       .columns = {{"width", number(&ModelParams::width), {}, true},
+                   {"height", number(&ModelParams::height), {}, true}},
        .seedKey = "size",
        .seedText = AwayFromDefault(
            [](const ModelParams& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); })},
@@ -170,7 +171,9 @@ std::vector<Setting> MakeTable() {
          return [law = LawNamed(value)](ModelParams& p) { p.distance = law; };
        },
        // Words for the laws the window offers; the column holds any other exponent too.
-       .columns = {{"distance", [](const ModelParams& p) { return p.distance.Name(); }, {"nb", "0", "1", "2", "3", "4"}}},
+       .columns = {{"distance",
+                    [](const ModelParams& p) { return p.distance.Name(); },
+                    {"nb", "0", "1", "2", "3", "4"}}},
        .seedKey = "distance",
        .seedText = AwayFromDefault([](const ModelParams& p) { return p.distance.Name(); })},
       Switch("edge",
@@ -264,9 +267,9 @@ Grid GridOf(const std::vector<GivenSetting>& given, const ModelParams& base) {
   for (const GivenSetting& g : given) {
     // The later of two that set the same thing is refused.
     for (const GivenSetting* earlier = given.data(); earlier != &g; ++earlier)
-      if (earlier->setting == g.setting || std::any_of(g.setting->excludes.begin(), g.setting->excludes.end(), [&](std::string_view name) {
-            return name == earlier->setting->name;
-          }))
+      if (earlier->setting == g.setting ||
+          std::any_of(g.setting->excludes.begin(), g.setting->excludes.end(),
+                      [&](std::string_view name) { return name == earlier->setting->name; }))
         throw InputError("--" + g.name + " excludes --" + earlier->name);
     const auto index = static_cast<std::size_t>(g.setting - SettingsTable().data());
     axes.at(index) = ReadAxis(*g.setting, g.values);

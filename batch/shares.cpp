@@ -58,7 +58,8 @@ void UseShares(ModelParams& params, std::string_view flag, std::string_view text
   std::vector<std::uint64_t> scaled;
   std::uint64_t sum = 0;
   for (const Decimal& number : numbers) {
-    const std::string digits = number.digits + std::string(static_cast<std::size_t>(scale - number.fractionDigits), '0');
+    const std::string digits =
+        number.digits + std::string(static_cast<std::size_t>(scale - number.fractionDigits), '0');
     if (number.digits.empty()) refuse("has a share of 0; every share must be above 0");
     std::uint64_t value = 0;
     if (digits.size() > kMostDigits) refuse("needs more than " + std::to_string(kMostDigits) + " digits a share");

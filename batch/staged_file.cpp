@@ -89,8 +89,9 @@ StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
   try {
     staging_.emplace(stagingStem, platform::File::Open::kCreateUnique);
   } catch (const std::system_error& e) {
-    Fail(kind_ == Kind::kReplace ? "cannot write: " + Message(e.code())
-                                 : "cannot stage it in " + stagingStem.parent_path().string() + ": " + Message(e.code()));
+    Fail(kind_ == Kind::kReplace
+             ? "cannot write: " + Message(e.code())
+             : "cannot stage it in " + stagingStem.parent_path().string() + ": " + Message(e.code()));
   }
   stagingPath_ = staging_->Path();
   if (kind_ == Kind::kReplace && fs::is_regular_file(target_)) {

@@ -104,10 +104,10 @@ void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::stri
       const bool widths = point.width != start->Width();
       const int line = widths ? 1 : std::min(point.height, start->Height()) + 1;
       const int column = widths ? std::min(point.width, start->Width()) + 1 : 1;
-      throw InputError(startName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": --init " +
-                       startName + " holds a " + std::to_string(start->Width()) + " x " +
-                       std::to_string(start->Height()) + " lattice, but --size asks for " +
-                       std::to_string(point.width) + " x " + std::to_string(point.height));
+      throw InputError(startName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": --init " + startName +
+                       " holds a " + std::to_string(start->Width()) + " x " + std::to_string(start->Height()) +
+                       " lattice, but --size asks for " + std::to_string(point.width) + " x " +
+                       std::to_string(point.height));
     }
     try {
       CheckParams(point);

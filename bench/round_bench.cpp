@@ -84,8 +84,10 @@ void ReportPerUpdate(benchmark::State& bench, int cells) {
 void TimeFreshRound(benchmark::State& bench, Method method, int side) {
   ModelParams params;
   params.width = params.height = side;
-  RoundTimer timer(bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
-  PlayTimed(timer, [&] { return timer.Done(); }, *StateFor(method), params);
+  RoundTimer timer(
+      bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
+  PlayTimed(
+      timer, [&] { return timer.Done(); }, *StateFor(method), params);
   ReportPerUpdate(bench, side * side);
 }
 
@@ -106,8 +108,10 @@ void SyncFreshRound(benchmark::State& bench) {
   params.synchronous = true;
   auto state = StateFor(Method::Kernel);
   state->Threads = static_cast<int>(bench.range(1));
-  RoundTimer timer(bench, [](const ModelState&, const RunState&) { return true; }, 2);
-  PlayTimed(timer, [&] { return timer.Done(); }, *state, params);
+  RoundTimer timer(
+      bench, [](const ModelState&, const RunState&) { return true; }, 2);
+  PlayTimed(
+      timer, [&] { return timer.Done(); }, *state, params);
   ReportPerUpdate(bench, side * side);
 }
 
@@ -124,7 +128,8 @@ void SettledRound(benchmark::State& bench, Method method) {
   }();
   const auto state = StateFor(method);
   NullView none;
-  PlayTimed(none, [] { return true; }, *state, ModelParams{}, &settled);  // the stored results of the lattice
+  PlayTimed(
+      none, [] { return true; }, *state, ModelParams{}, &settled);  // the stored results of the lattice
   RoundTimer timer(
       bench,
       [&](const ModelState&, const RunState& run) {
@@ -132,7 +137,8 @@ void SettledRound(benchmark::State& bench, Method method) {
         return true;
       },
       1);
-  PlayTimed(timer, [&] { return timer.Done(); }, *state, ModelParams{}, &settled);
+  PlayTimed(
+      timer, [&] { return timer.Done(); }, *state, ModelParams{}, &settled);
   ReportPerUpdate(bench, 2500);
 }
 
@@ -154,7 +160,8 @@ void SyncNearestRound(benchmark::State& bench, Method method) {
         return true;
       },
       1000000);
-  PlayTimed(timer, [&] { return timer.Done(); }, *StateFor(method), nearest, &checkerboard);
+  PlayTimed(
+      timer, [&] { return timer.Done(); }, *StateFor(method), nearest, &checkerboard);
   if (!everyAgent) bench.SkipWithError("a round did not change every agent");
   ReportPerUpdate(bench, 2500);
 }

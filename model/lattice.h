@@ -67,7 +67,7 @@ class LatticeGrid {
  private:
   int width_ = 0;
   int height_ = 0;
-  FixedDivisor rowOf_;  // by width_
+  FixedDivisor rowOf_;          // by width_
   std::vector<Opinion> cells_;  // column x at x * (height + 1); row and column 0 unused
 };
 

@@ -151,7 +151,8 @@ void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use, Ah
         if (k + kAhead < DrawBlock::kOutputs) {
           const std::uint64_t later = block.outputs[DrawBlock::At(k + kAhead)];
           for (const std::uint32_t value : {static_cast<std::uint32_t>(later >> 32), static_cast<std::uint32_t>(later)})
-            if (const std::uint64_t product = std::uint64_t{value} * n; static_cast<std::uint32_t>(product) >= threshold)
+            if (const std::uint64_t product = std::uint64_t{value} * n;
+                static_cast<std::uint32_t>(product) >= threshold)
               ahead(static_cast<std::uint32_t>(product >> 32));
         }
         const std::uint64_t bits = block.outputs[DrawBlock::At(k)];
@@ -165,8 +166,9 @@ void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use, Ah
     for (int lane = 0; lane < DrawBlock::kLanes; ++lane)
       for (int step = 0; step < DrawBlock::kSteps; ++step) {
         // The output kAhead on, in this lane or at the start of the next.
-        const int later = step + kAhead < DrawBlock::kSteps ? (step + kAhead) * DrawBlock::kLanes + lane
-                                                            : (step + kAhead - DrawBlock::kSteps) * DrawBlock::kLanes + lane + 1;
+        const int later = step + kAhead < DrawBlock::kSteps
+                              ? (step + kAhead) * DrawBlock::kLanes + lane
+                              : (step + kAhead - DrawBlock::kSteps) * DrawBlock::kLanes + lane + 1;
         if (lane + 1 < DrawBlock::kLanes || step + kAhead < DrawBlock::kSteps) {
           ahead(static_cast<std::uint32_t>(block.draws[later]));
           ahead(static_cast<std::uint32_t>(block.draws[later] >> 32));

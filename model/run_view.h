@@ -14,16 +14,16 @@ class RunView {
  public:
   virtual ~RunView() = default;
 
-  virtual void ClearCounters() = 0;                        // empties the ten counter boxes
+  virtual void ClearCounters() = 0;                                // empties the ten counter boxes
   virtual void ShowInitialTally(int opinion, std::int32_t n) = 0;  // top row, opinions 1..5
   virtual void ShowTally(int opinion, std::int32_t n) = 0;         // bottom row, opinions 1..5
   virtual void ShowRound(std::int32_t round) = 0;
   virtual void ShowIteration(std::int32_t iteration) = 0;
   virtual void AppendLog(std::string_view line) = 0;
-  virtual void StrategyMap() = 0;                 // the whole map black
-  virtual void DrawMap() = 0;                     // every cell of Lattice
-  virtual void DrawCell(int x, int y) = 0;        // one cell of Lattice
-  virtual void ProcessFrame() = 0;                // the empty chart frame
+  virtual void StrategyMap() = 0;                    // the whole map black
+  virtual void DrawMap() = 0;                        // every cell of Lattice
+  virtual void DrawCell(int x, int y) = 0;           // one cell of Lattice
+  virtual void ProcessFrame() = 0;                   // the empty chart frame
   virtual void DrawProcess(std::int32_t round) = 0;  // the chart column of a round, from Population
 
   // Called every few thousand agents while a synchronous round works out

@@ -108,8 +108,8 @@ PYBIND11_MODULE(_vestrel, module) {
     return names;
   });
   module.def("summary_header", [] { return CsvHeader(SummaryColumns()); });
-  module.def("rounds_header", [](bool observables) { return CsvHeader(RoundsColumns(observables)); },
-             py::arg("observables"));
+  module.def(
+      "rounds_header", [](bool observables) { return CsvHeader(RoundsColumns(observables)); }, py::arg("observables"));
   module.attr("__version__") = VersionText();
   module.def(
       "map_image",

@@ -26,7 +26,8 @@ namespace {
 class Columns {
  public:
   // `categories` gives a Word column's categories.
-  Columns(std::vector<TableColumn> columns, const std::function<std::vector<std::string>(const TableColumn&)>& categories)
+  Columns(std::vector<TableColumn> columns,
+          const std::function<std::vector<std::string>(const TableColumn&)>& categories)
       : columns_(std::move(columns)), values_(columns_.size()) {
     for (const TableColumn& column : columns_)
       categories_.push_back(column.kind == CellKind::Word ? categories(column) : std::vector<std::string>{});
@@ -57,11 +58,21 @@ class Columns {
       static constexpr const char* kKinds[] = {"int", "uint", "real", "word", "optional"};
       py::object values;
       switch (columns_[c].kind) {
-        case CellKind::Whole: values = array(std::int64_t{}); break;
-        case CellKind::Unsigned: values = array(std::uint64_t{}); break;
-        case CellKind::Real: values = array(double{}); break;
-        case CellKind::Word: values = list_of(std::string{}); break;
-        case CellKind::OptionalWhole: values = list_of(std::optional<std::int64_t>{}); break;
+        case CellKind::Whole:
+          values = array(std::int64_t{});
+          break;
+        case CellKind::Unsigned:
+          values = array(std::uint64_t{});
+          break;
+        case CellKind::Real:
+          values = array(double{});
+          break;
+        case CellKind::Word:
+          values = list_of(std::string{});
+          break;
+        case CellKind::OptionalWhole:
+          values = list_of(std::optional<std::int64_t>{});
+          break;
       }
       list.append(py::make_tuple(columns_[c].name, kKinds[static_cast<int>(columns_[c].kind)], values, categories_[c]));
     }

@@ -20,13 +20,13 @@ RUN_PACKAGES=(
 # look at the window (x11-utils for xprop, which reads the size limits the
 # window gives the window manager), the locales and cluster tools the
 # runner's tests use, the Windows cross build with Wine, the fuzzing
-# compiler, and pytest with Dask, matplotlib and Pillow for the module's
+# compiler and its formatter, and pytest with Dask, matplotlib and Pillow for the module's
 # tests and example.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xdotool imagemagick x11-utils parallel locales
   g++-mingw-w64-x86-64-posix googletest wine wine64
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   python3-pytest python3-distributed python3-matplotlib python3-pil python3-scipy
 )
 

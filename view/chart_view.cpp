@@ -7,11 +7,11 @@ namespace {
 
 constexpr int kColumns = 100;
 constexpr int kColumnPixels = 4;
-constexpr int kLeft = 10;                         // vertical axis
-constexpr int kTop = 30;                          // top of the plot area
-constexpr int kRight = ChartWidth - 10;           // end of the horizontal axis
-constexpr int kBaseline = ChartHeight - 20;       // horizontal axis
-constexpr int kStackPixels = 250;                 // every agent together
+constexpr int kLeft = 10;                             // vertical axis
+constexpr int kTop = 30;                              // top of the plot area
+constexpr int kRight = ChartWidth - 10;               // end of the horizontal axis
+constexpr int kBaseline = ChartHeight - 20;           // horizontal axis
+constexpr int kStackPixels = 250;                     // every agent together
 constexpr int kFullStack = kBaseline - kStackPixels;  // top of the stack
 
 }  // namespace

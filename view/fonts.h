@@ -7,7 +7,7 @@
 namespace vestrel {
 
 inline constexpr const char* kGothicP = "ＭＳ Ｐゴシック";  // proportional Japanese UI font
-inline constexpr const char* kGothic = "ＭＳ ゴシック";    // fixed-pitch Japanese UI font
+inline constexpr const char* kGothic = "ＭＳ ゴシック";     // fixed-pitch Japanese UI font
 inline constexpr const char* kArialBlack = "Arial Black";
 
 // Maps the names above, "Times New Roman" and "Arial" onto IPA P Gothic, IPA

@@ -66,7 +66,8 @@ class PageWatch final : public RunWatch {
   void RoundEnded(const LatticeGrid& lattice, const RunRecord& record) override {
     rows_.resize(static_cast<std::size_t>(lattice.CellCount()));
     for (int y = 1; y <= lattice.Height(); ++y)
-      for (int x = 1; x <= lattice.Width(); ++x) rows_[static_cast<std::size_t>(lattice.IndexOf(x, y) - 1)] = lattice[x][y];
+      for (int x = 1; x <= lattice.Width(); ++x)
+        rows_[static_cast<std::size_t>(lattice.IndexOf(x, y) - 1)] = lattice[x][y];
     const RoundRecord& round = record.series.back();
     val populations = val::array();
     for (int k = 1; k <= record.params.opinionCount; ++k) populations.call<void>("push", round.population[k]);

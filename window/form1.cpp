@@ -6,8 +6,8 @@
 #include "model/initial.h"
 #include "model/round_threads.h"
 #include "model/run_driver.h"
-#include "window/window_params.h"
 #include "window/help_text.h"
+#include "window/window_params.h"
 
 namespace vestrel {
 

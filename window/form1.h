@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "model/run_view.h"
-#include "window/settings.h"
 #include "model/state.h"
 #include "view/canvas_box.h"
 #include "view/chart_view.h"
@@ -22,6 +21,7 @@
 #include "view/log_box.h"
 #include "view/map_view.h"
 #include "window/radio_group.h"
+#include "window/settings.h"
 
 namespace vestrel {
 

@@ -30,7 +30,7 @@ class DiagonalCounts {
   using Word = LaneWord;
   static constexpr int kLaneBits = LaneBits;
   static constexpr int kOpinions = sizeof(Word) * 8 / kLaneBits;  // lanes in a word
-  static constexpr int kMaxRings = ((1 << kLaneBits) - 1) / 4;   // the widest ring a lane can count
+  static constexpr int kMaxRings = ((1 << kLaneBits) - 1) / 4;    // the widest ring a lane can count
 
   static constexpr Word LaneOf(Opinion opinion) { return opinion == 0 ? 0 : Word{1} << (kLaneBits * (opinion - 1)); }
   static constexpr int CountIn(Word lanes, int opinion) {
@@ -42,8 +42,11 @@ class DiagonalCounts {
   // 1 - pad .. side + pad - 1 that rings up to `pad` reach; the outermost row
   // and column on each side stay zero.
   DiagonalCounts(int width, int height, int pad)
-      : pad_(pad), spanX_(width + 2 * pad + 2), spanY_(height + 2 * pad + 2),
-        down_(static_cast<std::size_t>(spanX_) * (spanX_ + spanY_ - 1)), up_(down_.size()) {}
+      : pad_(pad),
+        spanX_(width + 2 * pad + 2),
+        spanY_(height + 2 * pad + 2),
+        down_(static_cast<std::size_t>(spanX_) * (spanX_ + spanY_ - 1)),
+        up_(down_.size()) {}
 
   int Pad() const { return pad_; }
   int SpanX() const { return spanX_; }
@@ -83,7 +86,8 @@ class DiagonalCounts {
   // Down(px, py) sums (px - t, py - t) over t >= 0, in row px - py of its
   // table; Up(px, py) sums (px - t, py + t), in row px + py.
   std::size_t DownAt(int px, int py) const {
-    return static_cast<std::size_t>(px - py + spanY_ - 1) * static_cast<std::size_t>(spanX_) + static_cast<std::size_t>(px);
+    return static_cast<std::size_t>(px - py + spanY_ - 1) * static_cast<std::size_t>(spanX_) +
+           static_cast<std::size_t>(px);
   }
   std::size_t UpAt(int px, int py) const {
     return static_cast<std::size_t>(px + py) * static_cast<std::size_t>(spanX_) + static_cast<std::size_t>(px);

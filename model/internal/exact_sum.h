@@ -114,7 +114,7 @@ class StepTable {
   }
 
  private:
-  static constexpr int kLowestExponent = -80;  // sums from about 2^-28 ...
+  static constexpr int kLowestExponent = -80;    // sums from about 2^-28 ...
   static constexpr std::size_t kExponents = 48;  // ... to about 2^20
   std::size_t weights_ = 0;
   std::vector<std::uint64_t> steps_;

@@ -11,7 +11,7 @@
 
 namespace vestrel {
 
-using InfluenceTable = std::array<double, kMaxOpinions + 1>;  // entries 1..OpinionCount used
+using InfluenceTable = std::array<double, kMaxOpinions + 1>;    // entries 1..OpinionCount used
 using TallyTable = std::array<std::int32_t, kMaxOpinions + 1>;  // the same, agents counted
 
 // The lattice influences are read from: Lattice when updating

@@ -34,7 +34,8 @@ void CountPopulation(const LatticeGrid& lattice, Table& counts) {
       for (int part = 0; part < 4; ++part) partial[part][column[y + part]] += 1;
     for (; y < lattice.Height(); ++y) partial[0][column[y]] += 1;
   }
-  for (std::size_t k = 0; k < counts.size(); ++k) counts[k] += partial[0][k] + partial[1][k] + partial[2][k] + partial[3][k];
+  for (std::size_t k = 0; k < counts.size(); ++k)
+    counts[k] += partial[0][k] + partial[1][k] + partial[2][k] + partial[3][k];
 }
 
 }  // namespace vestrel

@@ -83,8 +83,8 @@ class RoundStart {
       if (first > cells_) break;
       for (int s = first, last = std::min(cells_, first + stretch_ - 1); s <= last; ++s) {
         const int x = source.XOf(s), y = source.YOf(s);
-        const LeaderMask leaders = kernel_ ? state_.Kernel->LeadersAt(x, y, scratch)
-                                           : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
+        const LeaderMask leaders =
+            kernel_ ? state_.Kernel->LeadersAt(x, y, scratch) : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
         leaders_[s] = leaders;
         if (Tied(leaders)) continue;
         const auto leader = static_cast<Opinion>(std::countr_zero(leaders) + 1);
@@ -130,8 +130,8 @@ class RoundStart {
 }  // namespace
 
 int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
-                           std::vector<LeaderMask>& leaders, const std::function<void()>& alongside,
-                           const std::function<void()>& poll) {
+                          std::vector<LeaderMask>& leaders, const std::function<void()>& alongside,
+                          const std::function<void()>& poll) {
   threads = std::clamp(threads, 1, std::max(state.Lattice.CellCount(), 1));
   RoundStart start(state, neighbourhood, threads, leaders);
 #if VESTREL_THREADS

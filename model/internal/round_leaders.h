@@ -26,7 +26,7 @@ namespace vestrel {
 // thread after that and between stretches of cells. What any of it throws
 // stops the threads and is thrown from here.
 int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
-                           std::vector<LeaderMask>& leaders, const std::function<void()>& alongside,
-                           const std::function<void()>& poll);
+                          std::vector<LeaderMask>& leaders, const std::function<void()>& alongside,
+                          const std::function<void()>& poll);
 
 }  // namespace vestrel

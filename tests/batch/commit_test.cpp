@@ -66,16 +66,16 @@ std::string Journal(const std::vector<std::array<std::string, 3>>& moves, const 
 
 struct Interrupted {
   const char* when;
-  Files before;      // the folder as the killed commit left it
-  Files after;       // once recovered
-  bool said;         // whether the user hears of it
+  Files before;  // the folder as the killed commit left it
+  Files after;   // once recovered
+  bool said;     // whether the user hears of it
 };
 
 class InterruptedCommit : public ::testing::TestWithParam<Interrupted> {};
 
 const std::vector<std::array<std::string, 3>> kMoves = {
-    {".vestrel-s1", ".vestrel-s1-old", "a.csv"},  // replaced an old a.csv
-    {".vestrel-s2", "", "c.csv"},                 // a new file
+    {".vestrel-s1", ".vestrel-s1-old", "a.csv"},    // replaced an old a.csv
+    {".vestrel-s2", "", "c.csv"},                   // a new file
     {"", ".vestrel-commit-j1-gone-2", "gone.txt"},  // an old file that goes
 };
 
@@ -87,39 +87,50 @@ TEST_P(InterruptedCommit, IsPutBackOrFinished) {
   EXPECT_EQ(said.size(), GetParam().said ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Journals, InterruptedCommit,
-    ::testing::Values(
-        // Killed while writing the journal: nothing was moved; staged files go.
-        Interrupted{"journal torn",
-                    {{".vestrel-commit-j1", Journal({kMoves[0], kMoves[1]}, "")}, {".vestrel-s1", "new a"},
-                     {".vestrel-s2", "new c"}, {"a.csv", "old a"}, {"gone.txt", "old gone"}},
-                    {{"a.csv", "old a"}, {"gone.txt", "old gone"}},
-                    false},
-        // Killed halfway: a.csv aside and the new one in, c.csv in, gone.txt not yet aside.
-        Interrupted{"halfway",
-                    {{".vestrel-commit-j1", Journal(kMoves, "\x02")}, {".vestrel-s1-old", "old a"},
-                     {"a.csv", "new a"}, {"c.csv", "new c"}, {"gone.txt", "old gone"}},
-                    {{"a.csv", "old a"}, {"gone.txt", "old gone"}},
-                    true},
-        // Killed between moving a.csv aside and moving its new file in.
-        Interrupted{"between the two renames of a file",
-                    {{".vestrel-commit-j1", Journal(kMoves, "\x02")}, {".vestrel-s1-old", "old a"},
-                     {".vestrel-s1", "new a"}, {".vestrel-s2", "new c"}, {"gone.txt", "old gone"}},
-                    {{"a.csv", "old a"}, {"gone.txt", "old gone"}},
-                    true},
-        // Killed after every file was in: only the old ones are left to remove.
-        Interrupted{"done",
-                    {{".vestrel-commit-j1", Journal(kMoves, "\x02\x01")}, {".vestrel-s1-old", "old a"},
-                     {"a.csv", "new a"}, {"c.csv", "new c"}, {".vestrel-commit-j1-gone-2", "old gone"}},
-                    {{"a.csv", "new a"}, {"c.csv", "new c"}},
-                    false}),
-    [](const auto& info) {
-      std::string name = info.param.when;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Journals, InterruptedCommit,
+                         ::testing::Values(
+                             // Killed while writing the journal: nothing was moved; staged files go.
+                             Interrupted{"journal torn",
+                                         {{".vestrel-commit-j1", Journal({kMoves[0], kMoves[1]}, "")},
+                                          {".vestrel-s1", "new a"},
+                                          {".vestrel-s2", "new c"},
+                                          {"a.csv", "old a"},
+                                          {"gone.txt", "old gone"}},
+                                         {{"a.csv", "old a"}, {"gone.txt", "old gone"}},
+                                         false},
+                             // Killed halfway: a.csv aside and the new one in, c.csv in, gone.txt not yet aside.
+                             Interrupted{"halfway",
+                                         {{".vestrel-commit-j1", Journal(kMoves, "\x02")},
+                                          {".vestrel-s1-old", "old a"},
+                                          {"a.csv", "new a"},
+                                          {"c.csv", "new c"},
+                                          {"gone.txt", "old gone"}},
+                                         {{"a.csv", "old a"}, {"gone.txt", "old gone"}},
+                                         true},
+                             // Killed between moving a.csv aside and moving its new file in.
+                             Interrupted{"between the two renames of a file",
+                                         {{".vestrel-commit-j1", Journal(kMoves, "\x02")},
+                                          {".vestrel-s1-old", "old a"},
+                                          {".vestrel-s1", "new a"},
+                                          {".vestrel-s2", "new c"},
+                                          {"gone.txt", "old gone"}},
+                                         {{"a.csv", "old a"}, {"gone.txt", "old gone"}},
+                                         true},
+                             // Killed after every file was in: only the old ones are left to remove.
+                             Interrupted{"done",
+                                         {{".vestrel-commit-j1", Journal(kMoves, "\x02\x01")},
+                                          {".vestrel-s1-old", "old a"},
+                                          {"a.csv", "new a"},
+                                          {"c.csv", "new c"},
+                                          {".vestrel-commit-j1-gone-2", "old gone"}},
+                                         {{"a.csv", "new a"}, {"c.csv", "new c"}},
+                                         false}),
+                         [](const auto& info) {
+                           std::string name = info.param.when;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 TEST(InterruptedCommit, ALiveCommitIsLeftAlone) {
   ScratchDir dir;

@@ -53,7 +53,8 @@ struct Oracle {
   Cycle Last(int period) const {
     if (period == 0) return {};
     int start = static_cast<int>(rounds.size()) - 1 - period;
-    while (start > 0 && rounds[static_cast<std::size_t>(start - 1)] == rounds[static_cast<std::size_t>(start - 1 + period)])
+    while (start > 0 &&
+           rounds[static_cast<std::size_t>(start - 1)] == rounds[static_cast<std::size_t>(start - 1 + period)])
       --start;
     return {period, start};
   }

@@ -32,7 +32,8 @@ GifMovie Encode(const std::vector<Pixels>& frames, int delayCs, int holdCs) {
 // A frame of `colours` colours in random blocks, from the one seeded generator.
 Pixels RandomFrame(std::mt19937& random, int colours) {
   Pixels frame(kWidth * kHeight);
-  for (auto& pixel : frame) pixel = 0xFF000000u | (static_cast<std::uint32_t>(random() % colours) * 0x010305u & 0xFFFFFFu);
+  for (auto& pixel : frame)
+    pixel = 0xFF000000u | (static_cast<std::uint32_t>(random() % colours) * 0x010305u & 0xFFFFFFu);
   return frame;
 }
 

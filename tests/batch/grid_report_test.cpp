@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "model/presets.h"
-
 #include "model/run_state.h"
 
 namespace vestrel {
@@ -56,8 +55,8 @@ TEST(GridReport, OneRowPerGridPointThatRan) {
   larger.width = 100;
   larger.height = 30;
   larger.rings = 9;
-  GridReport report;  // point 2, unplayed, gets no row
-  report.Add(3, larger, Finished(4, kStopStable, {0, 2700, 300, 0, 0}));  // shares of 3000 agents
+  GridReport report;                                                               // point 2, unplayed, gets no row
+  report.Add(3, larger, Finished(4, kStopStable, {0, 2700, 300, 0, 0}));           // shares of 3000 agents
   report.Add(0, twoOpinions, Finished(10, kStopStable, {0, 2000, 500, 0, 0}, 1));  // settled: not cycling
   report.Add(0, twoOpinions, Finished(20, kStopStable | kStopConsensus, {0, 2500, 0, 0, 0}, 1));
   report.Add(0, twoOpinions, Finished(50, kStopLimit, {0, 1500, 1000, 0, 0}, 2));
@@ -65,21 +64,24 @@ TEST(GridReport, OneRowPerGridPointThatRan) {
 
   const auto cells = Cells(report.Table());
   ASSERT_EQ(cells.size(), 4u);
-  EXPECT_EQ(cells[0], (std::vector<std::string>{
-                          "preset", "distance", "edge", "scope", "self", "model", "update", "round_limit", "width",
-                          "height", "rings", "runs", "rounds_mean", "rounds_sd", "share1_mean", "share1_sd",
-                          "share2_mean", "share2_sd", "share3_mean", "share3_sd", "limit", "stable", "consensus",
-                          "cycling"}));
-  EXPECT_EQ(cells[1], (std::vector<std::string>{"6:4", "4", "torus", "wide", "included", "accumulative", "async", "50",
-                                                "50", "50", "24", "3", "26.67", "20.82", "0.8000", "0.2000", "0.2000",
-                                                "0.2000", "-", "-", "1", "2", "1", "1"}));
-  EXPECT_EQ(cells[2], (std::vector<std::string>{"4:3:3", "4", "torus", "wide", "included", "accumulative", "async",
-                                                "50", "50", "50", "24", "1", "7.00", "-", "0.0000", "-", "1.0000", "-",
-                                                "0.0000", "-", "0", "0", "1", "0"}));
+  EXPECT_EQ(cells[0], (std::vector<std::string>{"preset",    "distance",    "edge",        "scope",       "self",
+                                                "model",     "update",      "round_limit", "width",       "height",
+                                                "rings",     "runs",        "rounds_mean", "rounds_sd",   "share1_mean",
+                                                "share1_sd", "share2_mean", "share2_sd",   "share3_mean", "share3_sd",
+                                                "limit",     "stable",      "consensus",   "cycling"}));
+  EXPECT_EQ(cells[1], (std::vector<std::string>{"6:4",   "4",     "torus",  "wide",   "included", "accumulative",
+                                                "async", "50",    "50",     "50",     "24",       "3",
+                                                "26.67", "20.82", "0.8000", "0.2000", "0.2000",   "0.2000",
+                                                "-",     "-",     "1",      "2",      "1",        "1"}));
+  EXPECT_EQ(cells[2], (std::vector<std::string>{"4:3:3",  "4",  "torus",  "wide", "included", "accumulative",
+                                                "async",  "50", "50",     "50",   "24",       "1",
+                                                "7.00",   "-",  "0.0000", "-",    "1.0000",   "-",
+                                                "0.0000", "-",  "0",      "0",    "1",        "0"}));
   // No scope word for 9 rings: the row has one cell fewer.
-  EXPECT_EQ(cells[3], (std::vector<std::string>{"6:4", "4", "torus", "included", "accumulative", "async", "500", "100",
-                                                "30", "9", "1", "4.00", "-", "0.9000", "-", "0.1000", "-", "-", "-",
-                                                "0", "1", "0", "0"}));
+  EXPECT_EQ(cells[3], (std::vector<std::string>{
+                          "6:4",  "4", "torus",  "included", "accumulative", "async", "500", "100", "30", "9", "1",
+                          "4.00", "-", "0.9000", "-",        "0.1000",       "-",     "-",   "-",   "0",  "1", "0",
+                          "0"}));
 }
 
 TEST(GridReport, ColumnsLineUp) {

@@ -49,8 +49,8 @@ TEST_P(GoodLatticeFile, ReadsTheLatticeItWasGiven) {
     for (int count = 2; count <= 4; ++count) {
       const LatticeGrid lattice = Pattern(count, width, height);
       const std::string text = GetParam().spell(FormatLattice(lattice));
-      const std::string what = std::to_string(width) + " x " + std::to_string(height) + ", " +
-                               std::to_string(count) + " opinions";
+      const std::string what =
+          std::to_string(width) + " x " + std::to_string(height) + ", " + std::to_string(count) + " opinions";
       EXPECT_EQ(ParseLattice(text, count, "f"), lattice) << what;
       EXPECT_EQ(ParseLattice(text, count, "f", LatticeShape{width, height}), lattice) << what << ", sized";
       dir.Write("start.txt", text);  // byte for byte, carriage returns and all
@@ -77,7 +77,7 @@ struct BadCase {
   const char* name;
   std::string text;
   int opinionCount;
-  std::string message;  // the whole error
+  std::string message;                               // the whole error
   std::optional<LatticeShape> sized = std::nullopt;  // the size --size asks for
 };
 void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "start.txt:1:1: byte 0xC3 is not a digit"},
         BadCase{"LoneCarriageReturn", WithLine(kGood, 4, "1\r" + kRow.substr(2)), 2,
                 "start.txt:4:2: a carriage return inside the line: lines must end in LF or CRLF"},
-        BadCase{"ShortLine", WithLine(kGood, 5, kRow.substr(1)), 2, "start.txt:5:50: line has 49 digits, line 1 has 50"},
+        BadCase{"ShortLine", WithLine(kGood, 5, kRow.substr(1)), 2,
+                "start.txt:5:50: line has 49 digits, line 1 has 50"},
         BadCase{"EmptyLine", WithLine(kGood, 12, ""), 2, "start.txt:12:1: line has 0 digits, line 1 has 50"},
         BadCase{"LongLine", WithLine(kGood, 6, kRow + "1"), 2, "start.txt:6:51: line has 51 digits, line 1 has 50"},
         BadCase{"ShortLastLine", kGood + "11\n", 2, "start.txt:51:3: line has 2 digits, line 1 has 50"},

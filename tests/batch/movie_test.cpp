@@ -85,7 +85,8 @@ TEST(MovieFiles, AFramePerRoundShowsItsLatticeAndTheLastIsThePngPictures) {
     // Exactly the round's changed cells change colour: one pixel inside each cell tells.
     int changed = 0;
     for (int cx = 0; cx < 50; ++cx)
-      for (int cy = 0; cy < 50; ++cy) changed += movie.Pixel(round, cx * 8 + 4, cy * 8 + 4) != movie.Pixel(round - 1, cx * 8 + 4, cy * 8 + 4);
+      for (int cy = 0; cy < 50; ++cy)
+        changed += movie.Pixel(round, cx * 8 + 4, cy * 8 + 4) != movie.Pixel(round - 1, cx * 8 + 4, cy * 8 + 4);
     EXPECT_EQ(changed, changes[round]) << "round " << round;
   }
   EXPECT_EQ(dir.Read("lattices/run-0001-final.txt"), FormatLattice(lattices.back()));
@@ -96,9 +97,9 @@ TEST(MovieFiles, AFramePerRoundShowsItsLatticeAndTheLastIsThePngPictures) {
 TEST(MovieFiles, AsynchronousRoundsGainAFrameEveryKUpdatesAtAnySize) {
   ScratchDir dir;
   // A 20 x 10 lattice of 200 agents: frames after 60, 120 and 180 updates and at the round's end.
-  const Outcome run = RunProgram({"--seed", "3", "--size", "20x10", "--rings", "4", "--update",
-                                  "async,sync", "--rounds", "3", "--movie", dir.Path("m"), "--movie-every", "60",
-                                  "--png", dir.Path("p"), "--summary", dir.Path("s.csv")});
+  const Outcome run = RunProgram({"--seed", "3", "--size", "20x10", "--rings", "4", "--update", "async,sync",
+                                  "--rounds", "3", "--movie", dir.Path("m"), "--movie-every", "60", "--png",
+                                  dir.Path("p"), "--summary", dir.Path("s.csv")});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<int> rounds = Column(dir.Read("s.csv"), 2);
   const QSize map = MapSize(20, 10);
@@ -145,14 +146,15 @@ TEST(MovieFiles, TheSameWhateverTheJobs) {
   std::map<std::string, std::string> movies[2];
   for (const int jobs : {1, 3}) {
     ScratchDir dir;
-    const Outcome run = RunProgram({"--seed", "2", "--runs", "3", "--rounds", "6", "--distance", "2,nb", "--jobs",
-                                    std::to_string(jobs), "--movie", dir.Path("m"), "--lattices", dir.Path("m"),
-                                    "--every", "2"});
+    const Outcome run =
+        RunProgram({"--seed", "2", "--runs", "3", "--rounds", "6", "--distance", "2,nb", "--jobs", std::to_string(jobs),
+                    "--movie", dir.Path("m"), "--lattices", dir.Path("m"), "--every", "2"});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path("m")))
       movies[jobs == 3][entry.path().filename().string()] = dir.Read("m/" + entry.path().filename().string());
   }
-  EXPECT_EQ(std::count_if(movies[0].begin(), movies[0].end(), [](const auto& f) { return f.first.ends_with(".gif"); }), 6);
+  EXPECT_EQ(std::count_if(movies[0].begin(), movies[0].end(), [](const auto& f) { return f.first.ends_with(".gif"); }),
+            6);
   EXPECT_GT(movies[0].size(), 6u * 3);  // beside each movie a start, a final and some rounds' lattices
   EXPECT_EQ(movies[0], movies[1]);
 }

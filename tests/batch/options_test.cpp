@@ -217,10 +217,11 @@ TEST(Options, RoundThreadsShareTheHardwareBetweenTheRunsPlayedAtOnce) {
 TEST(Options, HelpExplainsEveryFlagWithAnExample) {
   std::ostringstream out;
   EXPECT_FALSE(Parse({"--help"}, out).has_value());
-  for (const char* flag : {"--size",  "--rings", "--paired",  "--preset", "--rounds", "--distance",    "--edge",
-                           "--scope", "--self",  "--model",   "--update", "--narrow", "--remove-self", "--fraction",
-                           "--sync",  "--seed",  "--runs",    "--jobs",   "--shard",  "--quiet",       "--ring-scan", "--threads",
-                           "--init",  "--final", "--summary", "--csv",    "--png",    "--cell",        "--chart"})
+  for (const char* flag :
+       {"--size",    "--rings", "--paired", "--preset", "--rounds",      "--distance", "--edge", "--scope",
+        "--self",    "--model", "--update", "--narrow", "--remove-self", "--fraction", "--sync", "--seed",
+        "--runs",    "--jobs",  "--shard",  "--quiet",  "--ring-scan",   "--threads",  "--init", "--final",
+        "--summary", "--csv",   "--png",    "--cell",   "--chart"})
     EXPECT_NE(out.str().find(std::string("e.g. ") + flag), std::string::npos) << flag;
 }
 

@@ -4,10 +4,10 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <thread>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace vestrel {
 namespace {

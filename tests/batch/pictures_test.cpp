@@ -8,17 +8,17 @@
 #include <numeric>
 
 #include "batch/batch_run.h"
-#include "batch/sweep_plan.h"
 #include "batch/lattice_file.h"
 #include "batch/run_pictures.h"
 #include "batch/shares_chart.h"
+#include "batch/sweep_plan.h"
+#include "model/presets.h"
 #include "run_program.h"
 #include "scratch_dir.h"
-#include "view/opinion_colors.h"
-#include "model/presets.h"
-#include "window/window_params.h"
 #include "view/fonts.h"
+#include "view/opinion_colors.h"
 #include "window/form1.h"
+#include "window/window_params.h"
 
 namespace vestrel {
 namespace {
@@ -73,15 +73,14 @@ TEST_P(SameAsTheWindow, AfterTheSameRun) {
   EXPECT_EQ(ChartPicture(record, form.Model().OpinionCount, 2500), form.ProcessBox->Picture());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, SameAsTheWindow,
-    testing::Values(
-        // The defaults: a short run that settles.
-        WindowRun{"DefaultsSettle", 3, 0, 5, false, 7, 8},
-        // 150 rounds of three opinions: the chart wraps after round 100, and
-        // columns 51 to 53 of the first pass stay in the right margin.
-        WindowRun{"ThreeOpinionsWrapTheChart", 2, 2, 0, true, 9753551079159975941u, 150}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Runs, SameAsTheWindow,
+                         testing::Values(
+                             // The defaults: a short run that settles.
+                             WindowRun{"DefaultsSettle", 3, 0, 5, false, 7, 8},
+                             // 150 rounds of three opinions: the chart wraps after round 100, and
+                             // columns 51 to 53 of the first pass stay in the right margin.
+                             WindowRun{"ThreeOpinionsWrapTheChart", 2, 2, 0, true, 9753551079159975941u, 150}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(PngFiles, ShowTheRunsFinalLatticeAndChart) {
   ScratchDir dir;
@@ -128,7 +127,8 @@ TEST(PngFiles, OtherSizesScaleTheMapAndPlotShares) {
   ASSERT_EQ(run.status, 0) << run.err;
   const LatticeGrid final = ReadLatticeFile(dir.Path("final.txt"), 3);
   ASSERT_EQ(final.Width(), 120);
-  const QImage map = QImage(QString::fromStdString(dir.Path("p/run-0001-map.png"))).convertToFormat(QImage::Format_RGB32);
+  const QImage map =
+      QImage(QString::fromStdString(dir.Path("p/run-0001-map.png"))).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(map.size(), QSize(360, 270));  // 3 x 3 pixels an agent
   for (int x = 1; x <= 120; ++x)
     for (int y = 1; y <= 90; ++y)
@@ -151,7 +151,8 @@ TEST(PngFiles, CellGivesEveryAgentSquaresOfThatSize) {
                                   "4", "--cell", "3", "--png", dir.Path("p"), "--final", dir.Path("final.txt")});
   ASSERT_EQ(run.status, 0) << run.err;
   const LatticeGrid final = ReadLatticeFile(dir.Path("final.txt"), 4);
-  const QImage map = QImage(QString::fromStdString(dir.Path("p/run-0001-map.png"))).convertToFormat(QImage::Format_RGB32);
+  const QImage map =
+      QImage(QString::fromStdString(dir.Path("p/run-0001-map.png"))).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(map.size(), QSize(60, 30));
   for (int x = 1; x <= 20; ++x)
     for (int y = 1; y <= 10; ++y)
@@ -187,8 +188,9 @@ void ExpectSharesChart(const QImage& chart, const RunRecord& record, int opinion
     const QRect column(plot.left() + i, plot.top(), 1, plot.height());
     double below = 0;  // rows of the bands below
     for (int k = 1; k <= opinions; ++k) {
-      const double rows = ((before + 1 - t) * record.series[before].population[k] +
-                           (t - before) * record.series[after].population[k]) / agents * plot.height();
+      const double rows =
+          ((before + 1 - t) * record.series[before].population[k] + (t - before) * record.series[after].population[k]) /
+          agents * plot.height();
       EXPECT_NEAR(Pixels(chart, column, [&](QColor c) { return c == OpinionColors[k]; }), rows, 1.0)
           << "column " << i << ", opinion " << k;
       if (rows >= 3) {
@@ -270,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PngFiles, TheFolderIsMadeInTimeForOtherOutputsInIt) {
   ScratchDir dir;
-  const Outcome run = RunProgram({"--runs", "2", "--seed", "1", "--rounds", "3", "--png", dir.Path("new"), "--summary",
-                                  dir.Path("new/s.csv")});
+  const Outcome run = RunProgram(
+      {"--runs", "2", "--seed", "1", "--rounds", "3", "--png", dir.Path("new"), "--summary", dir.Path("new/s.csv")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("new")), {}), 6);  // with the manifest
 }
@@ -288,7 +290,8 @@ TEST(PngFiles, AnUnwritablePictureStopsTheSweepBeforeAnyRunAndKeepsTheOldOnes) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("run-0003-map.png: is a directory"), std::string::npos) << run.err;
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path("p"))) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path("p")))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"run-0001-map.png", "run-0002-chart.png", "run-0003-map.png"}));
   EXPECT_EQ(dir.Read("p/run-0001-map.png"), "old map");
@@ -297,8 +300,8 @@ TEST(PngFiles, AnUnwritablePictureStopsTheSweepBeforeAnyRunAndKeepsTheOldOnes) {
 TEST(PngFiles, ADirectoryThatCannotBeMadeStopsBeforeAnyRun) {
   ScratchDir dir;
   dir.Write("file", "not a directory");
-  const Outcome run = RunProgram({"--runs", "2", "--seed", "1", "--summary", dir.Path("s.csv"), "--png",
-                                  dir.Path("file/pictures")});
+  const Outcome run =
+      RunProgram({"--runs", "2", "--seed", "1", "--summary", dir.Path("s.csv"), "--png", dir.Path("file/pictures")});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("file/pictures: cannot make the pictures folder"), std::string::npos) << run.err;

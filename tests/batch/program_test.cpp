@@ -36,9 +36,35 @@ std::vector<std::vector<std::string>> Rows(const std::string& text) {
 
 // Summary columns, by their place in the header.
 enum SummaryColumn {
-  kRun, kSeed, kRounds, kStop, kInit1, kInit2, kFinal1 = 8, kFinal2,
-  kPreset = 12, kDistance, kEdge, kScope, kSelf, kModel, kUpdate, kRoundLimit, kWidth, kHeight, kRings, kPeriod,
-  kCycleStart, kShares, kSettled, kClusters, kLargestCluster, kMeanCluster, kInterface, kVersion, kBaseSeed
+  kRun,
+  kSeed,
+  kRounds,
+  kStop,
+  kInit1,
+  kInit2,
+  kFinal1 = 8,
+  kFinal2,
+  kPreset = 12,
+  kDistance,
+  kEdge,
+  kScope,
+  kSelf,
+  kModel,
+  kUpdate,
+  kRoundLimit,
+  kWidth,
+  kHeight,
+  kRings,
+  kPeriod,
+  kCycleStart,
+  kShares,
+  kSettled,
+  kClusters,
+  kLargestCluster,
+  kMeanCluster,
+  kInterface,
+  kVersion,
+  kBaseSeed
 };
 constexpr int kSettingsColumns = kRings - kPreset + 1;
 // Rounds table columns.
@@ -92,9 +118,14 @@ TEST(Program, SameArgumentsGiveTheSameOutput) {
 // The flags that give one run the settings a summary row names.
 std::vector<std::string> SettingsFlags(const std::vector<std::string>& row) {
   const auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
-  return {"--preset", row[kPreset], "--distance", row[kDistance], "--edge", onOff(row[kEdge] == "bounded"),
-          "--scope", row[kScope], "--self", onOff(row[kSelf] == "included"), "--model", row[kModel],
-          "--update", row[kUpdate], "--rounds", row[kRoundLimit]};
+  return {"--preset",   row[kPreset],
+          "--distance", row[kDistance],
+          "--edge",     onOff(row[kEdge] == "bounded"),
+          "--scope",    row[kScope],
+          "--self",     onOff(row[kSelf] == "included"),
+          "--model",    row[kModel],
+          "--update",   row[kUpdate],
+          "--rounds",   row[kRoundLimit]};
 }
 
 TEST(Program, EveryRunOfASweepRepeatsAloneFromItsSeedAndSettings) {
@@ -216,7 +247,8 @@ TEST(Program, OtherSizesPlayTheSameRunsAsTheRingScan) {
   }
   dir.Write("start.txt", start);
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--size", "120", "--sync", "--init", dir.Path("start.txt"), "--seed", "4", "--rounds", "6"},
+       {std::vector<std::string>{"--size", "120", "--sync", "--init", dir.Path("start.txt"), "--seed", "4", "--rounds",
+                                 "6"},
         std::vector<std::string>{"--size", "37x61", "--rings", "9", "--seed", "5", "--rounds", "8"},
         std::vector<std::string>{"--size", "7x300", "--rings", "3", "--distance", "2", "--fraction", "--seed", "6",
                                  "--rounds", "8"}}) {
@@ -232,14 +264,17 @@ TEST(Program, OtherSizesPlayTheSameRunsAsTheRingScan) {
     EXPECT_EQ(outputs[0], outputs[1]) << args[1];
     const auto rows = Rows(dir.Read("r.csv"));
     ASSERT_FALSE(rows.empty());
-    const auto [width, height] = args[1] == "120" ? std::pair(120, 120) : args[1] == "37x61" ? std::pair(37, 61) : std::pair(7, 300);
+    const auto [width, height] = args[1] == "120"     ? std::pair(120, 120)
+                                 : args[1] == "37x61" ? std::pair(37, 61)
+                                                      : std::pair(7, 300);
     EXPECT_EQ(std::stoi(rows[0][kPop1]) + std::stoi(rows[0][kPop2]), width * height);
     const auto lattice = Lines(dir.Read("f.txt"));
     ASSERT_EQ(lattice.size(), static_cast<std::size_t>(height));
     EXPECT_EQ(lattice[0].size(), static_cast<std::size_t>(width));
   }
   // With --init, --size may repeat the file's size.
-  const Outcome agreeing = RunProgram({"--size", "120", "--init", dir.Path("start.txt"), "--seed", "1", "--rounds", "1"});
+  const Outcome agreeing =
+      RunProgram({"--size", "120", "--init", dir.Path("start.txt"), "--seed", "1", "--rounds", "1"});
   EXPECT_EQ(agreeing.status, 0) << agreeing.err;
   EXPECT_EQ(agreeing.out.substr(0, 5), "0 : \n");
 }
@@ -255,8 +290,10 @@ TEST(Program, SweepsOverSizesAndRingsWriteTheirColumns) {
   std::vector<std::vector<std::string>> points;
   for (const auto& row : Rows(dir.Read("s.csv")))
     points.push_back({row[kScope], row[kWidth], row[kHeight], row[kRings]});
-  EXPECT_EQ(points, (std::vector<std::vector<std::string>>{
-                        {"", "50", "50", "6"}, {"narrow", "50", "50", "12"}, {"", "100", "100", "6"}, {"narrow", "100", "100", "12"}}));
+  EXPECT_EQ(points, (std::vector<std::vector<std::string>>{{"", "50", "50", "6"},
+                                                           {"narrow", "50", "50", "12"},
+                                                           {"", "100", "100", "6"},
+                                                           {"narrow", "100", "100", "12"}}));
   for (const auto& row : Rows(dir.Read("r.csv"))) {
     const int agents = std::stoi(row[kPop1]) + std::stoi(row[kPop2]);
     EXPECT_EQ(agents, std::stoi(row.at(row.size() - 4)) * std::stoi(row.at(row.size() - 3)));
@@ -285,7 +322,8 @@ TEST(Program, SweepRunsTheGridPointsInOrderAndReportsEach) {
   ASSERT_EQ(run.status, 0) << run.err;
   const auto rows = Rows(dir.Read("s.csv"));
   ASSERT_EQ(rows.size(), 12u);
-  const std::vector<std::pair<std::string, std::string>> points{{"6:4", "2"}, {"6:4", "4"}, {"4:3:3", "2"}, {"4:3:3", "4"}};
+  const std::vector<std::pair<std::string, std::string>> points{
+      {"6:4", "2"}, {"6:4", "4"}, {"4:3:3", "2"}, {"4:3:3", "4"}};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i][kRun], std::to_string(i + 1));
     EXPECT_EQ(std::pair(rows[i][kPreset], rows[i][kDistance]), points[i / 3]) << "run " << i + 1;
@@ -315,8 +353,9 @@ TEST(Program, SweepRunsTheGridPointsInOrderAndReportsEach) {
 // lattice unless asked not to.
 std::map<std::string, std::string> SweepOutputs(const std::vector<std::string>& more, bool final = true) {
   ScratchDir dir;
-  std::vector<std::string> args{"--preset", "6:4,4:4:1:1", "--distance", "nb,4", "--runs", "5", "--rounds", "30",
-                                "--seed", "3", "--summary", dir.Path("s.csv"), "--csv", dir.Path("r.csv")};
+  std::vector<std::string> args{"--preset",  "6:4,4:4:1:1",     "--distance", "nb,4",           "--runs",
+                                "5",         "--rounds",        "30",         "--seed",         "3",
+                                "--summary", dir.Path("s.csv"), "--csv",      dir.Path("r.csv")};
   if (final) args.insert(args.end(), {"--final", dir.Path("f.txt")});
   args.insert(args.end(), more.begin(), more.end());
   const Outcome run = RunProgram(args);
@@ -409,8 +448,8 @@ TEST(Program, ABlinkingLatticeIsNamedAndStoppedOnWhenAsked) {
     for (int y = 1; y <= 50; ++y) board[x][y] = static_cast<Opinion>(1 + (x + y) % 2);
   dir.Write("board.txt", FormatLattice(board));
   dir.Write("uniform.txt", LatticeText(2));
-  const std::vector<std::string> blinker{"--seed", "4", "--distance", "nb", "--sync", "--rounds", "30", "--init",
-                                         dir.Path("board.txt"), "--runs", "2"};
+  const std::vector<std::string> blinker{"--seed", "4",      "--distance",          "nb",     "--sync", "--rounds",
+                                         "30",     "--init", dir.Path("board.txt"), "--runs", "2"};
   std::vector<std::string> stopping = blinker;
   stopping.insert(stopping.end(), {"--stop-on-cycle", "--summary", dir.Path("stopped.csv")});
   std::vector<std::string> playing = blinker;
@@ -431,8 +470,8 @@ TEST(Program, ABlinkingLatticeIsNamedAndStoppedOnWhenAsked) {
               (std::vector<std::string>{"2", "cycle", "2", "0"}));
 
   // A lattice that stays as it is has period 1, and --stop-on-cycle leaves it to the stable test.
-  const Outcome settled = RunProgram({"--sync", "--init", dir.Path("uniform.txt"), "--stop-on-cycle", "--seed", "3",
-                                      "--runs", "2", "--summary", "-"});
+  const Outcome settled = RunProgram(
+      {"--sync", "--init", dir.Path("uniform.txt"), "--stop-on-cycle", "--seed", "3", "--runs", "2", "--summary", "-"});
   ASSERT_EQ(settled.status, 0) << settled.err;
   for (const auto& row : Rows(settled.out))
     EXPECT_EQ((std::vector{row[kRounds], row[kStop], row[kPeriod], row[kCycleStart]}),
@@ -492,7 +531,6 @@ struct BadInput {
 };
 void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
 
-
 class BadInputs : public testing::TestWithParam<BadInput> {};
 
 std::string InDir(std::string text, const ScratchDir& dir) {
@@ -538,11 +576,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadInput{"UnknownFlag", {"--frobnicate"}, "--frobnicate"},
         // Found before the first run, not when the round's file is put in place.
-        BadInput{"AFolderNamedLikeARoundsLattice", {"--lattices", "@rounds", "--every", "2"},
+        BadInput{"AFolderNamedLikeARoundsLattice",
+                 {"--lattices", "@rounds", "--every", "2"},
                  "run-0001-round-0002.txt: is a directory"},
         // The folders it made, nest/a/b, all go again.
         BadInput{"FoldersMadeForAFailedSweep",
-                 {"--summary", "@missing/s.csv", "--lattices", "@nest/a/b"}, "@missing does not exist"},
+                 {"--summary", "@missing/s.csv", "--lattices", "@nest/a/b"},
+                 "@missing does not exist"},
         BadInput{"StrayArgument", {"--seed", "1", "stray"}, "stray"},
         BadInput{"MissingValue", {"--rounds"}, "--rounds"},
         BadInput{"MalformedRounds", {"--rounds", "ten"}, "--rounds: 'ten'"},
@@ -565,63 +605,86 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NonDigit", {"--init", "@letter.txt"}, "@letter.txt:2:1: 'x'"},
         BadInput{"ShortLine", {"--init", "@short.txt"}, "@short.txt:5:50:"},
         BadInput{"LongLine", {"--init", "@long.txt"}, "@long.txt:6:51:"},
-        BadInput{"InitSmallerThanSize", {"--init", "@few.txt", "--size", "50"},
+        BadInput{"InitSmallerThanSize",
+                 {"--init", "@few.txt", "--size", "50"},
                  "--init @few.txt holds a 50 x 49 lattice, but --size asks for 50 x 50"},
-        BadInput{"InitLargerThanSize", {"--init", "@many.txt", "--size", "50,50x51"},
+        BadInput{"InitLargerThanSize",
+                 {"--init", "@many.txt", "--size", "50,50x51"},
                  "--init @many.txt holds a 50 x 51 lattice, but --size asks for 50 x 50"},
-        BadInput{"InitTallerThanSize", {"--init", "@many.txt", "--size", "50"},
+        BadInput{"InitTallerThanSize",
+                 {"--init", "@many.txt", "--size", "50"},
                  "@many.txt:51:1: more than 50 lines, but --size asks for 50 x 50"},
-        BadInput{"InitWiderThanSize", {"--init", "@good.txt", "--size", "49x50"},
+        BadInput{"InitWiderThanSize",
+                 {"--init", "@good.txt", "--size", "49x50"},
                  "@good.txt:1:50: line has 50 digits, but --size asks for 49 x 50"},
-        BadInput{"InitShorterThanSizeNamesTheMissingLine", {"--init", "@few.txt", "--size", "50"},
-                 "@few.txt:50:1: --init "},
-        BadInput{"InitNarrowerThanSizeNamesTheColumn", {"--init", "@good.txt", "--size", "51x50"},
+        BadInput{
+            "InitShorterThanSizeNamesTheMissingLine", {"--init", "@few.txt", "--size", "50"}, "@few.txt:50:1: --init "},
+        BadInput{"InitNarrowerThanSizeNamesTheColumn",
+                 {"--init", "@good.txt", "--size", "51x50"},
                  "@good.txt:1:51: --init "},
-        BadInput{"InitAgainstOneOfTheSizesNamesTheLine", {"--init", "@good.txt", "--size", "50,50x48"},
+        BadInput{"InitAgainstOneOfTheSizesNamesTheLine",
+                 {"--init", "@good.txt", "--size", "50,50x48"},
                  "@good.txt:49:1: --init "},
         BadInput{"TorusForOneRing", {"--size", "3"}, "a 3 x 3 torus allows at most 1 ring, not 24"},
-        BadInput{"SideBeyondAnyLattice", {"--size", "16777217x1"},
+        BadInput{"SideBeyondAnyLattice",
+                 {"--size", "16777217x1"},
                  "--size: '16777217' is not a whole number from 1 to 16777216"},
         BadInput{"JobsBeyondAnyCount", {"--jobs", "99999999999"}, "--jobs: at most 256 runs at once, not 99999999999"},
         BadInput{"JobsNotACount", {"--jobs", "x"}, "--jobs: 'x' is not a whole number from 1 to 256"},
         BadInput{"ZeroThreads", {"--threads", "0"}, "--threads: '0' is not a whole number from 1 to 256"},
         BadInput{"ThreadsNotACount", {"--threads", "x"}, "--threads: 'x' is not a whole number from 1 to 256"},
         BadInput{"TooManyThreads", {"--threads", "257"}, "--threads: at most 256 threads a run, not 257"},
-        BadInput{"ThreadsBeyondAnyCount", {"--threads", "99999999999"},
+        BadInput{"ThreadsBeyondAnyCount",
+                 {"--threads", "99999999999"},
                  "--threads: at most 256 threads a run, not 99999999999"},
-        BadInput{"MovieFrameTallerThanGif", {"--movie", "@m", "--size", "1x65536", "--edge", "--rings", "1"},
+        BadInput{"MovieFrameTallerThanGif",
+                 {"--movie", "@m", "--size", "1x65536", "--edge", "--rings", "1"},
                  "--movie: a frame of the 1 x 65536 lattice would be 221 x 65536 pixels, more than a GIF holds on a "
                  "side (65535); lattices at most 65315 agents wide and 65535 tall fit"},
         BadInput{"MovieFrameWiderThanGif",
                  {"--movie", "@m", "--chart", "all", "--size", "64896x1", "--edge", "--rings", "1"},
                  "--movie: a frame of the 64896 x 1 lattice would be 65536 x 400 pixels, more than a GIF holds on a "
                  "side (65535); lattices at most 64895 agents wide and 65535 tall fit"},
-        BadInput{"MapWiderThanPng", {"--png", "@p", "--size", "1000001x1", "--edge", "--rings", "1"},
+        BadInput{"MapWiderThanPng",
+                 {"--png", "@p", "--size", "1000001x1", "--edge", "--rings", "1"},
                  "--png: the map of the 1000001 x 1 lattice would be 1000001 x 1 pixels, more than a PNG holds on a "
                  "side (1000000); lattices at most 1000000 agents wide and 1000000 tall fit"},
         BadInput{"TorusTooSmallForTheRings", {"--size", "40"}, "a 40 x 40 torus allows at most 19 rings, not 24"},
-        BadInput{"TorusTooNarrowForAnyRing", {"--size", "2x9", "--distance", "nb"},
+        BadInput{"TorusTooNarrowForAnyRing",
+                 {"--size", "2x9", "--distance", "nb"},
                  "a 2 x 9 torus allows no ring of distinct agents (use a bounded lattice)"},
-        BadInput{"GridPointTooSmall", {"--size", "100,30", "--rings", "6,16"}, "a grid point: a 30 x 30 torus allows at most 14 rings, not 16"},
+        BadInput{"GridPointTooSmall",
+                 {"--size", "100,30", "--rings", "6,16"},
+                 "a grid point: a 30 x 30 torus allows at most 14 rings, not 16"},
         BadInput{"NoSize", {"--size", "0"}, "--size: '0' is not a whole number from 1"},
         BadInput{"SizeOfThreeSides", {"--size", "3x4x5"}, "--size: '4x5' is not a whole number"},
-        BadInput{"TooManyAgents", {"--size", "5000", "--edge"}, "the lattice 5000 x 5000 is outside 1 x 1 to 16777216 agents"},
+        BadInput{"TooManyAgents",
+                 {"--size", "5000", "--edge"},
+                 "the lattice 5000 x 5000 is outside 1 x 1 to 16777216 agents"},
         BadInput{"NoRings", {"--rings", "0"}, "--rings: '0' is not a whole number from 1"},
         BadInput{"RingsAndScope", {"--rings", "9", "--scope", "wide"}, "--scope excludes --rings"},
         BadInput{"RingsAndNarrow", {"--narrow", "--rings", "9"}, "--rings excludes --narrow"},
-        BadInput{"OutputNamesTheInput", {"--summary", "@good.txt", "--init", "@good.txt"},
+        BadInput{"OutputNamesTheInput",
+                 {"--summary", "@good.txt", "--init", "@good.txt"},
                  "@good.txt: names the --init lattice, which it would overwrite"},
-        BadInput{"OutputNamesAPicture", {"--summary", "@pics/run-0001-map.png", "--png", "@pics"},
+        BadInput{"OutputNamesAPicture",
+                 {"--summary", "@pics/run-0001-map.png", "--png", "@pics"},
                  "names a file that --png"},
         BadInput{"EmptyInitPath", {"--init", ""}, "--init: empty path"},
         BadInput{"EmptyOutputPath", {"--summary", ""}, "--summary: empty path"},
-        BadInput{"RepeatedListItem", {"--distance", "4,2,4"}, "--distance: '4' repeats an earlier item of the list '4,2,4'"},
+        BadInput{
+            "RepeatedListItem", {"--distance", "4,2,4"}, "--distance: '4' repeats an earlier item of the list '4,2,4'"},
         BadInput{"RepeatedUnderAnotherName", {"--edge", "on,bounded"}, "--edge: 'bounded' repeats an earlier item"},
         BadInput{"TooManyJobs", {"--jobs", "2000"}, "--jobs: at most 256 runs at once, not 2000"},
-        BadInput{"ControlCharactersShownByCode", {"--preset", "6:4\nvestrel-batch: forged"},
+        BadInput{"ControlCharactersShownByCode",
+                 {"--preset", "6:4\nvestrel-batch: forged"},
                  "'6:4\\x0Avestrel-batch: forged' is not one of"},
-        BadInput{"StandardOutputCarriesTheLog", {"--summary", "-"}, "--summary -: standard output already carries the run's log"},
-        BadInput{"OutputEndsInASeparator", {"--summary", "@nothere/"}, "ends in a separator, so it names a folder, not a file"},
+        BadInput{"StandardOutputCarriesTheLog",
+                 {"--summary", "-"},
+                 "--summary -: standard output already carries the run's log"},
+        BadInput{"OutputEndsInASeparator",
+                 {"--summary", "@nothere/"},
+                 "ends in a separator, so it names a folder, not a file"},
         BadInput{"OutputDirectoryMissing", {"--summary", "@nowhere/s.csv"}, "@nowhere/s.csv: the folder "},
         BadInput{"OutputIsADirectory", {"--summary", "@sub", "--csv", "@new.csv"}, "@sub: is a directory"},
         BadInput{"EmptyListItem", {"--distance", "2,,4"}, "--distance: empty item in the list '2,,4'"},
@@ -637,25 +700,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ShardOfNone", {"--seed", "1", "--shard", "1/0"}, "--shard: '1/0' is not K/N"},
         BadInput{"ShardNotNumbers", {"--seed", "1", "--shard", "a/b"}, "--shard: 'a/b' is not K/N"},
         BadInput{"ShardWithoutSeed", {"--shard", "1/3"}, "--shard needs --seed"},
-        BadInput{"FinalOfAnEmptyShard", {"--seed", "1", "--runs", "2", "--shard", "1/3"},
+        BadInput{"FinalOfAnEmptyShard",
+                 {"--seed", "1", "--runs", "2", "--shard", "1/3"},
                  "--final: shard 1/3 holds no runs"},
         BadInput{"TooManyRuns", {"--runs", "1073741824", "--edge", "on,off"}, "more than 2147483647 runs"},
         BadInput{"TwoOutputsOneFile", {"--summary", "@summary.csv", "--csv", "@./summary.csv"}, "two outputs"},
         BadInput{"OutputNamesAMovie", {"--summary", "@m/run-0001.gif", "--movie", "@m"}, "names a file that --movie"},
-        BadInput{"InitNamesALatticeOutput", {"--init", "@lat/run-0001-start.txt", "--lattices", "@lat"},
+        BadInput{"InitNamesALatticeOutput",
+                 {"--init", "@lat/run-0001-start.txt", "--lattices", "@lat"},
                  "@lat/run-0001-start.txt: names a file that --lattices"},
         BadInput{"EveryWithoutLattices", {"--every", "5"}, "--every requires --lattices"},
         BadInput{"EveryZero", {"--lattices", "@lat", "--every", "0"}, "--every: '0' is not a whole number from 1"},
-        BadInput{"MovieDelayOffTheGifTick", {"--movie", "@m", "--movie-delay", "15"},
+        BadInput{"MovieDelayOffTheGifTick",
+                 {"--movie", "@m", "--movie-delay", "15"},
                  "--movie-delay: 15 is not a multiple of 10 ms"},
-        BadInput{"MovieHoldBeyondGif", {"--movie", "@m", "--movie-hold", "655360"},
+        BadInput{"MovieHoldBeyondGif",
+                 {"--movie", "@m", "--movie-hold", "655360"},
                  "--movie-hold: 655360 is not a multiple of 10 ms from 10 to 655350"},
         BadInput{"MovieEveryWithoutMovie", {"--movie-every", "100"}, "--movie-every requires --movie"},
         BadInput{"EmptyMoviePath", {"--movie", ""}, "--movie: empty path"},
         BadInput{"CellOfNone", {"--png", "@p", "--cell", "0"}, "--cell: '0' is not a whole number from 1 to 4096"},
-        BadInput{"CellBeyondAnyMap", {"--movie", "@m", "--cell", "4097"},
+        BadInput{"CellBeyondAnyMap",
+                 {"--movie", "@m", "--cell", "4097"},
                  "--cell: '4097' is not a whole number from 1 to 4096"},
-        BadInput{"CellTooLargeForALattice", {"--png", "@p", "--size", "50,1000", "--cell", "5"},
+        BadInput{"CellTooLargeForALattice",
+                 {"--png", "@p", "--size", "50,1000", "--cell", "5"},
                  "--cell: 5 pixels an agent make the map of the 1000 x 1000 lattice 5000 x 5000 pixels, more than "
                  "4096 on a side"},
         BadInput{"CellWithoutPictures", {"--cell", "3"}, "--cell requires --png or --movie"},

@@ -1,12 +1,11 @@
 #include "batch/reports.h"
 
-#include "batch/run_tables.h"
-#include "batch/version.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "batch/run_tables.h"
+#include "batch/version.h"
 #include "model/presets.h"
 #include "model/run_state.h"
 
@@ -74,22 +73,22 @@ TEST(Summary, RowCarriesTheRunAndEverySetting) {
   settings.height = 61;
   const std::string header = SummaryHeader();
   const std::string row = SummaryRow(3, ThreeOpinionRun(settings));
-  const std::map<std::string, std::string> expected{{"run", "3"},        {"seed", "18446744073709551615"},
-                                                    {"rounds", "2"},     {"stop", "stable+consensus"},
-                                                    {"init1", "1000"},   {"init2", "900"},
-                                                    {"init3", "600"},    {"init4", "0"},
-                                                    {"final1", "2500"},  {"final2", "0"},
-                                                    {"final3", "0"},     {"final4", "0"},
-                                                    {"preset", "6:2:2"}, {"distance", "nb"},
-                                                    {"edge", "bounded"}, {"scope", "narrow"},
-                                                    {"self", "removed"}, {"model", "fraction"},
-                                                    {"update", "sync"},  {"round_limit", "20"},
-                                                    {"width", "37"},     {"height", "61"},
-                                                    {"rings", "12"},     {"period", "1"},
-                                                    {"cycle_start", "1"}, {"shares", "0.6:0.2:0.2"},
-                                                    {"settled", "2"},     {"version", VersionText()},
-                                                    {"clusters", "0"},    {"largest_cluster", "0"},
-                                                    {"mean_cluster", "0"},  {"interface", "0"},
+  const std::map<std::string, std::string> expected{{"run", "3"},          {"seed", "18446744073709551615"},
+                                                    {"rounds", "2"},       {"stop", "stable+consensus"},
+                                                    {"init1", "1000"},     {"init2", "900"},
+                                                    {"init3", "600"},      {"init4", "0"},
+                                                    {"final1", "2500"},    {"final2", "0"},
+                                                    {"final3", "0"},       {"final4", "0"},
+                                                    {"preset", "6:2:2"},   {"distance", "nb"},
+                                                    {"edge", "bounded"},   {"scope", "narrow"},
+                                                    {"self", "removed"},   {"model", "fraction"},
+                                                    {"update", "sync"},    {"round_limit", "20"},
+                                                    {"width", "37"},       {"height", "61"},
+                                                    {"rings", "12"},       {"period", "1"},
+                                                    {"cycle_start", "1"},  {"shares", "0.6:0.2:0.2"},
+                                                    {"settled", "2"},      {"version", VersionText()},
+                                                    {"clusters", "0"},     {"largest_cluster", "0"},
+                                                    {"mean_cluster", "0"}, {"interface", "0"},
                                                     {"base_seed", "12"}};
   EXPECT_EQ(Fields(header).size(), expected.size());
   for (const auto& [name, value] : expected) EXPECT_EQ(Column(header, row, name), value) << name;
@@ -123,10 +122,11 @@ TEST(Rounds, OneRowPerRoundFromTheStartWithTheRunsSettings) {
   settings.synchronous = true;
   settings.roundLimit = 20;
   settings.rings = 7;
-  EXPECT_EQ(CsvRows(RoundsColumns(false), 2, ThreeOpinionRun(settings), true),
-            "2,18446744073709551615,0,0,1000,900,600,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n"
-            "2,18446744073709551615,1,40,2400,100,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n"
-            "2,18446744073709551615,2,100,2500,0,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n");
+  EXPECT_EQ(
+      CsvRows(RoundsColumns(false), 2, ThreeOpinionRun(settings), true),
+      "2,18446744073709551615,0,0,1000,900,600,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n"
+      "2,18446744073709551615,1,40,2400,100,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n"
+      "2,18446744073709551615,2,100,2500,0,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n");
 }
 
 // The last round with a change, whatever round the stop test fired in.

@@ -63,26 +63,42 @@ struct Pinned {
 
 const Pinned kPinned[] = {
     {"--seed 7", 18156423637868215159u, 10216052107446958057u, 16870100645372918836u, 2804411142202451264u},
-    {"--seed 1 --preset 4:4:1:1 --distance 2 --sync --rounds 100", 6118792256344122655u, 13710456343911429060u, 11349656081308068119u, 15809020775981322741u},
-    {"--seed 12345 --preset 4:3:3 --distance 0 --narrow --remove-self --fraction --rounds 60", 14420750312717603399u, 13283540098800225696u, 14924682683047276677u, 1315364888522978841u},
-    {"--seed 99 --preset 6:2:2 --distance nb --rounds 80", 5098845559983190645u, 10169852412518498692u, 8162394437625709631u, 8975284923141899285u},
-    {"--seed 5 --preset 5:2.5:2.5 --distance 1 --edge --rounds 60", 5337596121390909547u, 10056078483882793551u, 6203903648986018908u, 1315364888522978841u},
-    {"--seed 6 --preset 4.5:4.5:1 --distance 3 --fraction --sync --edge --rounds 60", 17980792302840069067u, 17399731392146280771u, 11104275127649309131u, 7686225432243601056u},
-    {"--seed 8 --distance nb --sync --edge --remove-self --rounds 50", 17044120983429124901u, 8506955606862912261u, 7072860161079016065u, 13890337928891921539u},
-    {"--seed 9 --distance 3 --narrow --edge --fraction --remove-self --rounds 40", 8663053407537414303u, 8097795961886672588u, 3041411064489372458u, 17004669994870281007u},
-    {"--seed 10 --preset 4:4:1:1 --sync --narrow --rounds 40", 10989441314783994929u, 15841326757761578914u, 18175994085461508800u, 8674169446508145640u},
-    {"--seed 18446744073709551615 --preset 4:3:3 --distance 2 --fraction --rounds 30", 4002487518738467804u, 12430212130295335031u, 704953107413652383u, 515752502295919883u},
-    {"--seed 2 --preset 4:3:3 --init START --distance nb --sync --rounds 30", 6631047043714953923u, 21767734757905709u, 6862976787760680232u, 11613083135678321199u},
-    {"--seed 2 --preset 4:3:3 --init START --distance 2 --edge --rounds 30", 11195648953824391705u, 14174788638553036756u, 14199328608355432039u, 14155059443693079543u},
-    {"--seed 3 --runs 2 --rounds 25 --distance 2,4 --edge off,on --jobs 2", 6063817182933183670u, 1777726251233482280u, 592532606322691589u, 10643141887305104685u},
-    {"--seed 4 --runs 3 --rounds 20 --preset 6:4,4:3:3 --update async,sync --paired", 12216176838315833841u, 13767507713123984951u, 1954407167199794402u, 12629404503164444857u},
+    {"--seed 1 --preset 4:4:1:1 --distance 2 --sync --rounds 100", 6118792256344122655u, 13710456343911429060u,
+     11349656081308068119u, 15809020775981322741u},
+    {"--seed 12345 --preset 4:3:3 --distance 0 --narrow --remove-self --fraction --rounds 60", 14420750312717603399u,
+     13283540098800225696u, 14924682683047276677u, 1315364888522978841u},
+    {"--seed 99 --preset 6:2:2 --distance nb --rounds 80", 5098845559983190645u, 10169852412518498692u,
+     8162394437625709631u, 8975284923141899285u},
+    {"--seed 5 --preset 5:2.5:2.5 --distance 1 --edge --rounds 60", 5337596121390909547u, 10056078483882793551u,
+     6203903648986018908u, 1315364888522978841u},
+    {"--seed 6 --preset 4.5:4.5:1 --distance 3 --fraction --sync --edge --rounds 60", 17980792302840069067u,
+     17399731392146280771u, 11104275127649309131u, 7686225432243601056u},
+    {"--seed 8 --distance nb --sync --edge --remove-self --rounds 50", 17044120983429124901u, 8506955606862912261u,
+     7072860161079016065u, 13890337928891921539u},
+    {"--seed 9 --distance 3 --narrow --edge --fraction --remove-self --rounds 40", 8663053407537414303u,
+     8097795961886672588u, 3041411064489372458u, 17004669994870281007u},
+    {"--seed 10 --preset 4:4:1:1 --sync --narrow --rounds 40", 10989441314783994929u, 15841326757761578914u,
+     18175994085461508800u, 8674169446508145640u},
+    {"--seed 18446744073709551615 --preset 4:3:3 --distance 2 --fraction --rounds 30", 4002487518738467804u,
+     12430212130295335031u, 704953107413652383u, 515752502295919883u},
+    {"--seed 2 --preset 4:3:3 --init START --distance nb --sync --rounds 30", 6631047043714953923u, 21767734757905709u,
+     6862976787760680232u, 11613083135678321199u},
+    {"--seed 2 --preset 4:3:3 --init START --distance 2 --edge --rounds 30", 11195648953824391705u,
+     14174788638553036756u, 14199328608355432039u, 14155059443693079543u},
+    {"--seed 3 --runs 2 --rounds 25 --distance 2,4 --edge off,on --jobs 2", 6063817182933183670u, 1777726251233482280u,
+     592532606322691589u, 10643141887305104685u},
+    {"--seed 4 --runs 3 --rounds 20 --preset 6:4,4:3:3 --update async,sync --paired", 12216176838315833841u,
+     13767507713123984951u, 1954407167199794402u, 12629404503164444857u},
     {"--seed 11 --runs 2 --rounds 15 --distance nb,0 --scope wide,narrow --self on,off --model accumulative,fraction",
      4478998660585535037u, 14999724048935997186u, 7081046393082190793u, 1315364888522978841u},
     // Synchronous rounds split over threads are the same runs, whatever the threads.
-    {"--seed 1 --preset 4:4:1:1 --distance 2 --sync --rounds 100 --threads 3", 6118792256344122655u, 13710456343911429060u, 11349656081308068119u, 15809020775981322741u},
-    {"--seed 8 --distance nb --sync --edge --remove-self --rounds 50 --threads 7", 17044120983429124901u, 8506955606862912261u, 7072860161079016065u, 13890337928891921539u},
+    {"--seed 1 --preset 4:4:1:1 --distance 2 --sync --rounds 100 --threads 3", 6118792256344122655u,
+     13710456343911429060u, 11349656081308068119u, 15809020775981322741u},
+    {"--seed 8 --distance nb --sync --edge --remove-self --rounds 50 --threads 7", 17044120983429124901u,
+     8506955606862912261u, 7072860161079016065u, 13890337928891921539u},
     // Large enough that by default its rounds take every hardware thread.
-    {"--seed 12 --size 250x200 --sync --rounds 4", 9677457617841248444u, 12871851540508697322u, 16780694046307760485u, 10802869346218328668u},
+    {"--seed 12 --size 250x200 --sync --rounds 4", 9677457617841248444u, 12871851540508697322u, 16780694046307760485u,
+     10802869346218328668u},
 };
 
 class SeededResults : public testing::TestWithParam<Pinned> {};
@@ -93,8 +109,8 @@ TEST_P(SeededResults, StayAsPublished) {
   std::vector<std::string> args;
   std::istringstream words(GetParam().args);
   for (std::string word; words >> word;) args.push_back(word == "START" ? dir.Path("start.txt") : word);
-  args.insert(args.end(), {"--quiet", "--summary", dir.Path("s.csv"), "--csv", dir.Path("r.csv"), "--final",
-                           dir.Path("f.txt")});
+  args.insert(args.end(),
+              {"--quiet", "--summary", dir.Path("s.csv"), "--csv", dir.Path("r.csv"), "--final", dir.Path("f.txt")});
   const Outcome run = RunProgram(args);
   ASSERT_EQ(run.status, 0) << run.err;
 

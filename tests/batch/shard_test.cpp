@@ -22,8 +22,8 @@ TEST(ParseShard, RejectsAnythingElse) {
       ParseShard(text);
       ADD_FAILURE() << "accepted '" << text << "'";
     } catch (const InputError& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("--shard: '") + text +
-                                           "' is not K/N with whole numbers 1 <= K <= N");
+      EXPECT_EQ(std::string(e.what()),
+                std::string("--shard: '") + text + "' is not K/N with whole numbers 1 <= K <= N");
     }
   }
 }

@@ -18,10 +18,12 @@ ModelParams PointOf(const std::string& name, const std::string& value) {
 }
 
 TEST(Shares, RatiosThatAPresetNamesAreThatPresetBitForBit) {
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"6:4", "6:4"},         {"3:2", "6:4"},           {"0.6:0.4", "6:4"},     {"60:40", "6:4"},
-      {"4:3:3", "4:3:3"},     {"8:6:6", "4:3:3"},       {"3:1:1", "6:2:2"},     {"5:2.5:2.5", "5:2.5:2.5"},
-      {"2:1:1", "5:2.5:2.5"}, {"4.5:4.5:1", "4.5:4.5:1"}, {"9:9:2", "4.5:4.5:1"}, {"2:2:.5:.5", "4:4:1:1"}};
+  const std::vector<std::pair<std::string, std::string>> cases{{"6:4", "6:4"},         {"3:2", "6:4"},
+                                                               {"0.6:0.4", "6:4"},     {"60:40", "6:4"},
+                                                               {"4:3:3", "4:3:3"},     {"8:6:6", "4:3:3"},
+                                                               {"3:1:1", "6:2:2"},     {"5:2.5:2.5", "5:2.5:2.5"},
+                                                               {"2:1:1", "5:2.5:2.5"}, {"4.5:4.5:1", "4.5:4.5:1"},
+                                                               {"9:9:2", "4.5:4.5:1"}, {"2:2:.5:.5", "4:4:1:1"}};
   for (const auto& [text, preset] : cases) {
     const ModelParams point = PointOf("shares", text);
     ASSERT_NE(PresetOf(point), nullptr) << text;
@@ -56,14 +58,19 @@ TEST(Shares, OtherRatiosAreEachNumberOverTheSumRoundedOnce) {
 }
 
 TEST(Shares, AnythingButARatioOfTwoToFourPositiveNumbersIsRefused) {
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"7", "names 1 shares"},           {"1:2:3:4:5", "names 5 shares"},
-      {"7:", "is not a ratio"},          {":3", "is not a ratio"},
-      {"a:b", "is not a ratio"},         {"-1:2", "is not a ratio"},
-      {"1e3:1", "is not a ratio"},       {"1..2:1", "is not a ratio"},
-      {" 1:2", "is not a ratio"},        {"1:0", "has a share of 0"},
-      {"0.0:1", "has a share of 0"},     {"1234567890123456:1", "more than 15 digits"},
-      {"0.0000000000000001:1", "more than 15 digits"}};
+  const std::vector<std::pair<std::string, std::string>> cases{{"7", "names 1 shares"},
+                                                               {"1:2:3:4:5", "names 5 shares"},
+                                                               {"7:", "is not a ratio"},
+                                                               {":3", "is not a ratio"},
+                                                               {"a:b", "is not a ratio"},
+                                                               {"-1:2", "is not a ratio"},
+                                                               {"1e3:1", "is not a ratio"},
+                                                               {"1..2:1", "is not a ratio"},
+                                                               {" 1:2", "is not a ratio"},
+                                                               {"1:0", "has a share of 0"},
+                                                               {"0.0:1", "has a share of 0"},
+                                                               {"1234567890123456:1", "more than 15 digits"},
+                                                               {"0.0000000000000001:1", "more than 15 digits"}};
   for (const auto& [text, why] : cases) {
     try {
       PointOf("shares", text);

@@ -56,7 +56,7 @@ TEST(StagedFile, TheLongestFileNameCanBeWritten) {
 
 struct Refused {
   const char* name;
-  std::string path;      // relative to the scratch folder
+  std::string path;       // relative to the scratch folder
   std::string complaint;  // the whole message after the path
 };
 
@@ -64,10 +64,11 @@ TEST(StagedFile, UnwritablePathsAreRefusedUpFrontSayingWhy) {
   ScratchDir dir;
   std::filesystem::create_directory(dir.Path("sub"));
   const Files before = dir.Files();
-  for (const Refused& c : {Refused{"MissingFolder", "missing/out.csv", "the folder " + dir.Path("missing") + " does not exist"},
-                           Refused{"Directory", "sub", "is a directory"},
-                           Refused{"TrailingSeparator", "nothere/", "ends in a separator, so it names a folder, not a file"},
-                           Refused{"Empty", "", "empty path"}}) {
+  for (const Refused& c :
+       {Refused{"MissingFolder", "missing/out.csv", "the folder " + dir.Path("missing") + " does not exist"},
+        Refused{"Directory", "sub", "is a directory"},
+        Refused{"TrailingSeparator", "nothere/", "ends in a separator, so it names a folder, not a file"},
+        Refused{"Empty", "", "empty path"}}) {
     const std::string path = c.path.empty() ? "" : dir.Path(c.path);
     try {
       StagedFile file(path);
@@ -119,7 +120,7 @@ TEST(StagedFile, AFifoIsWrittenThroughOnlyAtCommitAndStaysAFifo) {
   file.Finish();
   std::string received;
   std::thread reader([&] { received = dir.Read("pipe"); });  // blocks until the writer opens it
-  file.Commit();  // writes and closes its end, so the reader ends
+  file.Commit();                                             // writes and closes its end, so the reader ends
   reader.join();
   EXPECT_EQ(received, "through the pipe\n");
   struct stat info {};

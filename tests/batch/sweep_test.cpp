@@ -34,7 +34,8 @@ TEST(Grid, TheFirstAxisChangesSlowestAndEachKeepsItsOrder) {
   base.distance = DistanceLaw::Power(2);
   const Grid grid(base, {Opinions({5, 4, 2}), Limits({500, 50})});
   EXPECT_EQ(Points(grid), (std::vector<std::pair<int, int>>{{5, 500}, {5, 50}, {4, 500}, {4, 50}, {2, 500}, {2, 50}}));
-  for (std::int64_t i = 0; i < grid.Size(); ++i) EXPECT_EQ(grid.At(i).distance, DistanceLaw::Power(2));  // the base's, where no axis sets it
+  for (std::int64_t i = 0; i < grid.Size(); ++i)
+    EXPECT_EQ(grid.At(i).distance, DistanceLaw::Power(2));  // the base's, where no axis sets it
 }
 
 // Points are made when asked for: a grid of 10^10 points costs nothing.

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "model/input_error.h"
 #include "batch/shard.h"
+#include "model/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;

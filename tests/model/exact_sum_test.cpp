@@ -5,8 +5,8 @@
 #include <bit>
 #include <cmath>
 
-#include "model/random.h"
 #include "model/distance_law.h"
+#include "model/random.h"
 
 namespace vestrel {
 namespace {
@@ -17,11 +17,13 @@ double AddOneByOne(double sum, double weight, int count) {
 }
 
 void ExpectSameBits(double expected, double actual) {
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(expected), std::bit_cast<std::uint64_t>(actual)) << expected << " vs " << actual;
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(expected), std::bit_cast<std::uint64_t>(actual))
+      << expected << " vs " << actual;
 }
 
 TEST(SplitDouble, RoundTripsPositiveNormals) {
-  for (double v : {1.0, 0.84, 2.0086, 1.0 / 331776.0, 1201.0, 0x1.fffffffffffffp+3}) ExpectSameBits(v, SplitDouble::Of(v).Value());
+  for (double v : {1.0, 0.84, 2.0086, 1.0 / 331776.0, 1201.0, 0x1.fffffffffffffp+3})
+    ExpectSameBits(v, SplitDouble::Of(v).Value());
   EXPECT_EQ(SplitDouble::Of(0.0).Value(), 0.0);
 }
 

@@ -22,7 +22,8 @@ TEST(Random, SeededStreamIsFixed) {
   for (std::uint32_t expected : {209u, 118u, 947u, 1065u, 1700u, 565u}) EXPECT_EQ(bounded.Below(2500), expected);
 
   Random reals = Random::Seeded(7);
-  for (double expected : {0.7005764821796896, 0.2787512294737843, 0.8396274618764198}) EXPECT_DOUBLE_EQ(reals.Real(), expected);
+  for (double expected : {0.7005764821796896, 0.2787512294737843, 0.8396274618764198})
+    EXPECT_DOUBLE_EQ(reals.Real(), expected);
 }
 
 TEST(Random, PairsDrawWhatBelowsDraw) {
@@ -56,7 +57,10 @@ TEST(Random, LookingAheadHearsDrawsToComeAndChangesNone) {
       std::vector<std::uint32_t> used, usedLooking, heard;
       plain.ForEachPairBelow(n, 20000, [&](std::uint32_t a, std::uint32_t b) { used.insert(used.end(), {a, b}); });
       looking.ForEachPairBelow(
-          n, 20000, [&](std::uint32_t a, std::uint32_t b) { usedLooking.insert(usedLooking.end(), {a, b}); },
+          n, 20000,
+          [&](std::uint32_t a, std::uint32_t b) {
+            usedLooking.insert(usedLooking.end(), {a, b});
+          },
           [&](std::uint32_t value) { heard.push_back(value); });
       EXPECT_EQ(usedLooking, used) << "n " << n;
       EXPECT_EQ(looking.Next(), plain.Next()) << "n " << n;

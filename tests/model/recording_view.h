@@ -16,9 +16,15 @@ class RecordingView : public RunView {
     initialTally[k] = n;
     calls.push_back("ShowInitialTally");
   }
-  void ShowTally(int k, std::int32_t n) override { tally[k] = n; ++tallyCalls; }
+  void ShowTally(int k, std::int32_t n) override {
+    tally[k] = n;
+    ++tallyCalls;
+  }
   void ShowRound(std::int32_t r) override { round = r; }
-  void ShowIteration(std::int32_t i) override { iteration = i; ++iterationCalls; }
+  void ShowIteration(std::int32_t i) override {
+    iteration = i;
+    ++iterationCalls;
+  }
   void AppendLog(std::string_view line) override { log.emplace_back(line); }
   void StrategyMap() override { calls.push_back("StrategyMap"); }
   void DrawMap() override { calls.push_back("DrawMap"); }
@@ -36,7 +42,7 @@ class RecordingView : public RunView {
     if (onRoundEnded) onRoundEnded(state, run);
   }
 
-  std::function<void(std::int32_t)> onDrawProcess;  // a look at the model at each round end
+  std::function<void(std::int32_t)> onDrawProcess;                       // a look at the model at each round end
   std::function<void(const ModelState&, const RunState&)> onRoundEnded;  // after the start and each round
   std::vector<std::string> calls;  // counter-row fills and whole-display operations, in order
   std::vector<std::string> log;

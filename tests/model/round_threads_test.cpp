@@ -2,6 +2,8 @@
 // whole seeded runs, round by round, are the same on any number of threads
 // as on one, whatever the lattice, the neighbourhood and the method.
 
+#include "model/round_threads.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "model/internal/round_leaders.h"
-#include "model/round_threads.h"
 #include "model/run_driver.h"
 #include "tests/model/model_fixture.h"
 
@@ -108,16 +109,16 @@ TEST_P(SplitRound, RoundStartIsTheRingScansOnAnyThreads) {
     const LatticeGrid start = state.Lattice;
     std::vector<LeaderMask> leaders;
     bool drewOrder = false;
-    const int changes =
-        StartSynchronousRound(state, neighbourhood, threads, leaders, [&] { drewOrder = true; }, [] {});
+    const int changes = StartSynchronousRound(
+        state, neighbourhood, threads, leaders, [&] { drewOrder = true; }, [] {});
     EXPECT_TRUE(drewOrder);
     ASSERT_EQ(state.Snapshot, start);
     ASSERT_EQ(leaders.size(), static_cast<std::size_t>(start.CellCount()) + 1);
     int tied = 0, changed = 0;
     for (int s = 1; s <= start.CellCount(); ++s) {
       const int x = start.XOf(s), y = start.YOf(s);
-      const std::string where = "cell " + std::to_string(x) + "," + std::to_string(y) + ", " +
-                                std::to_string(threads) + " threads";
+      const std::string where =
+          "cell " + std::to_string(x) + "," + std::to_string(y) + ", " + std::to_string(threads) + " threads";
       ASSERT_EQ(leaders[s], RingScanLeadersAt(state, neighbourhood, start, x, y)) << where;
       const bool tie = std::popcount(leaders[s]) > 1;
       tied += tie;

@@ -10,9 +10,18 @@ namespace vestrel {
 namespace {
 
 TEST(DeriveSeed, NoTwoInputsOfALargeSampleShareASeed) {
-  const std::vector<std::string> points{"", "preset=4:3:3", "preset=4:3:3;rings=12", "rings=12;preset=4:3:3",
-                                        "distance=2", "distance=2;edge=bounded", "update=sync", "round_limit=50",
-                                        "a", "a\\0", "size=120x120", "size=37x61;rings=9"};
+  const std::vector<std::string> points{"",
+                                        "preset=4:3:3",
+                                        "preset=4:3:3;rings=12",
+                                        "rings=12;preset=4:3:3",
+                                        "distance=2",
+                                        "distance=2;edge=bounded",
+                                        "update=sync",
+                                        "round_limit=50",
+                                        "a",
+                                        "a\\0",
+                                        "size=120x120",
+                                        "size=37x61;rings=9"};
   std::vector<std::uint64_t> seeds;
   for (std::uint64_t base : {0ull, 1ull, 2ull, 3ull, 7ull, 42ull, 1ull << 63, ~0ull})
     for (const std::string& point : points)

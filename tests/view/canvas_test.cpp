@@ -128,7 +128,8 @@ class CanvasTest : public QObject {
     canvas.Font().setPixelSize(13);
     canvas.TextOut(10, 5, "Round");
 
-    const QRect box(10, 5, QFontMetrics(canvas.Font()).horizontalAdvance("Round"), QFontMetrics(canvas.Font()).height());
+    const QRect box(10, 5, QFontMetrics(canvas.Font()).horizontalAdvance("Round"),
+                    QFontMetrics(canvas.Font()).height());
     QCOMPARE(image_.pixel(box.topLeft()), kBlue);  // above the capital: the brush
     QCOMPARE(image_.pixel(box.bottomRight()), kBlue);
     QCOMPARE(image_.pixel(9, 5), kWhite);

@@ -58,12 +58,12 @@ class ChartViewTest : public QObject {
   void init() { chart_.ProcessFrame(QSize(712, 700)); }
 
   void FrameIsWhiteWithAxesAndTexts() {
-    QCOMPARE(RowsOf(Qt::black, 0), Range(0, ChartHeight - 1));  // the rectangle's left edge
+    QCOMPARE(RowsOf(Qt::black, 0), Range(0, ChartHeight - 1));    // the rectangle's left edge
     QCOMPARE(ColumnsOf(Qt::black, 0), Range(0, ChartWidth - 1));  // and its top edge
     QCOMPARE(At(ChartWidth - 1, ChartHeight - 1), QColor(Qt::white));
     const QList<int> axis = RowsOf(Qt::black, 10);  // the vertical axis, below the "frequency" text
     QCOMPARE(axis.mid(axis.indexOf(35)), Range(35, 330));
-    QCOMPARE(ColumnsOf(Qt::black, 330), Range(0, 0) + Range(10, 209));                       // horizontal axis
+    QCOMPARE(ColumnsOf(Qt::black, 330), Range(0, 0) + Range(10, 209));  // horizontal axis
 
     const auto hasColour = [this](const QRect& area, QColor colour) {
       for (int y = area.top(); y <= area.bottom(); ++y)

@@ -43,9 +43,9 @@ class MapViewTest : public QObject {
     for (int py = 0; py < MapHeight; ++py)
       for (int px = 0; px < MapWidth; ++px) {
         const QPoint p(px, py);
-        const QColor expected = !square.contains(p)                          ? QColor(Qt::white)
+        const QColor expected = !square.contains(p)                         ? QColor(Qt::white)
                                 : square.adjusted(1, 1, -1, -1).contains(p) ? OpinionColors[opinion]
-                                                                             : QColor(Qt::black);
+                                                                            : QColor(Qt::black);
         if (At(px, py) != expected) QFAIL(qPrintable(QString("pixel (%1, %2)").arg(px).arg(py)));
       }
   }
