@@ -52,7 +52,9 @@ void StopIfSignalled() {
   if (const int signal = platform::CaughtStopSignal()) throw Interrupted{signal};
 }
 
-StandardOutputBuffer standardOutput;
+// Never destroyed: the C++ library flushes std::cout once more as the
+// program ends, after the destructors of this file's objects have run.
+StandardOutputBuffer& standardOutput = *new StandardOutputBuffer;
 
 // A write to standard output that failed: the stop signal that cut it
 // short, or the reason it failed.
