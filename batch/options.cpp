@@ -193,8 +193,11 @@ class SettingFlags {
     std::set<const CLI::Option*> seen;
     for (const CLI::Option* option : app.parse_order()) {
       const auto at = std::ranges::find(options_, option);
-      if (at != options_.end() && seen.insert(option).second)
-        given.push_back(given_[static_cast<std::size_t>(at - options_.begin())]);
+      if (at == options_.end() || !seen.insert(option).second) continue;
+      const GivenSetting& entry = given_[static_cast<std::size_t>(at - options_.begin())];
+      // A shorthand given a false value (--sync=0) never calls back: refused, not played as unset.
+      if (!entry.setting) throw InputError(option->get_name() + ": takes no value, e.g. " + option->get_name());
+      given.push_back(entry);
     }
     return given;
   }

@@ -585,6 +585,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "@missing does not exist"},
         BadInput{"StrayArgument", {"--seed", "1", "stray"}, "stray"},
         BadInput{"MissingValue", {"--rounds"}, "--rounds"},
+        // A false value keeps CLI11 from calling the shorthand back; it once crashed the runner.
+        BadInput{"ShorthandTurnedOff", {"--preset", "6:4", "--sync=-4"}, "--sync: takes no value"},
+        BadInput{"ShorthandGivenZero", {"--narrow=0"}, "--narrow: takes no value"},
         BadInput{"MalformedRounds", {"--rounds", "ten"}, "--rounds: 'ten'"},
         BadInput{"ZeroRounds", {"--rounds", "0"}, "--rounds: '0'"},
         BadInput{"NegativeRounds", {"--rounds=-5"}, "--rounds: '-5'"},
