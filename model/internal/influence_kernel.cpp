@@ -72,17 +72,23 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
 
 void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tally) {
   if (nearest_) return nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
-  const StoredResults::Record& record = CurrentRecord(x, y, true, ringWords_);
-  std::copy_n(record.influence, neighbourhood_.opinionCount, influence + 1);
-  std::copy_n(record.tally, neighbourhood_.opinionCount, tally + 1);
+  counts_.Visit([&](const auto& counts) { SumRings(counts, x, y, 0, ringWords_.data(), influence, tally); });
 }
 
-const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool needSums, RingScratch& scratch) {
+template <class Counts>
+void InfluenceKernel::SumRings(const Counts& counts, int x, int y, int ringsRead, std::uint64_t* rings,
+                               double* influence, std::int32_t* tally) const {
+  const int X = x + counts.Pad(), Y = y + counts.Pad();
+  for (int d = ringsRead + 1; d <= neighbourhood_.rings; ++d) rings[d] = counts.Ring(X, Y, d);
+  ExactSums<Counts>(neighbourhood_, weights_, mirror_[x][y], rings, influence, tally);
+}
+
+const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, RingScratch& scratch) {
   StoredResults::Record& record = results_.At(x, y);
   // A leader settled early is found again faster than it is checked
   // against more than a few changes.
-  const int worthChecking = record.hasSums ? StoredResults::kLogSize : kEarlyChecks;
-  if ((!needSums || record.hasSums) && results_.Unchanged(record, x, y, worthChecking)) {
+  const int worthChecking = record.complete ? StoredResults::kLogSize : kEarlyChecks;
+  if (results_.Unchanged(record, x, y, worthChecking)) {
     results_.Stamp(record);
     return record;
   }
@@ -94,8 +100,7 @@ const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool n
     using Counts = std::decay_t<decltype(counts)>;
     using Word = typename Counts::Word;
     std::uint64_t* rings = scratch.data();
-    const int X = x + counts.Pad(), Y = y + counts.Pad();
-    if (!needSums && neighbourhood_.accumulative) {
+    if (neighbourhood_.accumulative) {
       const auto readRing = [&](int d) {
         // Ring 1 from the framed copy: four bytes close together, where the
         // counts take eight lookups in two larger tables.
@@ -103,29 +108,19 @@ const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, bool n
         if (d == 1)
           for (const Opinion o : framed_.Neighbours(x, y)) word = static_cast<Word>(word + Counts::LaneOf(o));
         else
-          word = counts.Ring(X, Y, d);
+          word = counts.Ring(x + counts.Pad(), y + counts.Pad(), d);
         rings[d] = word;
         return word;
       };
       early = EarlyLeader<Counts>(neighbourhood_, weights_, framed_.At(x, y), readRing, ringsRead);
       if (early != 0) return;
     }
-    for (int d = ringsRead + 1; d <= neighbourhood_.rings; ++d) rings[d] = counts.Ring(X, Y, d);
-    ExactSums<Counts>(neighbourhood_, weights_, mirror_[x][y], rings, influence, tally);
+    SumRings(counts, x, y, ringsRead, rings, influence, tally);
   });
   results_.Stamp(record);
-  if (early != 0) {
-    record.leaders = early;
-    record.rings = ringsRead;
-    record.hasSums = false;
-    return record;
-  }
-  const int n = neighbourhood_.opinionCount;
-  record.leaders = Leaders(influence, n);
-  record.rings = neighbourhood_.rings;
-  record.hasSums = true;
-  std::copy_n(influence + 1, n, record.influence);
-  std::copy_n(tally + 1, n, record.tally);
+  record.complete = early == 0;
+  record.leaders = record.complete ? Leaders(influence, neighbourhood_.opinionCount) : early;
+  record.rings = record.complete ? neighbourhood_.rings : ringsRead;
   return record;
 }
 

@@ -47,6 +47,7 @@ class InfluenceKernel {
   void Prefetch(int cell) const { results_.Prefetch(cell); }
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
   // (x, y), exactly as the ring scan would from a zeroed influence table.
+  // Computed anew on every call: updates ask for the leaders only.
   void Compute(int x, int y, double* influence, std::int32_t* tally);
   // Work space for computing a result: index d holds ring d's lanes around
   // the cell.
@@ -65,15 +66,20 @@ class InfluenceKernel {
     // A result computed since the last change needs no check.
     const StoredResults::Record& record = results_.At(x, y);
     if (results_.Fresh(record)) return record.leaders;
-    return CurrentRecord(x, y, false, scratch).leaders;
+    return CurrentRecord(x, y, scratch).leaders;
   }
 
  private:
   static constexpr int kEarlyChecks = 8;  // changes a leader settled early is checked against
 
   // The stored result of cell (x, y), computed first (in `scratch`) when
-  // stale; with `needSums`, one that holds the sums and not only the leaders.
-  const StoredResults::Record& CurrentRecord(int x, int y, bool needSums, RingScratch& scratch);
+  // stale.
+  const StoredResults::Record& CurrentRecord(int x, int y, RingScratch& scratch);
+  // Reads rings ringsRead + 1 on around cell (x, y) into `rings` and writes
+  // the sums over every ring into influence[1..n] and tally[1..n].
+  template <class Counts>
+  void SumRings(const Counts& counts, int x, int y, int ringsRead, std::uint64_t* rings, double* influence,
+                std::int32_t* tally) const;
 
   // What the results are for, its rings cut to those that can hold an agent
   // (a bounded lattice holds none past width + height - 2); no opinions

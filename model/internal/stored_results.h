@@ -20,16 +20,16 @@ class StoredResults {
  public:
   static constexpr int kLogSize = 64;  // recent changes remembered
 
-  // One cell's result, a cache line of its own.
-  struct alignas(64) Record {
-    std::uint64_t stamp = 0;              // the changes seen when it was stored
-    double influence[kMaxOpinions] = {};  // of opinions 1..n, when hasSums
-    std::int32_t tally[kMaxOpinions] = {};
-    int rings = 0;  // the rings the leaders depend on
+  // One cell's leaders: four records share a cache line, so that a large
+  // lattice's records take a quarter of the memory, and of the misses, that
+  // the sums would.
+  struct alignas(16) Record {
+    std::uint64_t stamp = 0;  // the changes seen when it was stored
+    std::int32_t rings = 0;   // the rings the leaders depend on
     LeaderMask leaders = 0;
-    bool hasSums = false;
+    bool complete = false;  // read from every ring, not settled early
   };
-  static_assert(sizeof(Record) == 64);
+  static_assert(sizeof(Record) == 16);
 
   // Room for a record of every cell of a width x height lattice, all stale;
   // distances wrap across the edges unless `bounded`.
