@@ -21,6 +21,7 @@
 #include "batch/standard_output.h"
 #include "batch/sweep_plan.h"
 #include "model/input_error.h"
+#include "model/large_table.h"
 #include "model/random.h"
 
 namespace vestrel {
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
   const bool standardOutputOpen = platform::OpenStandardStreams();
   platform::UseBinaryStandardStreams();
   platform::CatchStopSignals();
+  SetLargeTableAdvice(platform::AdviseHugePages);
   std::cout.rdbuf(&standardOutput);
   try {
     return RunBatch(argc, argv, standardOutputOpen);

@@ -89,6 +89,12 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
 // runner prints is byte-identical on every system.
 void UseBinaryStandardStreams();
 
+// Asks the system to back the `bytes` from `start` with huge pages, where it
+// offers them: the hint SetLargeTableAdvice takes. On a large lattice a
+// random visit would otherwise miss the processor's page tables too. Changes
+// nothing but the speed.
+void AdviseHugePages(void* start, std::size_t bytes);
+
 // The system's own temporary folder, whatever the environment says: /tmp,
 // or Windows' Temp folder.
 std::filesystem::path SystemTemporaryFolder();

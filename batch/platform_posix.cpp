@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +181,16 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
 }
 
 void UseBinaryStandardStreams() {}  // POSIX streams never translate line ends
+
+void AdviseHugePages(void* start, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  // Linux backs advised memory with huge pages where they are set to
+  // "madvise", as on most distributions; a refusal leaves the small ones.
+  madvise(start, bytes, MADV_HUGEPAGE);
+#else
+  (void)start, (void)bytes;
+#endif
+}
 
 std::filesystem::path SystemTemporaryFolder() { return "/tmp"; }
 

@@ -147,6 +147,9 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
   return error;
 }
 
+// Large pages on Windows need a privilege that users seldom hold.
+void AdviseHugePages(void*, std::size_t) {}
+
 void UseBinaryStandardStreams() {
   // The C runtime would otherwise write every '\n' as CRLF.
   _setmode(_fileno(stdout), _O_BINARY);

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "batch/platform.h"
+#include "model/large_table.h"
 #include "model/null_view.h"
 #include "model/params.h"
 #include "model/run_driver.h"
@@ -181,3 +183,14 @@ BENCHMARK_CAPTURE(SyncNearestRound, Kernel, Method::Kernel)->UseManualTime()->Un
 
 }  // namespace
 }  // namespace vestrel
+
+// The runner's set-up for large lattices, so that the figures are the
+// runner's.
+int main(int argc, char** argv) {
+  vestrel::SetLargeTableAdvice(vestrel::platform::AdviseHugePages);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

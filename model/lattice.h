@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/large_table.h"
+
 namespace vestrel {
 
 using Opinion = std::uint8_t;  // 1..OpinionCount; 0 only before the first DefaultValues
@@ -67,8 +69,8 @@ class LatticeGrid {
  private:
   int width_ = 0;
   int height_ = 0;
-  FixedDivisor rowOf_;          // by width_
-  std::vector<Opinion> cells_;  // column x at x * (height + 1); row and column 0 unused
+  FixedDivisor rowOf_;         // by width_
+  LargeTable<Opinion> cells_;  // column x at x * (height + 1); row and column 0 unused
 };
 
 }  // namespace vestrel

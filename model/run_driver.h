@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/large_table.h"
 #include "model/params.h"
 #include "model/run_state.h"
 #include "model/run_view.h"
@@ -58,7 +59,7 @@ class RunDriver {
   RunView& view_;
   RunState run_;
   const LatticeGrid* start_ = nullptr;
-  std::vector<std::uint8_t> roundLeaders_;  // a synchronous round's, by cell index: bit k - 1 for opinion k
+  LargeTable<std::uint8_t> roundLeaders_;  // a synchronous round's, by cell index: bit k - 1 for opinion k
 };
 
 }  // namespace vestrel

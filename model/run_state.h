@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/large_table.h"
+
 namespace vestrel {
 
 // Why a run stopped; several can fire in the same round.
@@ -17,7 +19,7 @@ struct RunState {
   std::int32_t MaxRounds = 0;
   std::int32_t Round = 0;
   std::int32_t Changes = 0;
-  std::vector<std::int32_t> VisitOrder;  // positions 1..cells
+  LargeTable<std::int32_t> VisitOrder;  // positions 1..cells
   std::int32_t Iteration = 0;
   int CellX = 0;
   int CellY = 0;

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "batch/lattice_file.h"
+#include "batch/platform.h"
 #include "batch/run_tables.h"
 #include "batch/settings_table.h"
 #include "batch/staged_file.h"
 #include "batch/sweep_plan.h"
 #include "batch/version.h"
 #include "model/input_error.h"
+#include "model/large_table.h"
 #include "model/observables.h"
 #include "python/lattice_array.h"
 #include "python/pictures.h"
@@ -80,6 +82,7 @@ void WriteLattice(const std::filesystem::path& path, const py::handle& array) {
 }  // namespace
 
 PYBIND11_MODULE(_vestrel, module) {
+  SetLargeTableAdvice(platform::AdviseHugePages);
   // What the runner refuses with a message, Python refuses with the same.
   py::register_exception_translator([](std::exception_ptr error) {
     try {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/large_table.h"
 #include "model/lattice.h"
 
 namespace vestrel {
@@ -99,8 +100,8 @@ class DiagonalCounts {
 
   int pad_;
   int spanX_, spanY_;
-  std::vector<Word> down_;
-  std::vector<Word> up_;
+  LargeTable<Word> down_;
+  LargeTable<Word> up_;
 };
 
 }  // namespace vestrel

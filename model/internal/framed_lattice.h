@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/large_table.h"
 #include "model/lattice.h"
 
 namespace vestrel {
@@ -54,7 +55,7 @@ class FramedLattice {
 
   int width_ = 0, height_ = 0, stride_ = 0;
   bool edge_ = false;
-  std::vector<Opinion> cells_;  // column x at x * stride_, x and y from 0 to side + 1
+  LargeTable<Opinion> cells_;  // column x at x * stride_, x and y from 0 to side + 1
 };
 
 }  // namespace vestrel

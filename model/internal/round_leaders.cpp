@@ -23,7 +23,7 @@ namespace {
 // scheduled), then all take stretches of cells until none is left.
 class RoundStart {
  public:
-  RoundStart(ModelState& state, const Neighbourhood& neighbourhood, int threads, std::vector<LeaderMask>& leaders)
+  RoundStart(ModelState& state, const Neighbourhood& neighbourhood, int threads, LargeTable<LeaderMask>& leaders)
       : state_(state), neighbourhood_(neighbourhood), threads_(threads), leaders_(leaders) {}
 
   // A thread's part of the round; `poll` as in FindLeaders.
@@ -112,7 +112,7 @@ class RoundStart {
   ModelState& state_;
   const Neighbourhood& neighbourhood_;
   const int threads_;
-  std::vector<LeaderMask>& leaders_;
+  LargeTable<LeaderMask>& leaders_;
   bool kernel_ = false;  // set by Prepare, with the two below
   int cells_ = 0;
   int stretch_ = 1;
@@ -130,7 +130,7 @@ class RoundStart {
 }  // namespace
 
 int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
-                          std::vector<LeaderMask>& leaders, const std::function<void()>& alongside,
+                          LargeTable<LeaderMask>& leaders, const std::function<void()>& alongside,
                           const std::function<void()>& poll) {
   threads = std::clamp(threads, 1, std::max(state.Lattice.CellCount(), 1));
   RoundStart start(state, neighbourhood, threads, leaders);

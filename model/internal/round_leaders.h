@@ -13,6 +13,7 @@
 
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
+#include "model/large_table.h"
 #include "model/state.h"
 
 namespace vestrel {
@@ -26,7 +27,7 @@ namespace vestrel {
 // thread after that and between stretches of cells. What any of it throws
 // stops the threads and is thrown from here.
 int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
-                          std::vector<LeaderMask>& leaders, const std::function<void()>& alongside,
+                          LargeTable<LeaderMask>& leaders, const std::function<void()>& alongside,
                           const std::function<void()>& poll);
 
 }  // namespace vestrel

@@ -12,6 +12,7 @@
 
 #include "model/internal/leaders.h"
 #include "model/internal/prefetch.h"
+#include "model/large_table.h"
 #include "model/lattice.h"
 
 namespace vestrel {
@@ -89,7 +90,7 @@ class StoredResults {
   // Changes seen, counted from past the log so that a new record is stale.
   std::uint64_t changes_ = kLogSize + 1;
   std::array<Cell, kLogSize> log_{};  // the cell of change n at n % kLogSize
-  std::vector<Record> records_;       // by cell index
+  LargeTable<Record> records_;        // by cell index
 };
 
 }  // namespace vestrel

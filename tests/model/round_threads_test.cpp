@@ -107,7 +107,7 @@ TEST_P(SplitRound, RoundStartIsTheRingScansOnAnyThreads) {
     state.Method = c.method;
     DefaultValues(state, params, view);
     const LatticeGrid start = state.Lattice;
-    std::vector<LeaderMask> leaders;
+    LargeTable<LeaderMask> leaders;
     bool drewOrder = false;
     const int changes = StartSynchronousRound(
         state, neighbourhood, threads, leaders, [&] { drewOrder = true; }, [] {});

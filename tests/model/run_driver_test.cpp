@@ -176,7 +176,7 @@ TEST(RunDriver, ShuffleOrderIsAFreshPermutationEveryRound) {
   RecordingView view;
   std::vector<std::vector<std::int32_t>> orders;
   view.onRoundEnded = [&](const ModelState&, const RunState& run) {
-    if (run.Round > 0) orders.push_back(run.VisitOrder);
+    if (run.Round > 0) orders.emplace_back(run.VisitOrder.begin(), run.VisitOrder.end());
   };
   RunDriver driver(*state, params, view);
   driver.StartFrom(checkerboard);
