@@ -14,7 +14,11 @@
 //
 // Each diagonal is a row of its table, indexed by x: a change then patches
 // one contiguous stretch of each table, which the processor does many words
-// at a time, and a ring segment's two lookups share a row.
+// at a time, and a ring segment's two lookups share a row. With a block size
+// B above 0, a row holds its prefixes from the start of each block of B
+// positions, and a second, small table the sum of the blocks before each
+// (DiagonalTable): a change then patches at most B positions and a block
+// total for every further block, so its cost stops growing with the side.
 
 #include <algorithm>
 #include <cstdint>
@@ -25,7 +29,69 @@
 
 namespace vestrel {
 
-template <typename LaneWord, int LaneBits>
+// One direction's prefix sums: `rows` rows of `span` positions, each a
+// diagonal, prefixes running along it from position 0.
+template <typename Word, int BlockSize>
+class DiagonalTable {
+ public:
+  DiagonalTable() = default;
+  DiagonalTable(int rows, int span)
+      : span_(span),
+        blocks_(BlockSize == 0 ? 1 : (span + BlockSize - 1) / BlockSize),
+        prefix_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(span)),
+        blockSums_(BlockSize == 0 ? 0 : static_cast<std::size_t>(rows) * static_cast<std::size_t>(blocks_)) {}
+
+  // The sum of positions 0..i of row `row`.
+  Word Prefix(std::size_t row, int i) const {
+    const Word local = prefix_[row * static_cast<std::size_t>(span_) + static_cast<std::size_t>(i)];
+    if constexpr (BlockSize == 0) {
+      return local;
+    } else {
+      return static_cast<Word>(local + blockSums_[row * static_cast<std::size_t>(blocks_) + BlockOf(i)]);
+    }
+  }
+
+  // Adds `value` at position i of `row`, all of whose positions from 0 to
+  // i - 1 were added before (a row is built from its start).
+  void Append(std::size_t row, int i, Word value) {
+    const Word before = i == 0 ? Word{0} : Prefix(row, i - 1);
+    if constexpr (BlockSize != 0) {
+      if (i % BlockSize == 0 && i > 0) blockSums_[row * static_cast<std::size_t>(blocks_) + BlockOf(i)] = before;
+    }
+    prefix_[row * static_cast<std::size_t>(span_) + static_cast<std::size_t>(i)] =
+        static_cast<Word>(before + value - BlockBase(row, i));
+  }
+
+  // Adds `delta` to the prefixes of positions i to i + n - 1 of `row`.
+  void Add(std::size_t row, int i, int n, Word delta) {
+    Word* at = &prefix_[row * static_cast<std::size_t>(span_) + static_cast<std::size_t>(i)];
+    if constexpr (BlockSize == 0) {
+      for (int t = 0; t < n; ++t) at[t] += delta;
+    } else {
+      const int inBlock = std::min(n, BlockSize - i % BlockSize);
+      for (int t = 0; t < inBlock; ++t) at[t] += delta;
+      Word* sums = &blockSums_[row * static_cast<std::size_t>(blocks_)];
+      for (int b = BlockOf(i) + 1, last = BlockOf(i + n - 1); b <= last; ++b) sums[b] += delta;
+    }
+  }
+
+ private:
+  static std::size_t BlockOf(int i) { return BlockSize == 0 ? 0 : static_cast<std::size_t>(i / BlockSize); }
+  Word BlockBase(std::size_t row, int i) const {
+    if constexpr (BlockSize == 0) {
+      return Word{0};
+    } else {
+      return blockSums_[row * static_cast<std::size_t>(blocks_) + BlockOf(i)];
+    }
+  }
+
+  int span_ = 0;
+  int blocks_ = 1;
+  LargeTable<Word> prefix_;     // without blocks, the prefix itself; with them, from the block's start
+  LargeTable<Word> blockSums_;  // with blocks: each block's sum of the blocks before it in its row
+};
+
+template <typename LaneWord, int LaneBits, int BlockSize = 0>
 class DiagonalCounts {
  public:
   using Word = LaneWord;
@@ -46,33 +112,35 @@ class DiagonalCounts {
       : pad_(pad),
         spanX_(width + 2 * pad + 2),
         spanY_(height + 2 * pad + 2),
-        down_(static_cast<std::size_t>(spanX_) * (spanX_ + spanY_ - 1)),
-        up_(down_.size()) {}
+        down_(spanX_ + spanY_ - 1, spanX_),
+        up_(spanX_ + spanY_ - 1, spanX_) {}
 
   int Pad() const { return pad_; }
   int SpanX() const { return spanX_; }
   int SpanY() const { return spanY_; }
 
-  // Fills the tables from lane(px, py), the lane word at each padded position.
+  // Fills the tables from lane(px, py), the lane word at each padded
+  // position; positions outside the padded lattice hold nothing.
   template <typename LaneAt>
   void Rebuild(LaneAt lane) {
-    std::fill(down_.begin(), down_.end(), Word{0});
-    std::fill(up_.begin(), up_.end(), Word{0});
-    for (int px = 1; px < spanX_ - 1; ++px)
-      for (int py = 1; py < spanY_ - 1; ++py) {
-        const Word here = lane(px, py);
-        Down(px, py) = static_cast<Word>(Down(px - 1, py - 1) + here);
-        Up(px, py) = static_cast<Word>(Up(px - 1, py + 1) + here);
+    const auto at = [&](int px, int py) {
+      return px >= 1 && px < spanX_ - 1 && py >= 1 && py < spanY_ - 1 ? lane(px, py) : Word{0};
+    };
+    for (std::size_t row = 0; row < static_cast<std::size_t>(spanX_ + spanY_ - 1); ++row)
+      for (int px = 0; px < spanX_; ++px) {
+        // Row `row` of Down holds the positions with px - py = row - (spanY - 1),
+        // of Up those with px + py = row.
+        const int downY = px - static_cast<int>(row) + spanY_ - 1, upY = static_cast<int>(row) - px;
+        down_.Append(row, px, at(px, downY));
+        up_.Append(row, px, at(px, upY));
       }
   }
 
   // Adds `delta` (modulo the word) to the position (px, py): every prefix that
   // runs through it lies further along its diagonal.
   void Patch(int px, int py, Word delta) {
-    Word* down = &Down(px, py);
-    for (int t = 0, n = std::min(spanX_ - 1 - px, spanY_ - 1 - py); t < n; ++t) down[t] += delta;
-    Word* up = &Up(px, py);
-    for (int t = 0, n = std::min(spanX_ - 1 - px, py); t < n; ++t) up[t] += delta;
+    down_.Add(DownRow(px, py), px, std::min(spanX_ - 1 - px, spanY_ - 1 - py), delta);
+    up_.Add(UpRow(px, py), px, std::min(spanX_ - 1 - px, py), delta);
   }
 
   // The agents on the ring at distance d around padded (X, Y): four diagonal
@@ -86,22 +154,15 @@ class DiagonalCounts {
  private:
   // Down(px, py) sums (px - t, py - t) over t >= 0, in row px - py of its
   // table; Up(px, py) sums (px - t, py + t), in row px + py.
-  std::size_t DownAt(int px, int py) const {
-    return static_cast<std::size_t>(px - py + spanY_ - 1) * static_cast<std::size_t>(spanX_) +
-           static_cast<std::size_t>(px);
-  }
-  std::size_t UpAt(int px, int py) const {
-    return static_cast<std::size_t>(px + py) * static_cast<std::size_t>(spanX_) + static_cast<std::size_t>(px);
-  }
-  Word& Down(int px, int py) { return down_[DownAt(px, py)]; }
-  Word Down(int px, int py) const { return down_[DownAt(px, py)]; }
-  Word& Up(int px, int py) { return up_[UpAt(px, py)]; }
-  Word Up(int px, int py) const { return up_[UpAt(px, py)]; }
+  std::size_t DownRow(int px, int py) const { return static_cast<std::size_t>(px - py + spanY_ - 1); }
+  std::size_t UpRow(int px, int py) const { return static_cast<std::size_t>(px + py); }
+  Word Down(int px, int py) const { return down_.Prefix(DownRow(px, py), px); }
+  Word Up(int px, int py) const { return up_.Prefix(UpRow(px, py), px); }
 
   int pad_;
   int spanX_, spanY_;
-  LargeTable<Word> down_;
-  LargeTable<Word> up_;
+  DiagonalTable<Word, BlockSize> down_;
+  DiagonalTable<Word, BlockSize> up_;
 };
 
 }  // namespace vestrel

@@ -1,5 +1,7 @@
 #include "model/internal/ring_counts.h"
 
+#include <algorithm>
+
 namespace vestrel {
 
 void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded) {
@@ -7,17 +9,26 @@ void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings
   height_ = lattice.Height();
   bounded_ = bounded;
   const int width = width_, height = height_;
-  using Narrow = DiagonalCounts<std::uint16_t, 7>;
-  using Middle = DiagonalCounts<std::uint32_t, 7>;
-  using WideLanes = DiagonalCounts<std::uint64_t, 16>;
-  if (rings <= Narrow::kMaxRings && opinionCount <= Narrow::kOpinions)
-    counts_.emplace<Narrow>(width, height, rings);
-  else if (rings <= Middle::kMaxRings && opinionCount <= Middle::kOpinions)
-    counts_.emplace<Middle>(width, height, rings);
-  else if (rings <= WideLanes::kMaxRings && opinionCount <= WideLanes::kOpinions)
-    counts_.emplace<WideLanes>(width, height, rings);
+  // The narrowest lanes that hold the opinions and the widest ring.
+  const auto lanes = [&]<int BlockSize>() {
+    using Narrow = DiagonalCounts<std::uint16_t, 7, BlockSize>;
+    using Middle = DiagonalCounts<std::uint32_t, 7, BlockSize>;
+    using WideLanes = DiagonalCounts<std::uint64_t, 16, BlockSize>;
+    if (rings <= Narrow::kMaxRings && opinionCount <= Narrow::kOpinions)
+      counts_.emplace<Narrow>(width, height, rings);
+    else if (rings <= Middle::kMaxRings && opinionCount <= Middle::kOpinions)
+      counts_.emplace<Middle>(width, height, rings);
+    else if (rings <= WideLanes::kMaxRings && opinionCount <= WideLanes::kOpinions)
+      counts_.emplace<WideLanes>(width, height, rings);
+    else
+      counts_.emplace<std::monostate>();
+  };
+  // A change patches its diagonals from the cell to their ends: at most the
+  // shorter padded side.
+  if (std::min(width, height) + 2 * rings + 2 > kLongestWholeDiagonal)
+    lanes.template operator()<kBlockSize>();
   else
-    counts_.emplace<std::monostate>();
+    lanes.template operator()<0>();
   auto fill = [&](auto& counts) {
     using Word = typename std::decay_t<decltype(counts)>::Word;
     const int pad = counts.Pad();

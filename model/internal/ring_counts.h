@@ -1,7 +1,7 @@
 #pragma once
 // The agents of every opinion on every ring around every cell of a
 // lattice, kept in the narrowest DiagonalCounts whose lanes hold the
-// lattice's opinions and its widest ring.
+// lattice's opinions and its widest ring, in blocks on a large lattice.
 
 #include <cstdint>
 #include <type_traits>
@@ -41,10 +41,16 @@ class RingCounts {
         self.counts_);
   }
 
+  // Diagonals longer than this are kept in blocks, so that a change
+  // patches a bounded stretch of them (diagonal_counts.h).
+  static constexpr int kBlockSize = 64;
+  static constexpr int kLongestWholeDiagonal = 4 * kBlockSize;
+
   int width_ = 0, height_ = 0;
   bool bounded_ = false;
   std::variant<std::monostate, DiagonalCounts<std::uint16_t, 7>, DiagonalCounts<std::uint32_t, 7>,
-               DiagonalCounts<std::uint64_t, 16>>
+               DiagonalCounts<std::uint64_t, 16>, DiagonalCounts<std::uint16_t, 7, kBlockSize>,
+               DiagonalCounts<std::uint32_t, 7, kBlockSize>, DiagonalCounts<std::uint64_t, 16, kBlockSize>>
       counts_;
 };
 

@@ -120,15 +120,16 @@ TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, KernelOnShape,
-    testing::Values(Shape{"OneAgent", 1, 1, 3, true, 0, 1}, Shape{"ColumnStrip", 1, 40, 24, true, 2, 1},
-                    Shape{"RowStrip", 40, 1, 5, true, 5, 1}, Shape{"NarrowTorusAtItsLimit", 7, 300, 3, false, 2, 7},
-                    Shape{"NarrowBounded", 7, 300, 24, true, 0, 13},
-                    Shape{"PrimeTorusAtItsLimit", 13, 17, 6, false, 5, 1},
-                    Shape{"PrimeRectangle", 31, 37, 15, false, 1, 3}, Shape{"Rectangle", 37, 61, 9, false, 0, 5},
-                    Shape{"BoundedSmallerThanTheNeighbourhood", 20, 11, 24, true, 3, 1},
-                    Shape{"RingsPastTheFarthestAgent", 30, 30, 120, true, 4, 17},
-                    Shape{"WideLanesOnATorus", 83, 83, 41, false, 5, 97},
-                    Shape{"WideLanesBounded", 60, 45, 70, true, 0, 71}),
+    testing::Values(
+        Shape{"OneAgent", 1, 1, 3, true, 0, 1}, Shape{"ColumnStrip", 1, 40, 24, true, 2, 1},
+        Shape{"RowStrip", 40, 1, 5, true, 5, 1}, Shape{"NarrowTorusAtItsLimit", 7, 300, 3, false, 2, 7},
+        Shape{"NarrowBounded", 7, 300, 24, true, 0, 13}, Shape{"PrimeTorusAtItsLimit", 13, 17, 6, false, 5, 1},
+        Shape{"PrimeRectangle", 31, 37, 15, false, 1, 3}, Shape{"Rectangle", 37, 61, 9, false, 0, 5},
+        Shape{"BoundedSmallerThanTheNeighbourhood", 20, 11, 24, true, 3, 1},
+        Shape{"RingsPastTheFarthestAgent", 30, 30, 120, true, 4, 17},
+        Shape{"WideLanesOnATorus", 83, 83, 41, false, 5, 97}, Shape{"WideLanesBounded", 60, 45, 70, true, 0, 71},
+        // Diagonals long enough to be kept in blocks.
+        Shape{"BlockedTorus", 300, 262, 8, false, 0, 1009}, Shape{"BlockedBounded", 271, 290, 7, true, 5, 997}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckParams, TheTorusLimitIsTwiceTheRingsBelowTheShorterSide) {
