@@ -51,8 +51,8 @@ class DiagonalTable {
     }
   }
 
-  // Adds `value` at position i of `row`, all of whose positions from 0 to
-  // i - 1 were added before (a row is built from its start).
+  // Adds `value` at position i of `row`, whose positions before i were
+  // added before, or hold nothing and never will (a new table is empty).
   void Append(std::size_t row, int i, Word value) {
     const Word before = i == 0 ? Word{0} : Prefix(row, i - 1);
     if constexpr (BlockSize != 0) {
@@ -123,16 +123,13 @@ class DiagonalCounts {
   // position; positions outside the padded lattice hold nothing.
   template <typename LaneAt>
   void Rebuild(LaneAt lane) {
-    const auto at = [&](int px, int py) {
-      return px >= 1 && px < spanX_ - 1 && py >= 1 && py < spanY_ - 1 ? lane(px, py) : Word{0};
-    };
-    for (std::size_t row = 0; row < static_cast<std::size_t>(spanX_ + spanY_ - 1); ++row)
-      for (int px = 0; px < spanX_; ++px) {
-        // Row `row` of Down holds the positions with px - py = row - (spanY - 1),
-        // of Up those with px + py = row.
-        const int downY = px - static_cast<int>(row) + spanY_ - 1, upY = static_cast<int>(row) - px;
-        down_.Append(row, px, at(px, downY));
-        up_.Append(row, px, at(px, upY));
+    // Column by column: the position before (px, py) on either diagonal is
+    // in column px - 1.
+    for (int px = 1; px < spanX_ - 1; ++px)
+      for (int py = 1; py < spanY_ - 1; ++py) {
+        const Word here = lane(px, py);
+        down_.Append(DownRow(px, py), px, here);
+        up_.Append(UpRow(px, py), px, here);
       }
   }
 
