@@ -1,6 +1,7 @@
 #include "model/internal/ring_counts.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vestrel {
 
@@ -31,16 +32,23 @@ void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings
     lanes.template operator()<0>();
   auto fill = [&](auto& counts) {
     using Word = typename std::decay_t<decltype(counts)>::Word;
-    const int pad = counts.Pad();
-    counts.Rebuild([&](int px, int py) {
-      int x = px - pad, y = py - pad;
-      if (bounded) {
-        if (x < 1 || x > width || y < 1 || y > height) return Word{0};
-      } else {
-        x = ((x - 1) % width + width) % width + 1;
-        y = ((y - 1) % height + height) % height + 1;
+    // The lattice's column and row at each padded position, 0 off a
+    // bounded lattice: worked out once, not with two divisions a position.
+    const auto wrap = [&](int span, int side) {
+      std::vector<int> at(static_cast<std::size_t>(span), 0);
+      for (int p = 0; p < span; ++p) {
+        const int i = p - counts.Pad();
+        if (!bounded)
+          at[static_cast<std::size_t>(p)] = ((i - 1) % side + side) % side + 1;
+        else if (i >= 1 && i <= side)
+          at[static_cast<std::size_t>(p)] = i;
       }
-      return counts.LaneOf(lattice[x][y]);
+      return at;
+    };
+    const std::vector<int> column = wrap(counts.SpanX(), width), row = wrap(counts.SpanY(), height);
+    counts.Rebuild([&](int px, int py) {
+      const int x = column[static_cast<std::size_t>(px)], y = row[static_cast<std::size_t>(py)];
+      return x == 0 || y == 0 ? Word{0} : counts.LaneOf(lattice[x][y]);
     });
   };
   VisitIn(*this, fill);
