@@ -77,8 +77,14 @@ export async function download({ page, downloads }, id, timeout = 20000) {
   const before = new Set(readdirSync(downloads));
   await page.click(`#${id}`);
   for (const end = Date.now() + timeout; Date.now() < end; await new Promise((r) => setTimeout(r, 50))) {
-    const fresh = readdirSync(downloads).filter((name) => !before.has(name) && !name.endsWith('.crdownload'));
-    if (fresh.length > 0) return { name: fresh[0], bytes: readFileSync(join(downloads, fresh[0])) };
+    const names = readdirSync(downloads).filter((name) => !before.has(name));
+    // Chromium first reserves the file's name with an empty file, then
+    // writes NAME.crdownload and renames it over: a download is done once
+    // no .crdownload is left and its file holds something (none of the
+    // page's downloads is empty).
+    if (names.some((name) => name.endsWith('.crdownload'))) continue;
+    const bytes = names.length > 0 ? readFileSync(join(downloads, names[0])) : Buffer.alloc(0);
+    if (bytes.length > 0) return { name: names[0], bytes };
   }
   throw new Error(`no file came from #${id}`);
 }
