@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "model/internal/leaders.h"
 #include "model/internal/prefetch.h"
