@@ -62,6 +62,7 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {
   if (nearest_) return framed_.Set(x, y, opinion);
+  if (!counts_.Counting()) return;  // nothing mirrored: the ring scan serves
   const Opinion old = mirror_[x][y];
   if (old == opinion) return;
   mirror_[x][y] = opinion;

@@ -39,7 +39,8 @@ class InfluenceKernel {
   void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood);
   // Whether the last Track succeeded, so Compute may be called.
   bool Tracking() const { return nearest_ || counts_.Counting(); }
-  // Tells the mirror that source cell (x, y) now holds `opinion`.
+  // Tells the mirror that source cell (x, y) now holds `opinion`; nothing
+  // while not tracking.
   void Set(int x, int y, Opinion opinion);
   // Asks the processor for the stored result of cell index `cell`, which
   // Compute will read soon: in a random visiting order over a large lattice

@@ -259,12 +259,13 @@ TEST(RunDriver, KernelAndRingScanGiveIdenticalRunsForEverySetting) {
 // Exponents off the window's list, including steep ones whose far rings
 // weigh almost nothing (or, past the doubles' range, nothing, when the
 // ring scan serves the kernel's runs) and flat ones whose rings weigh
-// almost the same: the kernel's runs stay the ring scan's.
+// almost the same: the kernel's runs stay the ring scan's, with and
+// without self-influence (without it, the outer rings' weights alone lead).
 TEST(RunDriver, KernelAndRingScanGiveIdenticalRunsForAnyExponent) {
   const double exponents[] = {0.001, 0.1, 0.5, 1.5, 2.25, 3.7, 8, 12.5, 30, 64, 64.5, 100, 310, 1000.5};
   int combination = 0;
   for (const double exponent : exponents)
-    for (int mask = 0; mask < 16; ++mask) {
+    for (int mask = 0; mask < 32; ++mask) {
       ++combination;
       ModelParams s;
       s.width = s.height = 30;
@@ -272,6 +273,7 @@ TEST(RunDriver, KernelAndRingScanGiveIdenticalRunsForAnyExponent) {
       s.bounded = mask & 2;
       s.accumulative = !(mask & 4);
       s.synchronous = mask & 8;
+      s.selfActs = !(mask & 16);
       s.distance = DistanceLaw::Power(exponent);
       UsePreset(s, kPresets[combination % kPresets.size()]);
       s.roundLimit = 4;
