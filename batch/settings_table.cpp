@@ -41,7 +41,7 @@ std::vector<std::string> PresetNames() {
 DistanceLaw LawNamed(std::string_view name) {
   if (name == DistanceLaw::Nearest().Name()) return DistanceLaw::Nearest();
   double exponent = 0.0;
-  if (!ReadFixedDecimal(name, exponent) || !std::isfinite(exponent))
+  if (!ReadDecimal(name, exponent) || !std::isfinite(exponent))
     throw InputError("--distance: '" + std::string(name) + "' is neither nb nor an exponent such as 2 or 1.5");
   return DistanceLaw::Power(exponent);
 }

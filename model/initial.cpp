@@ -31,7 +31,7 @@ void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, 
   for (int k = 1; k <= state.OpinionCount; ++k) view.ShowInitialTally(k, state.Tally[k]);
 
   for (int i = 1; i <= kChangeHistoryDepth; ++i) state.ChangeHistory[i] = 0;
-  SyncInfluence(state, Neighbourhood::Of(params), SourceLattice(state, params.synchronous));
+  SyncInfluence(state, Neighbourhood::Of(params), SourceLattice(state, UpdateRule::Of(params)));
 }
 
 }  // namespace vestrel

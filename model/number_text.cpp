@@ -60,20 +60,37 @@ std::string ShortestTextByPrintf(double value) {
   return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
-bool ReadFixedDecimal(std::string_view text, double& value) {
+namespace {
+
+// Digits with at most one point, then perhaps e or E, a sign and digits:
+// no leading sign, no hexadecimal, infinity or nan for either reader.
+bool IsUnsignedDecimal(std::string_view text) {
+  const std::size_t e = text.find_first_of("eE");
+  const std::string_view mantissa = text.substr(0, e);
+  if (mantissa.find_first_not_of("0123456789.") != std::string_view::npos ||
+      mantissa.find_first_of("0123456789") == std::string_view::npos || mantissa.find('.') != mantissa.rfind('.'))
+    return false;
+  if (e == std::string_view::npos) return true;
+  std::string_view power = text.substr(e + 1);
+  if (!power.empty() && (power[0] == '+' || power[0] == '-')) power.remove_prefix(1);
+  return !power.empty() && power.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool ReadDecimal(std::string_view text, double& value) {
 #if defined(__cpp_lib_to_chars)
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+  if (!IsUnsignedDecimal(text)) return false;
   const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
   return error == std::errc() && stop == end;
 #else
-  return ReadFixedDecimalByStrtod(text, value);
+  return ReadDecimalByStrtod(text, value);
 #endif
 }
 
-bool ReadFixedDecimalByStrtod(std::string_view text, double& value) {
-  // Digits and points only, so strtod reads no sign, exponent or other form.
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+bool ReadDecimalByStrtod(std::string_view text, double& value) {
+  if (!IsUnsignedDecimal(text)) return false;
   const std::string copy(text);
   char* stop = nullptr;
   errno = 0;

@@ -17,11 +17,13 @@ std::string ShortestText(double value);
 // where std::to_chars has no double.
 std::string ShortestTextByPrintf(double value);
 
-// Whether all of `text` is a fixed-notation decimal ("8", "1.5", ".5") in
-// the range of a double; `value` is then the nearest double.
-bool ReadFixedDecimal(std::string_view text, double& value);
-// The same read with strtod; what ReadFixedDecimal does where std::from_chars
+// Whether all of `text` is an unsigned decimal in the range of a double,
+// in fixed notation ("8", "1.5", ".5") or in the scientific notation that
+// ShortestText writes ("1e-05", "2.5e+300"); `value` is then the nearest
+// double. So every number ShortestText writes reads back as itself.
+bool ReadDecimal(std::string_view text, double& value);
+// The same read with strtod; what ReadDecimal does where std::from_chars
 // has no double.
-bool ReadFixedDecimalByStrtod(std::string_view text, double& value);
+bool ReadDecimalByStrtod(std::string_view text, double& value);
 
 }  // namespace vestrel

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/input_error.h"
+#include "model/number_text.h"
 
 namespace vestrel {
 
@@ -17,6 +18,8 @@ void CheckParams(const ModelParams& p) {
   if (p.rings < 1) throw InputError("the ring count " + std::to_string(p.rings) + " is below 1");
   if (!(p.distance.Exponent() >= 0.0 && std::isfinite(p.distance.Exponent())))
     throw InputError("the distance exponent " + p.distance.Name() + " is not a finite number of at least 0");
+  if (!(p.noise >= 0.0 && p.noise <= 1.0))
+    throw InputError("the noise " + ShortestText(p.noise) + " is outside 0 to 1");
   if (p.roundLimit < 1) throw InputError("the round limit " + std::to_string(p.roundLimit) + " is below 1");
   if (p.opinionCount < 2 || p.opinionCount > kMaxOpinions)
     throw InputError("the opinion count " + std::to_string(p.opinionCount) + " is outside 2 to " +

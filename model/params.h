@@ -23,6 +23,7 @@ struct ModelParams {
   bool selfActs = true;      // a cell's own opinion acts on it, as from distance 0.84
   bool accumulative = true;  // false: each sum divided by the square root of its contributors
   bool synchronous = false;  // every cell reads the round's start; false: random order, live lattice
+  double noise = 0.0;        // the chance that an update takes a uniformly random opinion instead of its leader
   int roundLimit = 500;
   int opinionCount = 2;
   std::array<double, kMaxOpinions> shares{0.6, 0.4};  // opinions 1..opinionCount; added in order they reach 1.0

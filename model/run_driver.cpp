@@ -14,9 +14,10 @@ void RunDriver::Run() {
   ReadRunSettings();
   InitRun();
   const Neighbourhood neighbourhood = Neighbourhood::Of(params_);
+  const UpdateRule rule = UpdateRule::Of(params_);
   view_.RoundEnded(state_, run_);
   do {
-    PlayRound(neighbourhood);
+    PlayRound(neighbourhood, rule);
     view_.RoundEnded(state_, run_);
   } while (!run_.StopRequested && !view_.HostEndsRun());
   view_.AppendLog(kEndOfJob);
@@ -42,37 +43,37 @@ void RunDriver::InitRun() {
   CountPopulation(state_.Lattice, state_.Population[1]);
 }
 
-void RunDriver::PlayRound(const Neighbourhood& neighbourhood) {
+void RunDriver::PlayRound(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
   BeginRound();
-  if (params_.synchronous)
-    PlaySynchronousUpdates(neighbourhood);
+  if (rule.Synchronous())
+    PlaySynchronousUpdates(neighbourhood, rule);
   else
-    PlayAsynchronousUpdates(neighbourhood);
+    PlayAsynchronousUpdates(neighbourhood, rule);
   run_.Iteration = state_.Lattice.CellCount();
-  EndRound(state_, params_.synchronous, run_, view_);
+  EndRound(state_, rule, run_, view_);
   CheckStop(state_, run_, view_);
 }
 
-void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood) {
+void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
   ShuffleOrder();
   const int cells = state_.Lattice.CellCount();
   constexpr int kLookAhead = 8;  // cells whose stored results are fetched ahead
   for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
     if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
     LocateCell(run_.VisitOrder[run_.Iteration]);
-    UpdateCell(state_, neighbourhood, false, run_);
+    UpdateCell(state_, neighbourhood, rule, run_);
     view_.DrawCell(run_.CellX, run_.CellY);
   }
 }
 
-void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood) {
+void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
   run_.Changes += StartSynchronousRound(
-      state_, neighbourhood, state_.Threads, roundLeaders_, [this] { ShuffleOrder(); }, [this] { view_.Busy(); });
+      state_, neighbourhood, rule, state_.Threads, roundLeaders_, [this] { ShuffleOrder(); }, [this] { view_.Busy(); });
   const int cells = state_.Lattice.CellCount();
   for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
     const int s = run_.VisitOrder[run_.Iteration];
     LocateCell(s);
-    if (Tied(roundLeaders_[s])) AdoptLeader(state_, roundLeaders_[s], true, run_);
+    if (rule.Draws(roundLeaders_[s])) AdoptLeader(state_, roundLeaders_[s], rule, run_);
   }
 }
 

@@ -15,6 +15,7 @@
 namespace vestrel {
 
 struct Neighbourhood;
+struct UpdateRule;
 
 class RunDriver {
  public:
@@ -41,14 +42,14 @@ class RunDriver {
   void InitRun();
   // One round: BeginRound, a fresh visiting order, one update per agent,
   // EndRound and CheckStop.
-  void PlayRound(const Neighbourhood& neighbourhood);
+  void PlayRound(const Neighbourhood& neighbourhood, const UpdateRule& rule);
   void BeginRound();
   // The updates in the visiting order, each reading the live lattice.
-  void PlayAsynchronousUpdates(const Neighbourhood& neighbourhood);
-  // The round-start copy, every agent's leaders from it and the agents with
-  // one leader updated, on state.Threads threads while the visiting order
-  // is drawn; then the tied agents' updates in that order.
-  void PlaySynchronousUpdates(const Neighbourhood& neighbourhood);
+  void PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule);
+  // The round-start copy, every agent's leaders from it and the agents
+  // whose updates draw nothing updated, on state.Threads threads while the
+  // visiting order is drawn; then the other agents' updates in that order.
+  void PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule);
   // A fresh random visiting order: 10 passes of width x height random swaps.
   void ShuffleOrder();
   // Shows the iteration and sets CellX, CellY from cell index s.

@@ -7,6 +7,7 @@
 #include "model/internal/influence_kernel.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
+#include "model/internal/update_rule.h"
 #include "model/state.h"
 
 namespace vestrel {
@@ -16,8 +17,8 @@ using TallyTable = std::array<std::int32_t, kMaxOpinions + 1>;  // the same, age
 
 // The lattice influences are read from: Lattice when updating
 // asynchronously, Snapshot when synchronously.
-inline const LatticeGrid& SourceLattice(const ModelState& state, bool synchronous) {
-  return synchronous ? state.Snapshot : state.Lattice;
+inline const LatticeGrid& SourceLattice(const ModelState& state, const UpdateRule& rule) {
+  return rule.Synchronous() ? state.Snapshot : state.Lattice;
 }
 
 // The influences of every opinion on cell (x, y) of `source` in

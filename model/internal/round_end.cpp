@@ -4,8 +4,8 @@
 
 namespace vestrel {
 
-void EndRound(ModelState& state, bool synchronous, const RunState& run, RunView& view) {
-  if (synchronous) {
+void EndRound(ModelState& state, const UpdateRule& rule, const RunState& run, RunView& view) {
+  if (rule.Synchronous()) {
     // The map turns to the new round in the shuffled visiting order.
     const LatticeGrid& lattice = state.Lattice;
     for (int i = 1; i <= lattice.CellCount(); ++i) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "model/internal/update_rule.h"
 #include "model/run_state.h"
 #include "model/run_view.h"
 #include "model/state.h"
@@ -13,7 +14,7 @@ namespace vestrel {
 
 // Redraws the map in synchronous mode, moves the population to row 2 and
 // recounts row 1, draws the round's chart column and shows the tallies.
-void EndRound(ModelState& state, bool synchronous, const RunState& run, RunView& view);
+void EndRound(ModelState& state, const UpdateRule& rule, const RunState& run, RunView& view);
 
 // Logs the round's line, records its changes and sets StopRequested when the
 // round limit is reached, two rounds in a row changed nothing, or one opinion

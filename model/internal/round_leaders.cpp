@@ -23,8 +23,9 @@ namespace {
 // scheduled), then all take stretches of cells until none is left.
 class RoundStart {
  public:
-  RoundStart(ModelState& state, const Neighbourhood& neighbourhood, int threads, LargeTable<LeaderMask>& leaders)
-      : state_(state), neighbourhood_(neighbourhood), threads_(threads), leaders_(leaders) {}
+  RoundStart(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, int threads,
+             LargeTable<LeaderMask>& leaders)
+      : state_(state), neighbourhood_(neighbourhood), rule_(rule), threads_(threads), leaders_(leaders) {}
 
   // A thread's part of the round; `poll` as in FindLeaders.
   void Work(const std::function<void()>* poll) {
@@ -86,7 +87,7 @@ class RoundStart {
         const LeaderMask leaders =
             kernel_ ? state_.Kernel->LeadersAt(x, y, scratch) : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
         leaders_[s] = leaders;
-        if (Tied(leaders)) continue;
+        if (rule_.Draws(leaders)) continue;
         const auto leader = static_cast<Opinion>(std::countr_zero(leaders) + 1);
         Opinion& cell = state_.Lattice[x][y];
         changes += cell != leader;
@@ -111,6 +112,7 @@ class RoundStart {
 
   ModelState& state_;
   const Neighbourhood& neighbourhood_;
+  const UpdateRule& rule_;
   const int threads_;
   LargeTable<LeaderMask>& leaders_;
   bool kernel_ = false;  // set by Prepare, with the two below
@@ -129,11 +131,11 @@ class RoundStart {
 
 }  // namespace
 
-int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
+int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, int threads,
                           LargeTable<LeaderMask>& leaders, const std::function<void()>& alongside,
                           const std::function<void()>& poll) {
   threads = std::clamp(threads, 1, std::max(state.Lattice.CellCount(), 1));
-  RoundStart start(state, neighbourhood, threads, leaders);
+  RoundStart start(state, neighbourhood, rule, threads, leaders);
 #if VESTREL_THREADS
   std::vector<std::thread> helpers;
   helpers.reserve(static_cast<std::size_t>(threads - 1));

@@ -3,30 +3,32 @@
 // the kernel mirroring it, and the leaders of every cell, all worked out
 // before any update plays. Every cell reads the round-start lattice, so its
 // leaders depend on that lattice alone, not on the visiting order nor on the
-// draws that settle ties: threads can share the work in any split and give
-// the same leaders. A cell with one leader takes it at once, since no draw
-// is involved; the updates then settle the tied cells in the visiting
-// order, drawing exactly as if each had been worked out on its turn.
+// draws of the updates: threads can share the work in any split and give
+// the same leaders. A cell whose update the rule says takes no draw (one
+// leader, no noise) takes its opinion at once; the updates then settle the
+// others in the visiting order, drawing exactly as if each had been worked
+// out on its turn.
 
 #include <functional>
 #include <vector>
 
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
+#include "model/internal/update_rule.h"
 #include "model/large_table.h"
 #include "model/state.h"
 
 namespace vestrel {
 
 // Sets state.Snapshot to state.Lattice, makes the kernel mirror it, writes
-// leaders[s] for every cell index s and gives each cell with one leader its
-// opinion in state.Lattice, on `threads` threads, the calling one among
+// leaders[s] for every cell index s and gives each cell whose update takes
+// no draw (UpdateRule::Draws) its opinion in state.Lattice, on `threads` threads, the calling one among
 // them; returns how many of those cells changed. Meanwhile `alongside` runs
 // on the calling thread, which then joins the others; it must touch none of
 // that (the visiting order is drawn there). Calls `poll` on the calling
 // thread after that and between stretches of cells. What any of it throws
 // stops the threads and is thrown from here.
-int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, int threads,
+int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, int threads,
                           LargeTable<LeaderMask>& leaders, const std::function<void()>& alongside,
                           const std::function<void()>& poll);
 

@@ -8,9 +8,9 @@ Opinion ChooseOpinion(const double* influence, int count, Random& rng) {
   return PickLeader(Leaders(influence, count), rng);
 }
 
-void UpdateCell(ModelState& state, const Neighbourhood& neighbourhood, bool synchronous, RunState& run) {
-  const LatticeGrid& source = SourceLattice(state, synchronous);
-  AdoptLeader(state, LeadersAt(state, neighbourhood, source, run.CellX, run.CellY), synchronous, run);
+void UpdateCell(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, RunState& run) {
+  const LatticeGrid& source = SourceLattice(state, rule);
+  AdoptLeader(state, LeadersAt(state, neighbourhood, source, run.CellX, run.CellY), rule, run);
 }
 
 }  // namespace vestrel

@@ -22,7 +22,7 @@ TEST(InfluenceKernel, BitIdenticalToTheRingScanForEverySetting) {
       state.Rng = Random::Seeded(1000 + preset);
       DefaultValues(state, params, view);
       state.Snapshot = state.Lattice;
-      SyncInfluence(state, Neighbourhood::Of(params), SourceLattice(state, params.synchronous));
+      SyncInfluence(state, Neighbourhood::Of(params), SourceLattice(state, UpdateRule::Of(params)));
       for (int s = 1; s <= kCellCount; s += 7) {
         const int x = CellXOf(s), y = CellYOf(s);
         const InfluenceTable expected = RingScanOf(state, params, x, y);

@@ -46,19 +46,20 @@ inline std::unique_ptr<ModelState> MakeState(const ModelParams& params, const La
   DefaultValues(*state, params, view);
   state->Lattice = lattice;
   state->Snapshot = lattice;
-  SyncInfluence(*state, Neighbourhood::Of(params), SourceLattice(*state, params.synchronous));
+  SyncInfluence(*state, Neighbourhood::Of(params), SourceLattice(*state, UpdateRule::Of(params)));
   return state;
 }
 
 // ComputeInfluence, and the literal ring scan, for a run of `params`.
 inline InfluenceTable InfluenceOf(ModelState& state, const ModelParams& params, int x, int y) {
   InfluenceTable influence{};
-  ComputeInfluence(state, Neighbourhood::Of(params), SourceLattice(state, params.synchronous), x, y, influence);
+  ComputeInfluence(state, Neighbourhood::Of(params), SourceLattice(state, UpdateRule::Of(params)), x, y, influence);
   return influence;
 }
 inline InfluenceTable RingScanOf(ModelState& state, const ModelParams& params, int x, int y) {
   InfluenceTable influence{};
-  ComputeInfluenceRingScan(state, Neighbourhood::Of(params), SourceLattice(state, params.synchronous), x, y, influence);
+  ComputeInfluenceRingScan(state, Neighbourhood::Of(params), SourceLattice(state, UpdateRule::Of(params)), x, y,
+                           influence);
   return influence;
 }
 

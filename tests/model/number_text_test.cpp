@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -63,7 +64,27 @@ TEST(NumberText, ShortestTextByPrintfIsToChars) {
   }
 }
 
-TEST(NumberText, ReadFixedDecimalByStrtodIsFromChars) {
+// What the runner writes of a number, a flag reads back as the same number.
+TEST(NumberText, EveryShortestTextReadsBack) {
+  Random random = Random::Seeded(20270102);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = random.Next() >> 1;  // no sign
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    for (const double v : {value, static_cast<double>(random.Below(100000)) * 1e-10}) {
+      double fast = -1, slow = -1;
+      ASSERT_TRUE(ReadDecimal(ShortestText(v), fast)) << ShortestText(v);
+      ASSERT_EQ(fast, v) << ShortestText(v);
+      if (v >= 0x1p-1022) {  // strtod may call a subnormal result out of range
+        ASSERT_TRUE(ReadDecimalByStrtod(ShortestText(v), slow)) << ShortestText(v);
+        ASSERT_EQ(slow, v) << ShortestText(v);
+      }
+    }
+  }
+}
+
+TEST(NumberText, ReadDecimalByStrtodIsFromChars) {
   for (const char* text :
        {"8",
         "1.5",
@@ -75,6 +96,15 @@ TEST(NumberText, ReadFixedDecimalByStrtodIsFromChars) {
         "0.1000000000000000055511151231257827",
         "9007199254740993",
         "1e5",
+        "1e-05",
+        "2.5E+300",
+        "1e",
+        "1e+",
+        "e5",
+        ".e5",
+        "1e5.5",
+        "1e400",
+        "1e-400",
         "-1",
         "+1",
         "",
@@ -90,8 +120,8 @@ TEST(NumberText, ReadFixedDecimalByStrtodIsFromChars) {
         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"}) {
     double fast = -1, slow = -1;
-    const bool read = ReadFixedDecimal(text, fast);
-    EXPECT_EQ(ReadFixedDecimalByStrtod(text, slow), read) << '"' << text << '"';
+    const bool read = ReadDecimal(text, fast);
+    EXPECT_EQ(ReadDecimalByStrtod(text, slow), read) << '"' << text << '"';
     if (read) {
       EXPECT_EQ(ToChars(slow), ToChars(fast)) << text;
     }

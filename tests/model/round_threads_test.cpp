@@ -110,7 +110,7 @@ TEST_P(SplitRound, RoundStartIsTheRingScansOnAnyThreads) {
     LargeTable<LeaderMask> leaders;
     bool drewOrder = false;
     const int changes = StartSynchronousRound(
-        state, neighbourhood, threads, leaders, [&] { drewOrder = true; }, [] {});
+        state, neighbourhood, UpdateRule::Of(params), threads, leaders, [&] { drewOrder = true; }, [] {});
     EXPECT_TRUE(drewOrder);
     ASSERT_EQ(state.Snapshot, start);
     ASSERT_EQ(leaders.size(), static_cast<std::size_t>(start.CellCount()) + 1);

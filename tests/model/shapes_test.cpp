@@ -45,7 +45,7 @@ std::unique_ptr<ModelState> TrackedStart(const Shape& shape, const ModelParams& 
   state->Rng = Random::Seeded(static_cast<std::uint64_t>(shape.width * 1000 + shape.height));
   DefaultValues(*state, params, view);
   state->Snapshot = state->Lattice;
-  SyncInfluence(*state, Neighbourhood::Of(params), SourceLattice(*state, params.synchronous));
+  SyncInfluence(*state, Neighbourhood::Of(params), SourceLattice(*state, UpdateRule::Of(params)));
   return state;
 }
 
@@ -61,7 +61,7 @@ TEST_P(KernelOnShape, EveryLeaderEqualsTheRingScans) {
     for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
       const int x = lattice.XOf(s), y = lattice.YOf(s);
       const LeaderMask leaders =
-          LeadersAt(*state, Neighbourhood::Of(params), SourceLattice(*state, params.synchronous), x, y);
+          LeadersAt(*state, Neighbourhood::Of(params), SourceLattice(*state, UpdateRule::Of(params)), x, y);
       const InfluenceTable expected = RingScanOf(*state, params, x, y);
       ASSERT_EQ(leaders, Leaders(expected.data(), params.opinionCount))
           << Describe(params) << ", cell " << x << "," << y;

@@ -63,12 +63,12 @@ TEST(UpdateCell, CountsAChangeOnlyWhenTheOpinionDiffers) {
     RunState run;
     run.CellX = 20;
     run.CellY = 20;
-    UpdateCell(*state, Neighbourhood::Of(params), params.synchronous, run);
+    UpdateCell(*state, Neighbourhood::Of(params), UpdateRule::Of(params), run);
     EXPECT_EQ(state->Lattice[20][20], 2);
     EXPECT_EQ(run.Changes, 1);
 
     run.CellX = 21;
-    UpdateCell(*state, Neighbourhood::Of(params), params.synchronous, run);
+    UpdateCell(*state, Neighbourhood::Of(params), UpdateRule::Of(params), run);
     EXPECT_EQ(state->Lattice[21][20], 2);
     EXPECT_EQ(run.Changes, 1) << "a confirmed opinion is no change";
   }
