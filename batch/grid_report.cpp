@@ -68,17 +68,24 @@ std::string GridReport::Table() const {
   int opinions = 0;  // share columns: as many as the largest preset of the grid has opinions
   for (const auto& [index, p] : points_) opinions = std::max(opinions, p.params.opinionCount);
 
-  // The shares column only where the preset column cannot say them, so
-  // that the table of preset grids reads as it always has.
-  const bool sharesShown =
-      std::ranges::any_of(points_, [](const auto& point) { return PresetOf(point.second.params) == nullptr; });
+  // The shares column only where the preset column cannot say them, and a
+  // later setting's only where a point sets it, so that the table of
+  // earlier grids reads as it always has.
+  std::vector<const SettingColumn*> columns = SettingsColumns();
+  const auto anyPoint = [this](const std::function<bool(const ModelParams&)>& test) {
+    return std::ranges::any_of(points_, [&](const auto& point) { return test(point.second.params); });
+  };
+  if (anyPoint([](const ModelParams& p) { return PresetOf(p) == nullptr; }))
+    std::ranges::copy(AddedSettingsColumns(), std::back_inserter(columns));
+  for (const SettingColumn* column : OptionalSettingsColumns())
+    if (anyPoint([column](const ModelParams& p) { return DiffersFromDefault(*column, p); })) columns.push_back(column);
   const auto settingsOf = [&](const ModelParams& params) {
-    std::vector<std::string> values = AllSettingsColumnValues(params);
-    if (!sharesShown) values.resize(SettingsColumns().size());
+    std::vector<std::string> values;
+    for (const SettingColumn* column : columns) values.push_back(column->text(params));
     return values;
   };
-  std::vector<std::vector<std::string>> rows{AllSettingsColumnNames()};
-  if (!sharesShown) rows[0].resize(SettingsColumns().size());
+  std::vector<std::vector<std::string>> rows{{}};
+  for (const SettingColumn* column : columns) rows[0].push_back(column->name);
   for (const char* name : {"runs", "rounds_mean", "rounds_sd"}) rows[0].push_back(name);
   for (int k = 1; k <= opinions; ++k)
     for (const char* stat : {"_mean", "_sd"}) rows[0].push_back("share" + std::to_string(k) + stat);

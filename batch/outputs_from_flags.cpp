@@ -143,9 +143,10 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
   if (!options.latticesDir.empty())
     outputs.push_back(LatticesOutput(folder(options.latticesDir), options.latticeEvery));
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));
-  if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryColumns(), false));
+  const std::vector<const SettingColumn*> optional = OptionalSettingsColumns(options.plan.grid);
+  if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryColumns(optional), false));
   if (!options.csvFile.empty())
-    outputs.push_back(CsvOutput(options.csvFile, RoundsColumns(options.plan.observeRounds), true));
+    outputs.push_back(CsvOutput(options.csvFile, RoundsColumns(options.plan.observeRounds, optional), true));
   return outputs;
 }
 

@@ -22,10 +22,12 @@ void AddOpinionColumns(std::vector<TableColumn>& columns, const std::string& nam
 
 void AddSettingsColumns(std::vector<TableColumn>& columns, const std::vector<const SettingColumn*>& settings) {
   for (const SettingColumn* setting : settings)
-    columns.push_back({setting->name, setting->whole ? CellKind::Whole : CellKind::Word,
+    columns.push_back({setting->name, setting->kind,
                        [setting](const TableRow& row) -> Cell {
                          const std::string text = setting->text(row.record.params);
-                         if (setting->whole) return Whole(std::stoll(text));
+                         if (setting->kind == CellKind::Whole) return Whole(std::stoll(text));
+                         double real = 0.0;  // the column's text is the shortest that reads back
+                         if (setting->kind == CellKind::Real && ReadDecimal(text, real)) return real;
                          return text;
                        },
                        setting->words, setting->text});
@@ -48,7 +50,7 @@ void AddObservableColumns(std::vector<TableColumn>& columns,
       {"interface", CellKind::Real, [observables](const TableRow& row) -> Cell { return observables(row).interface; }});
 }
 
-std::vector<TableColumn> MakeSummaryColumns() {
+std::vector<TableColumn> FirstSummaryColumns() {
   std::vector<TableColumn> columns{
       {"run", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.run); }},
       {"seed", CellKind::Unsigned, [](const TableRow& row) -> Cell { return row.record.seed; }},
@@ -80,8 +82,10 @@ std::vector<TableColumn> MakeSummaryColumns() {
 
 }  // namespace
 
-const std::vector<TableColumn>& SummaryColumns() {
-  static const std::vector<TableColumn> columns = MakeSummaryColumns();
+std::vector<TableColumn> SummaryColumns(const std::vector<const SettingColumn*>& optional) {
+  static const std::vector<TableColumn> first = FirstSummaryColumns();
+  std::vector<TableColumn> columns = first;
+  AddSettingsColumns(columns, optional);
   return columns;
 }
 
@@ -93,7 +97,7 @@ std::vector<TableColumn> RoundObservablesColumns() {
   return columns;
 }
 
-std::vector<TableColumn> RoundsColumns(bool observables) {
+std::vector<TableColumn> RoundsColumns(bool observables, const std::vector<const SettingColumn*>& optional) {
   std::vector<TableColumn> columns{
       {"run", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.run); }},
       {"seed", CellKind::Unsigned, [](const TableRow& row) -> Cell { return row.record.seed; }},
@@ -107,6 +111,7 @@ std::vector<TableColumn> RoundsColumns(bool observables) {
     const std::vector<TableColumn> observed = RoundObservablesColumns();
     columns.insert(columns.end(), observed.begin() + 1, observed.end());
   }
+  AddSettingsColumns(columns, optional);
   return columns;
 }
 

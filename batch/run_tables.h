@@ -23,7 +23,6 @@ struct TableRow {
   int round = 0;
 };
 
-enum class CellKind { Whole, Unsigned, Real, Word, OptionalWhole };
 using Cell = std::variant<std::int64_t, std::uint64_t, double, std::string, std::optional<std::int64_t>>;
 
 struct TableColumn {
@@ -38,9 +37,10 @@ struct TableColumn {
 };
 
 // The summary's columns; with `observables`, the rounds table's gains the
-// spatial observables of every round.
-const std::vector<TableColumn>& SummaryColumns();
-std::vector<TableColumn> RoundsColumns(bool observables);
+// spatial observables of every round. Both end with the `optional` columns
+// of settings (OptionalSettingsColumns).
+std::vector<TableColumn> SummaryColumns(const std::vector<const SettingColumn*>& optional = {});
+std::vector<TableColumn> RoundsColumns(bool observables, const std::vector<const SettingColumn*>& optional = {});
 // A run's rounds with their observables alone: round, clusters,
 // largest_cluster, mean_cluster, interface.
 std::vector<TableColumn> RoundObservablesColumns();

@@ -84,7 +84,7 @@ Setting Count(std::string name, std::string help, int ModelParams::*field, std::
             return [field, n = DecimalValue<int>(flag, value, 1)](ModelParams& p) { p.*field = n; };
           },
           .excludes = std::move(excludes),
-          .columns = {{key, text, {}, true}},
+          .columns = {{key, text, {}, CellKind::Whole}},
           .seedKey = key,
           .seedText = AwayFromDefault(text)};
 }
@@ -101,8 +101,17 @@ std::string PresetText(const ModelParams& p) {
 constexpr const char* kColumnOrder[] = {"preset", "distance",    "edge",  "scope",  "self", "model",
                                         "update", "round_limit", "width", "height", "rings"};
 constexpr const char* kAddedColumnOrder[] = {"shares"};
-constexpr const char* kSeedOrder[] = {"preset", "distance", "edge",        "rings", "self",
-                                      "model",  "update",   "round_limit", "size",  "shares"};
+constexpr const char* kOptionalColumnOrder[] = {"noise"};
+constexpr const char* kSeedOrder[] = {"preset", "distance",    "edge", "rings",  "self", "model",
+                                      "update", "round_limit", "size", "shares", "noise"};
+
+// A probability: a plain decimal from 0 to 1.
+double ChanceNamed(const char* flag, std::string_view text) {
+  double chance = 0.0;
+  if (!ReadDecimal(text, chance) || chance > 1.0)
+    throw InputError(std::string(flag) + ": '" + std::string(text) + "' is not a probability from 0 to 1");
+  return chance;
+}
 
 std::vector<Setting> MakeTable() {
   const auto number = [](int ModelParams::*field) {
@@ -124,8 +133,8 @@ std::vector<Setting> MakeTable() {
            p.height = height;
          };
        },
-       .columns = {{"width", number(&ModelParams::width), {}, true},
-                   {"height", number(&ModelParams::height), {}, true}},
+       .columns = {{"width", number(&ModelParams::width), {}, CellKind::Whole},
+                   {"height", number(&ModelParams::height), {}, CellKind::Whole}},
        .seedKey = "size",
        .seedText = AwayFromDefault(
            [](const ModelParams& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); })},
@@ -211,6 +220,16 @@ std::vector<Setting> MakeTable() {
              &ModelParams::synchronous, {"async", "sync"}, "sync", "async", false),
       Count("rounds", "Round limit, any N >= 1 (default 500), e.g. --rounds 50,500", &ModelParams::roundLimit,
             "round_limit"),
+      {.name = "noise",
+       .valueForm = "P",
+       .help = "Chance from 0 to 1 that an update takes a uniformly random opinion instead of the leading one "
+               "(default 0), e.g. --noise 0.01 or --noise 0,0.05,0.1",
+       .read = [](std::string_view value) -> Change {
+         return [chance = ChanceNamed("--noise", value)](ModelParams& p) { p.noise = chance; };
+       },
+       .columns = {{"noise", [](const ModelParams& p) { return ShortestText(p.noise); }, {}, CellKind::Real}},
+       .seedKey = "noise",
+       .seedText = AwayFromDefault([](const ModelParams& p) { return ShortestText(p.noise); })},
   };
 }
 
@@ -293,6 +312,7 @@ std::vector<const SettingColumn*> ColumnsNamed(const char* const (&names)[N]) {
 std::vector<const SettingColumn*> AllSettingsColumns() {
   std::vector<const SettingColumn*> columns = SettingsColumns();
   for (const SettingColumn* column : AddedSettingsColumns()) columns.push_back(column);
+  for (const SettingColumn* column : OptionalSettingsColumns()) columns.push_back(column);
   return columns;
 }
 
@@ -300,6 +320,20 @@ std::vector<const SettingColumn*> AllSettingsColumns() {
 
 std::vector<const SettingColumn*> SettingsColumns() { return ColumnsNamed(kColumnOrder); }
 std::vector<const SettingColumn*> AddedSettingsColumns() { return ColumnsNamed(kAddedColumnOrder); }
+
+std::vector<const SettingColumn*> OptionalSettingsColumns() { return ColumnsNamed(kOptionalColumnOrder); }
+
+std::vector<const SettingColumn*> OptionalSettingsColumns(const Grid& grid) {
+  std::vector<const SettingColumn*> columns = OptionalSettingsColumns();
+  std::erase_if(columns, [&grid](const SettingColumn* column) {
+    return !grid.AnyValue([column](const ModelParams& p) { return DiffersFromDefault(*column, p); });
+  });
+  return columns;
+}
+
+bool DiffersFromDefault(const SettingColumn& column, const ModelParams& params) {
+  return column.text(params) != column.text(ModelParams{});
+}
 
 std::vector<std::string> AllSettingsColumnNames() {
   std::vector<std::string> names;

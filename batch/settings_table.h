@@ -18,13 +18,17 @@ namespace vestrel {
 // What a column or a seed part says of a run's parameters.
 using SettingText = std::function<std::string(const ModelParams&)>;
 
+// What a table's column holds: the CSV files write each as text, Python
+// as a typed array.
+enum class CellKind { Whole, Unsigned, Real, Word, OptionalWhole };
+
 struct SettingColumn {
   std::string name;
   SettingText text;
   // The words the column holds, in a fixed order; a column of exponents or
   // shares holds others too.
   std::vector<std::string> words = {};
-  bool whole = false;  // a column of whole numbers, not words
+  CellKind kind = CellKind::Word;  // Word, Whole or Real
 };
 
 struct Setting {
@@ -77,7 +81,14 @@ Grid GridOf(const std::vector<GivenSetting>& given, const ModelParams& base = {}
 // put after all their earlier columns.
 std::vector<const SettingColumn*> SettingsColumns();
 std::vector<const SettingColumn*> AddedSettingsColumns();
-// The names and one run's values of both.
+// The columns of settings added since those, which a table holds only when
+// its sweep sets them away from their defaults, so that the tables of
+// every earlier sweep keep their bytes; and of those, the ones `grid` sets.
+std::vector<const SettingColumn*> OptionalSettingsColumns();
+std::vector<const SettingColumn*> OptionalSettingsColumns(const Grid& grid);
+// Whether `column` says of `params` something else than of the defaults.
+bool DiffersFromDefault(const SettingColumn& column, const ModelParams& params);
+// The names and one run's values of every settings column.
 std::vector<std::string> AllSettingsColumnNames();
 std::vector<std::string> AllSettingsColumnValues(const ModelParams& params);
 

@@ -25,4 +25,15 @@ ModelParams Grid::At(std::int64_t index) const {
   return point;
 }
 
+bool Grid::AnyValue(const std::function<bool(const ModelParams&)>& test) const {
+  if (test(base_)) return true;
+  for (const Axis& axis : axes_)
+    for (const auto& value : axis) {
+      ModelParams point = base_;
+      value(point);
+      if (test(point)) return true;
+    }
+  return false;
+}
+
 }  // namespace vestrel

@@ -28,6 +28,10 @@ class Grid {
   ModelParams At(std::int64_t index) const;
   // The point every axis leaves alone; changing it changes every point.
   ModelParams& Base() { return base_; }
+  // Whether `test` holds for the base or for the base with any one value of
+  // any axis: for a test of one setting, whether it holds at any point,
+  // without enumerating the points.
+  bool AnyValue(const std::function<bool(const ModelParams&)>& test) const;
 
  private:
   ModelParams base_;

@@ -99,7 +99,9 @@ PYBIND11_MODULE(_vestrel, module) {
       .def_property_readonly("runs", &PythonPlan::Runs)
       .def("play_run", &PythonPlan::PlayRun, py::arg("run"))
       .def("tables", &PythonPlan::Tables, py::arg("first"), py::arg("last"), py::arg("rounds_table"),
-           py::arg("finals") = false, py::arg("progress") = py::none());
+           py::arg("finals") = false, py::arg("progress") = py::none())
+      .def("summary_header", &PythonPlan::SummaryHeader)
+      .def("rounds_header", &PythonPlan::RoundsHeader);
   module.def("setting_names", [] {
     std::vector<std::string> names;
     for (const Setting& setting : SettingsTable()) names.emplace_back(setting.name);
@@ -110,9 +112,6 @@ PYBIND11_MODULE(_vestrel, module) {
     for (const SweepOption& option : SweepOptions()) names.emplace_back(option.name);
     return names;
   });
-  module.def("summary_header", [] { return CsvHeader(SummaryColumns()); });
-  module.def(
-      "rounds_header", [](bool observables) { return CsvHeader(RoundsColumns(observables)); }, py::arg("observables"));
   module.attr("__version__") = VersionText();
   module.def(
       "map_image",

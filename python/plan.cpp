@@ -152,7 +152,9 @@ py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool finals,
     throw py::index_error("runs " + std::to_string(first) + " to " + std::to_string(last) + " of " +
                           std::to_string(runs.first) + " to " + std::to_string(runs.last));
   const auto categories = [this](const TableColumn& column) { return Categories(column); };
-  Columns summary(SummaryColumns(), categories), rounds(RoundsColumns(plan_.observeRounds), categories);
+  const std::vector<const SettingColumn*> optional = OptionalSettingsColumns(plan_.grid);
+  Columns summary(SummaryColumns(optional), categories),
+      rounds(RoundsColumns(plan_.observeRounds, optional), categories);
   std::vector<LatticeGrid> finalLattices;
   std::atomic<int> done = 0;
   Interruptible interruptible;
@@ -186,6 +188,12 @@ std::vector<std::string> PythonPlan::Categories(const TableColumn& column) const
       if (std::string text = column.setting(plan_.grid.At(point)); std::ranges::find(words, text) == words.end())
         words.push_back(std::move(text));
   return words;
+}
+
+std::string PythonPlan::SummaryHeader() const { return CsvHeader(SummaryColumns(OptionalSettingsColumns(plan_.grid))); }
+
+std::string PythonPlan::RoundsHeader() const {
+  return CsvHeader(RoundsColumns(plan_.observeRounds, OptionalSettingsColumns(plan_.grid)));
 }
 
 }  // namespace vestrel

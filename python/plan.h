@@ -47,6 +47,10 @@ class PythonPlan {
   // `progress`, when not None, is called with the number of runs done
   // whenever it grew, from the calling thread.
   pybind11::tuple Tables(int first, int last, bool roundsTable, bool finals, const pybind11::object& progress) const;
+  // The header lines of the plan's summary and rounds tables, as the
+  // runner writes them for the same sweep.
+  std::string SummaryHeader() const;
+  std::string RoundsHeader() const;
 
  private:
   // A Word column's categories: its words, then what the plan's points give it.

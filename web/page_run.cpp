@@ -112,7 +112,7 @@ val PlayPageRun(const val& settings, val onRound) {
   const ModelParams point = plan.PointOf(1);
   RunRecord record = PlayRun(point, plan.SeedOf(*plan.seed, 1, point), nullptr, &log, false, 1, {}, extras);
   record.baseSeed = *plan.seed;
-  const std::vector<TableColumn> columns = RoundsColumns(false);
+  const std::vector<TableColumn> columns = RoundsColumns(false, OptionalSettingsColumns(plan.grid));
   result.set("lines", watch.TakeLines());
   result.set("csv", CsvHeader(columns) + CsvRows(columns, 1, record, true));
   result.set("lattice", FormatLattice(record.finalLattice));

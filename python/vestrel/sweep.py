@@ -84,11 +84,11 @@ def sweep(
             # Every task derives its runs' seeds from the one base seed.
             fixed = option_texts(seed=planned.seed, **options)
             summary, rounds, lattices = _on_cluster(client, texts, fixed, init, first, last, rounds_table, finals, report)
-    summary_frame = _frame(summary, _vestrel.summary_header())
+    summary_frame = _frame(summary, planned.summary_header())
     summary_frame.attrs["seed"] = planned.seed
     results = [summary_frame]
     if rounds_table:
-        results.append(_frame(rounds, _vestrel.rounds_header(observables)))
+        results.append(_frame(rounds, planned.rounds_header()))
     if finals:
         results.append(lattices)
     return results[0] if len(results) == 1 else tuple(results)

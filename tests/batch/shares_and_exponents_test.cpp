@@ -2,6 +2,7 @@
 // from the settings table's text, and named in the seed text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace {
 
 ModelParams PointOf(const std::string& name, const std::string& value) {
   return GridOf({{FindSetting(name), value, name}}).At(0);
+}
+
+// What the tables' column `name` says of `point`.
+std::string ColumnText(const ModelParams& point, const std::string& name) {
+  const std::vector<std::string> names = AllSettingsColumnNames();
+  const auto column = std::find(names.begin(), names.end(), name);
+  return column == names.end() ? "(no column " + name + ")" : AllSettingsColumnValues(point)[column - names.begin()];
 }
 
 TEST(Shares, RatiosThatAPresetNamesAreThatPresetBitForBit) {
@@ -46,14 +54,17 @@ TEST(Shares, OtherRatiosAreEachNumberOverTheSumRoundedOnce) {
       {"1:1:1:1", {0.25, 0.25, 0.25, 0.25}, "0.25:0.25:0.25:0.25"},
       {"0.001:999.999", {0.000001, 0.999999}, "1e-06:0.999999"},
       {"007:3.000", {0.7, 0.3}, "0.7:0.3"},
+      {"1e-06:0.999999", {0.000001, 0.999999}, "1e-06:0.999999"},
+      {"2.5e+3:7.5E3", {0.25, 0.75}, "0.25:0.75"},
   };
   for (const Case& c : cases) {
     const ModelParams point = PointOf("shares", c.text);
     ASSERT_EQ(point.opinionCount, static_cast<int>(c.shares.size())) << c.text;
     for (std::size_t k = 0; k < c.shares.size(); ++k) EXPECT_EQ(point.shares[k], c.shares[k]) << c.text << " " << k;
     EXPECT_EQ(SharesText(point), c.named);
-    EXPECT_EQ(AllSettingsColumnValues(point).back(), c.named);
+    EXPECT_EQ(ColumnText(point, "shares"), c.named);
     EXPECT_EQ(PointText(point), "shares=" + c.named);
+    EXPECT_EQ(PointOf("shares", c.named), point) << "the column reads back: " << c.named;
   }
 }
 
@@ -64,7 +75,9 @@ TEST(Shares, AnythingButARatioOfTwoToFourPositiveNumbersIsRefused) {
                                                                {":3", "is not a ratio"},
                                                                {"a:b", "is not a ratio"},
                                                                {"-1:2", "is not a ratio"},
-                                                               {"1e3:1", "is not a ratio"},
+                                                               {"1e:1", "is not a ratio"},
+                                                               {"1e3.5:1", "is not a ratio"},
+                                                               {"1e-999999999:1", "more than 15 digits"},
                                                                {"1..2:1", "is not a ratio"},
                                                                {" 1:2", "is not a ratio"},
                                                                {"1:0", "has a share of 0"},
@@ -87,8 +100,9 @@ TEST(Shares, AnythingButARatioOfTwoToFourPositiveNumbersIsRefused) {
 
 TEST(Distance, AnyExponentOfAtLeastZeroAndItsName) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"1.5", "1.5"}, {"2.25", "2.25"}, {"0.1", "0.1"}, {".5", "0.5"}, {"8", "8"},
-      {"2.0", "2"},   {"004", "4"},     {"0", "0"},     {"nb", "nb"},  {"1000.125", "1000.125"}};
+      {"1.5", "1.5"},  {"2.25", "2.25"},     {"0.1", "0.1"},     {".5", "0.5"},        {"8", "8"},
+      {"2.0", "2"},    {"004", "4"},         {"0", "0"},         {"nb", "nb"},         {"1000.125", "1000.125"},
+      {"1e3", "1000"}, {"0.00001", "1e-05"}, {"1e-05", "1e-05"}, {"2.5E-7", "2.5e-07"}};
   for (const auto& [text, name] : cases) {
     const ModelParams point = PointOf("distance", text);
     EXPECT_EQ(point.distance.Name(), name) << text;
@@ -98,7 +112,7 @@ TEST(Distance, AnyExponentOfAtLeastZeroAndItsName) {
   EXPECT_EQ(PointText(PointOf("distance", "2.0")), "distance=2");
   EXPECT_EQ(PointText(PointOf("distance", "4.0")), "");
   EXPECT_EQ(PointText(PointOf("distance", "1.5")), "distance=1.5");
-  for (const std::string text : {"-1", "1.5.2", "inf", "nan", "1e3", "", "1,5x", "0x10"})
+  for (const std::string text : {"-1", "1.5.2", "inf", "nan", "1e", "-1e3", "", "1,5x", "0x10"})
     EXPECT_THROW(PointOf("distance", text), InputError) << text;
 }
 
