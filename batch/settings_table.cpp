@@ -68,6 +68,8 @@ Setting Switch(std::string name, std::string help, bool ModelParams::*field, std
             const bool first = WordIndex(flag.c_str(), words, value) % 2 == 0;
             return [field, on = first == firstSets](ModelParams& p) { p.*field = on; };
           },
+          .value = [field, first = words[0], second = words[1],
+                    firstSets](const ModelParams& p) { return p.*field == firstSets ? first : second; },
           .columns = {{name, text, byDefault ? std::vector{on, off} : std::vector{off, on}}},
           .seedKey = name,
           .seedText = AwayFromDefault(text)};
@@ -83,6 +85,7 @@ Setting Count(std::string name, std::string help, int ModelParams::*field, std::
           .read = [flag = "--" + name, field](std::string_view value) -> Change {
             return [field, n = DecimalValue<int>(flag, value, 1)](ModelParams& p) { p.*field = n; };
           },
+          .value = text,
           .excludes = std::move(excludes),
           .columns = {{key, text, {}, CellKind::Whole}},
           .seedKey = key,
@@ -90,6 +93,10 @@ Setting Count(std::string name, std::string help, int ModelParams::*field, std::
 }
 
 constexpr int kWideRings = 24, kNarrowRings = 12;
+
+std::string ScopeText(const ModelParams& p) {
+  return p.rings == kWideRings ? "wide" : p.rings == kNarrowRings ? "narrow" : "";
+}
 
 std::string PresetText(const ModelParams& p) {
   const Preset* preset = PresetOf(p);
@@ -104,6 +111,8 @@ constexpr const char* kAddedColumnOrder[] = {"shares"};
 constexpr const char* kOptionalColumnOrder[] = {"noise"};
 constexpr const char* kSeedOrder[] = {"preset", "distance",    "edge", "rings",  "self", "model",
                                       "update", "round_limit", "size", "shares", "noise"};
+
+std::string NoiseText(const ModelParams& p) { return ShortestText(p.noise); }
 
 // A probability: a plain decimal from 0 to 1.
 double ChanceNamed(const char* flag, std::string_view text) {
@@ -133,6 +142,12 @@ std::vector<Setting> MakeTable() {
            p.height = height;
          };
        },
+       .value =
+           [](const ModelParams& p) {
+             std::string text = std::to_string(p.width);
+             if (p.height != p.width) text.append("x").append(std::to_string(p.height));
+             return text;
+           },
        .columns = {{"width", number(&ModelParams::width), {}, CellKind::Whole},
                    {"height", number(&ModelParams::height), {}, CellKind::Whole}},
        .seedKey = "size",
@@ -145,6 +160,7 @@ std::vector<Setting> MakeTable() {
          const Preset& preset = kPresets[static_cast<std::size_t>(WordIndex("--preset", PresetNames(), value))];
          return [&preset](ModelParams& p) { UsePreset(p, preset); };
        },
+       .value = PresetText,
        .excludes = {"shares"},
        // Empty for shares that no preset names.
        .columns = {{"preset", PresetText,
@@ -167,6 +183,7 @@ std::vector<Setting> MakeTable() {
            p.shares = shares.shares;
          };
        },
+       .value = SharesText,
        .excludes = {"preset"},
        .columns = {{"shares", SharesText}},
        // Shares a preset names have its part of the seed text.
@@ -179,6 +196,7 @@ std::vector<Setting> MakeTable() {
        .read = [](std::string_view value) -> Change {
          return [law = LawNamed(value)](ModelParams& p) { p.distance = law; };
        },
+       .value = [](const ModelParams& p) { return p.distance.Name(); },
        // Words for the laws the window offers; the column holds any other exponent too.
        .columns = {{"distance",
                     [](const ModelParams& p) { return p.distance.Name(); },
@@ -196,13 +214,10 @@ std::vector<Setting> MakeTable() {
          const int rings = WordIndex("--scope", {"wide", "narrow"}, value) == 0 ? kWideRings : kNarrowRings;
          return [rings](ModelParams& p) { p.rings = rings; };
        },
+       .value = ScopeText,
        .excludes = {"rings"},
        // Empty for other ring counts; the rings column tells them.
-       .columns = {{"scope",
-                    [](const ModelParams& p) {
-                      return std::string(p.rings == kWideRings ? "wide" : p.rings == kNarrowRings ? "narrow" : "");
-                    },
-                    {"wide", "narrow", ""}}}},
+       .columns = {{"scope", ScopeText, {"wide", "narrow", ""}}}},
       Count("rings",
             "Rings scanned around each agent, neighbours acting up to distance R (default 24); on a torus "
             "2R must be below the lattice's shorter side, e.g. --rings 9 or --rings 6,12",
@@ -227,9 +242,10 @@ std::vector<Setting> MakeTable() {
        .read = [](std::string_view value) -> Change {
          return [chance = ChanceNamed("--noise", value)](ModelParams& p) { p.noise = chance; };
        },
-       .columns = {{"noise", [](const ModelParams& p) { return ShortestText(p.noise); }, {}, CellKind::Real}},
+       .value = NoiseText,
+       .columns = {{"noise", NoiseText, {}, CellKind::Real}},
        .seedKey = "noise",
-       .seedText = AwayFromDefault([](const ModelParams& p) { return ShortestText(p.noise); })},
+       .seedText = AwayFromDefault(NoiseText)},
   };
 }
 

@@ -37,6 +37,11 @@ struct Setting {
   std::string help;
   // What one value does to a grid point; throws InputError on a bad value.
   std::function<std::function<void(ModelParams&)>(std::string_view value)> read;
+  // The value that gives a point what `p` has of this setting, in the
+  // flag's first words: read(value(p)) makes p's setting again. "" where no
+  // value of this setting does (shares no preset names, say); value of the
+  // defaults is the default.
+  SettingText value;
   // The settings that set the same thing; only one of them may be given.
   std::vector<std::string> excludes = {};
   std::vector<SettingColumn> columns = {};  // its columns in the CSV files and the report

@@ -2,7 +2,7 @@
 // shows of it. Whatever comes from outside (the link, the fields) reaches
 // the page as text only, never as markup.
 import { blackMap, chartColumn, chartFrame, drawMap } from './drawing.js';
-import { linkQuery, readLink, settingsFromControls, showSettings } from './settings.js';
+import { linkQuery, readLink, settingsFromControls, showSettings, useTable } from './settings.js';
 
 const $ = (id) => document.getElementById(id);
 const OPINIONS_SHOWN = 5; // counter boxes per row
@@ -124,10 +124,11 @@ let link = null; // the link's settings while the worker checks them, and whethe
 let presetsShown = false;
 
 // The first worker sets the page up; one started after a stop has nothing to add.
-function onReady({ helpLines, presets }) {
+function onReady({ helpLines, presets, settings }) {
   if (presetsShown) return;
   presetsShown = true;
   $('help-text').textContent = helpLines.join('\n');
+  useTable(settings);
   for (const name of presets) {
     const label = document.createElement('label');
     const item = document.createElement('input');
@@ -151,13 +152,13 @@ function applyLink() {
   }
 }
 
-function onChecked({ error }) {
+function onChecked({ error, values }) {
   if (error !== '') {
     showMessage(`The link: ${error}`);
     setState('refused', 'The link was not used.');
     return;
   }
-  showSettings(link.settings);
+  showSettings(link.settings, values);
   setState('idle', 'Ready.');
   if (link.start) start();
 }

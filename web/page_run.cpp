@@ -46,14 +46,36 @@ SweepPlan PlanOf(const val& settings) {
   return plan;
 }
 
-// What is wrong with `settings`, or "" when a run can play them.
-std::string CheckSettings(const val& settings) {
+// {error}: what is wrong with `settings`, or "" when a run can play them;
+// then also {values}: each setting's value as the table first words it
+// (edge=bounded is "on"), by name, for the controls to show.
+val CheckSettings(const val& settings) {
+  val result = val::object();
   try {
-    PlanOf(settings);
-    return "";
+    const ModelParams point = PlanOf(settings).PointOf(1);
+    val values = val::object();
+    for (const Setting& setting : SettingsTable()) values.set(setting.name, setting.value(point));
+    result.set("values", values);
+    result.set("error", std::string());
   } catch (const InputError& e) {
-    return e.what();
+    result.set("error", std::string(e.what()));
   }
+  return result;
+}
+
+// Every setting as the page offers it: [{name, valueForm, help, value}],
+// value the default's.
+val Settings() {
+  val settings = val::array();
+  for (const Setting& setting : SettingsTable()) {
+    val entry = val::object();
+    entry.set("name", setting.name);
+    entry.set("valueForm", setting.valueForm);
+    entry.set("help", setting.help);
+    entry.set("value", setting.value(ModelParams{}));
+    settings.call<void>("push", entry);
+  }
+  return settings;
 }
 
 // Hands each round to `onRound(round, changes, populations, lattice, lines)`:
@@ -139,4 +161,5 @@ EMSCRIPTEN_BINDINGS(vestrel) {
   emscripten::function("playRun", &vestrel::PlayPageRun);
   emscripten::function("helpLines", &vestrel::HelpLines);
   emscripten::function("presetNames", &vestrel::PresetNames);
+  emscripten::function("settings", &vestrel::Settings);
 }

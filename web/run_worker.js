@@ -7,9 +7,11 @@ const ready = loadVestrel();
 self.onmessage = async ({ data }) => {
   const vestrel = await ready;
   if (data.kind === 'hello') {
-    self.postMessage({ kind: 'ready', helpLines: vestrel.helpLines(), presets: vestrel.presetNames() });
+    self.postMessage({
+      kind: 'ready', helpLines: vestrel.helpLines(), presets: vestrel.presetNames(), settings: vestrel.settings(),
+    });
   } else if (data.kind === 'check') {
-    self.postMessage({ kind: 'checked', error: vestrel.checkSettings(data.settings) });
+    self.postMessage({ kind: 'checked', ...vestrel.checkSettings(data.settings) });
   } else if (data.kind === 'play') {
     const started = performance.now();
     const result = vestrel.playRun(data.settings, (round, changes, populations, lattice, lines) => {

@@ -1,15 +1,8 @@
 // The page's settings as vestrel-batch names them ([name, value] pairs, the
 // names its flags without "--"), read from the page's controls and from the
-// link, and the link that carries them.
+// link, and the link that carries them. Which settings there are, their
+// defaults and their help come from the model's settings table (useTable).
 
-// The defaults the link leaves out; the seed is always in it.
-const DEFAULTS = {
-  size: '50', preset: '6:4', distance: '4', edge: 'off', scope: 'wide', self: 'on',
-  model: 'accumulative', update: 'async', rounds: '500',
-};
-// What the link may name: every setting, the seed, and start=1 to start at once.
-export const LINK_NAMES = ['seed', 'size', 'rings', 'preset', 'shares', 'distance', 'edge', 'scope', 'self',
-  'model', 'update', 'rounds', 'start'];
 // The check boxes: each sets a setting to its first word when checked, its second when not.
 const BOXES = {
   edge: ['edge', 'on', 'off'],
@@ -18,17 +11,32 @@ const BOXES = {
   summation: ['model', 'accumulative', 'fraction'],
   'random-seq': ['update', 'async', 'sync'],
 };
-// Each word a box's setting takes, and whether it checks the box.
-const BOX_WORDS = {
-  edge: { on: true, bounded: true, off: false, torus: false },
-  scope: { wide: true, narrow: false },
-  self: { off: true, removed: true, on: false, included: false },
-  model: { accumulative: true, fraction: false },
-  update: { async: true, sync: false },
-};
+// The settings the window's controls and the page's fixed fields set; every
+// other setting of the table gets a field of its own, named by the setting.
+const CONTROLLED = ['size', 'rings', 'preset', 'shares', 'distance', 'rounds', ...Object.values(BOXES).map(([name]) => name)];
+
+let table = []; // the settings table: {name, valueForm, help, value (the default)} each
 
 const field = (id) => document.getElementById(id);
 const checkedIn = (group) => document.querySelector(`input[name="${group}"]:checked`);
+const fieldSettings = () => table.filter(({ name }) => !CONTROLLED.includes(name));
+const defaultOf = (name) => table.find((setting) => setting.name === name)?.value;
+
+// Takes the model's settings table and adds a field for each setting that
+// no control sets.
+export function useTable(settings) {
+  table = settings;
+  for (const { name, valueForm, help, value } of fieldSettings()) {
+    const label = document.createElement('label');
+    const input = document.createElement('input');
+    Object.assign(input, { id: name, placeholder: `${valueForm}, default ${value}`, size: 10, title: help });
+    label.append(`${name[0].toUpperCase()}${name.slice(1)} `, input);
+    field('seed').parentElement.before(label);
+  }
+}
+
+// What the link may name: every setting, the seed, and start=1 to start at once.
+export const linkNames = () => ['seed', ...table.map(({ name }) => name), 'start'];
 
 // The settings the controls show, for the seed `seed`.
 export function settingsFromControls(seed) {
@@ -44,6 +52,10 @@ export function settingsFromControls(seed) {
     else settings.push([name, field(id).checked ? on : off]);
   }
   settings.push(['rounds', checkedIn('rounds').value]);
+  for (const { name } of fieldSettings()) {
+    const value = field(name).value.trim();
+    if (value !== '') settings.push([name, value]);
+  }
   settings.push(['seed', seed]);
   return settings;
 }
@@ -68,15 +80,17 @@ function choose(group, value, setting = group) {
   item.checked = true;
 }
 
-// Sets the controls to `settings`, which a run can play.
-export function showSettings(settings) {
+// Sets the controls to `settings`, which a run can play; `values` holds each
+// setting's value in the table's first words (edge=bounded is "on"), which
+// the check boxes show.
+export function showSettings(settings, values) {
   for (const [name, value] of settings) {
-    if (['seed', 'size', 'rings'].includes(name)) field(name).value = value;
-    else if (name === 'preset' || name === 'shares') choose('opinions', value, name);
+    if (name === 'preset' || name === 'shares') choose('opinions', value, name);
     else if (name === 'distance' || name === 'rounds') choose(name, value);
+    else if (field(name)?.type === 'text') field(name).value = value; // a field, not a check box
     else {
-      const id = Object.keys(BOXES).find((box) => BOXES[box][0] === name);
-      field(id).checked = BOX_WORDS[name][value];
+      const [id, [, on]] = Object.entries(BOXES).find(([, [setting]]) => setting === name);
+      field(id).checked = values[name] === on;
     }
   }
 }
@@ -87,9 +101,10 @@ export function readLink(search) {
   const settings = [];
   let start = false;
   const seen = new Set();
+  const names = linkNames();
   for (const [name, value] of new URLSearchParams(search)) {
-    if (!LINK_NAMES.includes(name))
-      throw new Error(`the link's '${name}' is not a setting; it may name ${LINK_NAMES.join(', ')}`);
+    if (!names.includes(name))
+      throw new Error(`the link's '${name}' is not a setting; it may name ${names.join(', ')}`);
     if (seen.has(name)) throw new Error(`the link names '${name}' twice`);
     seen.add(name);
     if (name !== 'start') settings.push([name, value]);
@@ -102,7 +117,7 @@ export function readLink(search) {
 // The query of a link to `settings`: those away from the defaults, and the
 // seed; the colons of shares stay readable.
 export function linkQuery(settings) {
-  const away = settings.filter(([name, value]) => DEFAULTS[name] !== value);
+  const away = settings.filter(([name, value]) => defaultOf(name) !== value);
   const encode = (text) => encodeURIComponent(text).replaceAll('%3A', ':');
   return `?${away.map(([name, value]) => `${encode(name)}=${encode(value)}`).join('&')}`;
 }

@@ -28,6 +28,7 @@ const LINKS = [
   { query: '?rings=25&start=1', args: ['--rings', '25'] },
   { query: '?seed=18446744073709551616&start=1', args: ['--seed', '18446744073709551616'] },
   { query: '?shares=1:0&start=1', args: ['--shares', '1:0'] },
+  { query: '?noise=2&start=1', args: ['--noise', '2'] },
   { query: '?distance=2,4&start=1', args: null }, // a list the runner would sweep
 ];
 

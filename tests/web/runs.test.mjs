@@ -34,6 +34,16 @@ const CASES = [
     args: ['--seed', '9', '--shares', '7:3', '--distance', '1.5', '--narrow', '--remove-self', '--rounds', '30'],
     link: '?seed=9&shares=7:3&distance=1.5&scope=narrow&self=off&rounds=30&start=1',
   },
+  {
+    name: 'noise, synchronous, bounded, 40 rounds, from a link',
+    args: ['--seed', '12', '--noise', '0.02', '--sync', '--edge', 'bounded', '--rounds', '40'],
+    link: '?seed=12&noise=0.02&update=sync&edge=bounded&rounds=40&start=1',
+  },
+  {
+    name: 'noise from its field, 50 rounds',
+    args: ['--seed', '13', '--noise', '1e-3', '--rounds', '50'],
+    controls: { seed: '13', noise: '1e-3', rounds: '50' },
+  },
 ];
 
 let browser;
