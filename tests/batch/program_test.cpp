@@ -115,48 +115,82 @@ TEST(Program, SameArgumentsGiveTheSameOutput) {
   EXPECT_EQ(RunProgram({"--seed", "7"}).out, RunProgram({"--seed", "7"}).out);
 }
 
-// The flags that give one run the settings a summary row names.
-std::vector<std::string> SettingsFlags(const std::vector<std::string>& row) {
-  const auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
-  return {"--preset",   row[kPreset],
-          "--distance", row[kDistance],
-          "--edge",     onOff(row[kEdge] == "bounded"),
-          "--scope",    row[kScope],
-          "--self",     onOff(row[kSelf] == "included"),
-          "--model",    row[kModel],
-          "--update",   row[kUpdate],
-          "--rounds",   row[kRoundLimit]};
+// A summary row's settings columns by name.
+std::map<std::string, std::string> Named(const std::string& csv, const std::vector<std::string>& row) {
+  std::map<std::string, std::string> named;
+  std::istringstream header(Lines(csv).at(0));
+  std::size_t c = 0;
+  for (std::string name; std::getline(header, name, ',') && c < row.size(); ++c) named[name] = row[c];
+  return named;
 }
 
-TEST(Program, EveryRunOfASweepRepeatsAloneFromItsSeedAndSettings) {
+// The flags that give one run the settings a summary row names, each value
+// as the row writes it.
+std::vector<std::string> SettingsFlags(const std::map<std::string, std::string>& row) {
+  std::vector<std::string> flags{"--distance", row.at("distance"),
+                                 "--edge",     row.at("edge"),
+                                 "--self",     row.at("self"),
+                                 "--model",    row.at("model"),
+                                 "--update",   row.at("update"),
+                                 "--rounds",   row.at("round_limit"),
+                                 "--size",     row.at("width") + "x" + row.at("height")};
+  if (row.at("preset").empty())
+    flags.insert(flags.end(), {"--shares", row.at("shares")});
+  else
+    flags.insert(flags.end(), {"--preset", row.at("preset")});
+  if (row.at("scope").empty())
+    flags.insert(flags.end(), {"--rings", row.at("rings")});
+  else
+    flags.insert(flags.end(), {"--scope", row.at("scope")});
+  if (row.contains("noise")) flags.insert(flags.end(), {"--noise", row.at("noise")});
+  return flags;
+}
+
+class SweepRows : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(SweepRows, EveryRunOfASweepRepeatsAloneFromItsSeedAndSettings) {
   ScratchDir dir;
-  const Outcome batch = RunProgram({"--seed", "11", "--runs", "2", "--rounds", "20,30", "--distance", "2,4", "--edge",
-                                    "off,on", "--jobs", "2", "--summary", dir.Path("all.csv")});
+  std::vector<std::string> args = GetParam();
+  args.insert(args.end(), {"--seed", "11", "--runs", "2", "--jobs", "2", "--summary", dir.Path("all.csv")});
+  const Outcome batch = RunProgram(args);
   ASSERT_EQ(batch.status, 0) << batch.err;
   const auto rows = Rows(dir.Read("all.csv"));
   const auto lines = Lines(batch.out);
-  ASSERT_EQ(rows.size(), 16u);
-  ASSERT_GE(lines.size(), 16u);
+  ASSERT_GE(rows.size(), 8u);
+  ASSERT_GE(lines.size(), rows.size());
   for (const auto& row : rows) {
-    const std::regex line("run " + row[kRun] + " seed " + row[kSeed] + " rounds " + row[kRounds] + " stop " +
-                          row[kStop] + " final " + row[kFinal1] + " " + row[kFinal2]);
-    EXPECT_TRUE(std::regex_match(lines[std::stoi(row[kRun]) - 1], line)) << lines[std::stoi(row[kRun]) - 1];
+    // The final populations of every opinion the run has (two or three here).
+    const std::string line = "run " + row[kRun] + " seed " + row[kSeed] + " rounds " + row[kRounds] + " stop " +
+                             row[kStop] + " final " + row[kFinal1] + " " + row[kFinal2];
+    const std::string& printed = lines[std::stoi(row[kRun]) - 1];
+    EXPECT_TRUE(printed == line || printed == line + " " + row[kFinal2 + 1]) << printed;
 
-    auto args = SettingsFlags(row);
-    args.insert(args.end(), {"--seed", row[kSeed], "--summary", dir.Path("one.csv")});
-    const Outcome alone = RunProgram(args);
+    auto flags = SettingsFlags(Named(dir.Read("all.csv"), row));
+    flags.insert(flags.end(), {"--seed", row[kSeed], "--summary", dir.Path("one.csv")});
+    const Outcome alone = RunProgram(flags);
     ASSERT_EQ(alone.status, 0) << alone.err;
-    auto repeated = Rows(dir.Read("one.csv")).at(0);
-    EXPECT_EQ(repeated[kRun], "1");
-    EXPECT_EQ(repeated[kBaseSeed], row[kSeed]);  // alone, a run's seed is the base seed
-    repeated[kRun] = row[kRun];
-    repeated[kBaseSeed] = row[kBaseSeed];
-    EXPECT_EQ(repeated, row);
+    auto repeated = Named(dir.Read("one.csv"), Rows(dir.Read("one.csv")).at(0));
+    EXPECT_EQ(repeated["run"], "1");
+    EXPECT_EQ(repeated["base_seed"], row[kSeed]);  // alone, a run's seed is the base seed
+    repeated["run"] = row[kRun];
+    repeated["base_seed"] = row[kBaseSeed];
+    // A run without noise has no noise column: its table is an earlier version's.
+    if (const auto all = Named(dir.Read("all.csv"), row); all.contains("noise") && all.at("noise") == "0")
+      repeated["noise"] = "0";
+    EXPECT_EQ(repeated, Named(dir.Read("all.csv"), row));
   }
   std::set<std::string> seeds;
   for (const auto& row : rows) seeds.insert(row[kSeed]);
   EXPECT_EQ(seeds.size(), rows.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, SweepRows,
+    testing::Values(std::vector<std::string>{"--rounds", "20,30", "--distance", "2,4", "--edge", "off,on"},
+                    // Numbers the tables write in scientific form, and shares of more than 15 digits.
+                    std::vector<std::string>{"--noise", "0,0.00001,0.2", "--update", "async,sync", "--shares",
+                                             "1:1:1,1:99999", "--size", "21x17", "--rings", "4", "--distance",
+                                             "0.00002", "--rounds", "12"}));
 
 // Seeds belong to (base, grid point, replicate), not to places in the run
 // list: a grown sweep keeps every run it had.
@@ -600,6 +634,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownPreset", {"--preset", "6:3"}, "--preset: '6:3'"},
         BadInput{"UnknownDistance", {"--distance", "five"}, "--distance: 'five'"},
         BadInput{"ShareOfNothing", {"--shares", "1:0"}, "--shares: '1:0' has a share of 0"},
+        BadInput{"NoiseAboveOne", {"--noise", "1.5"}, "--noise: '1.5' is not a probability from 0 to 1"},
+        BadInput{"NegativeNoise", {"--noise", "-0.1"}, "--noise: '-0.1' is not a probability from 0 to 1"},
+        BadInput{"NoiseNotANumber", {"--noise", "nan"}, "--noise: 'nan' is not a probability from 0 to 1"},
+        BadInput{"NoiseRepeated", {"--noise", "0.1,1e-1"}, "--noise: '1e-1' repeats an earlier item"},
         BadInput{"ObservablesWithoutRoundsTable", {"--observables"}, "--observables requires --csv"},
         BadInput{"MissingInit", {"--init", "@missing.txt"}, "@missing.txt: cannot read"},
         BadInput{"InitIsADirectory", {"--init", "@sub"}, "@sub: cannot read"},

@@ -40,6 +40,11 @@ SWEEPS = [
         dict(distance=[0.5, 1, 1.5, 2, 3], size=16, rings=5, runs=2, seed=13),
         ["--distance", "0.5,1,1.5,2,3", "--size", "16", "--rings", "5", "--runs", "2", "--seed", "13"],
     ),
+    # Noise, asynchronous and synchronous, with a number the tables write in scientific form.
+    (
+        dict(noise=[0, 0.05, 1e-05], update=["async", "sync"], size=14, rings=3, runs=2, seed=21, rounds=15),
+        ["--noise", "0,0.05,0.00001", "--update", "async,sync", "--size", "14", "--rings", "3", "--runs", "2", "--seed", "21", "--rounds", "15"],
+    ),
     # numpy's booleans as Python's: on/off, in lists too, and switches.
     (
         dict(edge=numpy.array([True, False]), self=numpy.bool_(False), size=12, rings=2, runs=2, seed=8, paired=numpy.bool_(True), ring_scan=numpy.bool_(False)),
@@ -104,6 +109,11 @@ def test_dtypes_do_not_depend_on_the_grid():
         assert str(summary[name].dtype) == "int64", name
     for name in ("stop", "preset", "distance", "edge", "scope", "self", "model", "update"):
         assert str(summary[name].dtype) == "category", name
+    # A setting added since the first tables is a column only where the grid sets it, and a number.
+    assert "noise" not in summary
+    noisy = vestrel.sweep(noise=[0, 0.25], size=12, rings=2, seed=1)
+    assert str(noisy["noise"].dtype) == "float64"
+    assert noisy[noisy.noise == 0.25]["run"].tolist() == [2]
     # A word the grid lacks is still a category, so a filter on it matches nothing rather than failing.
     assert "nb" in frames[1][0]["distance"].cat.categories
 
