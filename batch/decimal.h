@@ -33,4 +33,17 @@ inline bool WholeNumberAbove(std::string_view text, std::uint64_t most) {
   return error == std::errc::result_out_of_range || value > most;
 }
 
+// Why `text`, a plain decimal (digits and at most one point) that failed to
+// read as a double, names none: "too large" (beyond about 1.8e308) or "too
+// small" (not 0, yet nearer 0 than any double, about 4.9e-324); nullptr when
+// it is no plain decimal.
+inline const char* BeyondDoubles(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (text.find_first_of("0123456789") == std::string_view::npos ||
+      text.find_first_not_of("0123456789.") != std::string_view::npos ||
+      (point != std::string_view::npos && text.find('.', point + 1) != std::string_view::npos))
+    return nullptr;
+  return text.substr(0, point).find_first_not_of('0') != std::string_view::npos ? "too large" : "too small";
+}
+
 }  // namespace vestrel

@@ -599,6 +599,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"HexadecimalSeed", {"--seed", "0x10"}, "--seed: '0x10'"},
         BadInput{"UnknownPreset", {"--preset", "6:3"}, "--preset: '6:3'"},
         BadInput{"UnknownDistance", {"--distance", "five"}, "--distance: 'five'"},
+        // Plain decimals beyond what a double holds say so, not that they are no number.
+        BadInput{"DistanceNearerZeroThanAnyDouble",
+                 {"--distance", "0." + std::string(330, '0') + "1"},
+                 "1' is too small an exponent for a double"},
+        BadInput{
+            "DistanceBeyondTheLargestDouble", {"--distance", std::string(400, '9')}, "9' is too large an exponent"},
+        BadInput{"DistanceBeyondTheLargestDoubleWithAFraction",
+                 {"--distance", std::string(320, '1') + ".5"},
+                 ".5' is too large an exponent"},
         BadInput{"ShareOfNothing", {"--shares", "1:0"}, "--shares: '1:0' has a share of 0"},
         BadInput{"ObservablesWithoutRoundsTable", {"--observables"}, "--observables requires --csv"},
         BadInput{"MissingInit", {"--init", "@missing.txt"}, "@missing.txt: cannot read"},
