@@ -126,8 +126,12 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
   if (!options.movieDir.empty() && !drawing) drawing = &LoadDrawingOutputs("--movie", "movies");
 
   RecoverFolders(options, notices);
-  // One manifest for every folder, so that folders may coincide.
-  const FolderPlan plan{"", options.plan.TotalRuns(), runs, SweepManifest(options.plan, base, RecordedOutputs(options)),
+  // One manifest for every folder, so that folders may coincide. It reads
+  // every grid point, so a shard of a large grid pays for it only when a
+  // folder needs it.
+  const bool anyFolder = std::any_of(folders.begin(), folders.end(), [](const RunFolder& f) { return !f.dir.empty(); });
+  const FolderPlan plan{"", options.plan.TotalRuns(), runs,
+                        anyFolder ? SweepManifest(options.plan, base, RecordedOutputs(options)) : std::string(),
                         options.replace};
   const auto folder = [&plan](const std::string& dir) {
     FolderPlan inFolder = plan;

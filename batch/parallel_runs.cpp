@@ -39,15 +39,19 @@ class OrderedRuns {
 
   ~OrderedRuns() { Stop(); }
 
-  // The record of `run`, the next in order, once finished.
+  // The record of `run`, the next in order, once finished. Reports the runs
+  // finished since the last report first, whether or not it has to wait:
+  // runs that all finish while the caller is busy are reported too.
   RunRecord Take(int run, const std::function<void(int)>& progress) {
     std::unique_lock lock(mutex_);
-    while (!finished_.contains(run)) {
+    while (true) {
       if (done_ != reported_) {
         reported_ = done_;
         lock.unlock();
         progress(reported_);
         lock.lock();
+      } else if (finished_.contains(run)) {
+        break;
       } else {
         changed_.wait(lock);
       }

@@ -95,6 +95,12 @@ void UseBinaryStandardStreams();
 // nothing but the speed.
 void AdviseHugePages(void* start, std::size_t bytes);
 
+// The cores this process may use, at least 1: those of its processor
+// affinity mask, and no more than its control group's processor quota
+// allows (Linux), where they are set; else the processor's hardware
+// threads. What a default --jobs and a round's default threads share out.
+int UsableCores();
+
 // The system's own temporary folder, whatever the environment says: /tmp,
 // or Windows' Temp folder.
 std::filesystem::path SystemTemporaryFolder();

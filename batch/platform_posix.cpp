@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -9,8 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "batch/cpu_quota.h"
 #include "batch/platform.h"
 
 namespace vestrel::platform {
@@ -190,6 +196,58 @@ void AdviseHugePages(void* start, std::size_t bytes) {
 #else
   (void)start, (void)bytes;
 #endif
+}
+
+#if defined(__linux__)
+namespace {
+
+// The whole of a small file (a cgroup's or /proc's), or "" when it cannot be read.
+std::string SmallFileText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The fewest cores a quota allows along `path` and its ancestors under
+// `root`: a limit set on any of them holds for the process.
+template <typename QuotaIn>
+std::optional<int> FewestCoresUpFrom(const std::filesystem::path& root, std::string path, QuotaIn quotaIn) {
+  std::optional<int> fewest;
+  for (;;) {
+    if (const std::optional<int> cores = quotaIn(root / std::filesystem::path(path).relative_path()))
+      fewest = fewest ? std::min(*fewest, *cores) : *cores;
+    const std::size_t slash = path.find_last_of('/');
+    if (path.empty() || slash == std::string::npos) return fewest;
+    path.erase(slash == 0 ? 0 : slash);
+  }
+}
+
+std::optional<int> CgroupCores() {
+  const std::string cgroups = SmallFileText("/proc/self/cgroup");
+  std::optional<int> v2 = FewestCoresUpFrom(
+      "/sys/fs/cgroup", CgroupPathOf(cgroups, ""),
+      [](const std::filesystem::path& folder) { return CoresOfCpuMax(SmallFileText(folder / "cpu.max")); });
+  if (v2) return v2;
+  const std::string v1 = CgroupPathOf(cgroups, "cpu");
+  if (v1.empty()) return std::nullopt;
+  for (const char* mount : {"/sys/fs/cgroup/cpu", "/sys/fs/cgroup/cpu,cpuacct"})
+    if (std::optional<int> cores = FewestCoresUpFrom(mount, v1, [](const std::filesystem::path& folder) {
+          return CoresOfCfsQuota(SmallFileText(folder / "cpu.cfs_quota_us"),
+                                 SmallFileText(folder / "cpu.cfs_period_us"));
+        }))
+      return cores;
+  return std::nullopt;
+}
+
+}  // namespace
+#endif
+
+int UsableCores() {
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  if (cpu_set_t mask; sched_getaffinity(0, sizeof mask, &mask) == 0) cores = CPU_COUNT(&mask);
+  if (const std::optional<int> quota = CgroupCores()) cores = std::min(cores, *quota);
+#endif
+  return std::max(cores, 1);
 }
 
 std::filesystem::path SystemTemporaryFolder() { return "/tmp"; }

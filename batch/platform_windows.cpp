@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "batch/platform.h"
 
@@ -154,6 +155,15 @@ void UseBinaryStandardStreams() {
   // The C runtime would otherwise write every '\n' as CRLF.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+}
+
+int UsableCores() {
+  DWORD_PTR process = 0, system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) == 0 || process == 0)
+    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+  int cores = 0;
+  for (; process != 0; process &= process - 1) ++cores;
+  return cores;
 }
 
 std::filesystem::path SystemTemporaryFolder() {

@@ -41,8 +41,12 @@ std::vector<std::string> PresetNames() {
 DistanceLaw LawNamed(std::string_view name) {
   if (name == DistanceLaw::Nearest().Name()) return DistanceLaw::Nearest();
   double exponent = 0.0;
-  if (!ReadDecimal(name, exponent) || !std::isfinite(exponent))
+  if (!ReadDecimal(name, exponent) || !std::isfinite(exponent)) {
+    if (const char* beyond = BeyondDoubles(name))
+      throw InputError("--distance: '" + std::string(name) + "' is " + beyond +
+                       " an exponent for a double (from about 4.9e-324 to 1.8e308, or 0)");
     throw InputError("--distance: '" + std::string(name) + "' is neither nb nor an exponent such as 2 or 1.5");
+  }
   return DistanceLaw::Power(exponent);
 }
 

@@ -5,6 +5,7 @@
 
 #include "batch/decimal.h"
 #include "batch/parallel_runs.h"
+#include "batch/platform.h"
 #include "batch/settings_table.h"
 #include "model/input_error.h"
 #include "model/round_threads.h"
@@ -17,12 +18,12 @@ std::uint64_t SweepPlan::SeedOf(std::uint64_t base, int run, const ModelParams& 
   return RunSeed(base, point, (run - 1) % runs + 1, paired);
 }
 
-int SweepPlan::Jobs() const { return jobs > 0 ? jobs : std::min(kMostJobs, HardwareThreads()); }
+int SweepPlan::Jobs() const { return jobs > 0 ? jobs : std::min(kMostJobs, platform::UsableCores()); }
 
 int SweepPlan::RoundThreads(const ModelParams& point, RunRange runs) const {
   if (threads > 0) return threads;
   const int atOnce = std::max(1, std::min(Jobs(), runs.last - runs.first + 1));
-  return DefaultRoundThreads(std::int64_t{point.width} * point.height, HardwareThreads() / atOnce);
+  return DefaultRoundThreads(std::int64_t{point.width} * point.height, platform::UsableCores() / atOnce);
 }
 
 int SweepPlan::FewestOpinions(RunRange range) const {
@@ -47,7 +48,8 @@ const std::vector<SweepOption>& SweepOptions() {
        [](SweepPlan& plan, std::string_view v) { plan.seed = DecimalValue<std::uint64_t>("--seed", v, 0); }},
       {"runs", "N", "Number of independent runs per grid point (default 1), e.g. --runs 20",
        [](SweepPlan& plan, std::string_view v) { plan.runs = DecimalValue<int>("--runs", v, 1); }},
-      {"jobs", "N", "Runs played at once, on as many threads (default: one per hardware thread), e.g. --jobs 2",
+      {"jobs", "N",
+       "Runs played at once, on as many threads (default: one per core the process may use), e.g. --jobs 2",
        [](SweepPlan& plan, std::string_view v) {
          if (WholeNumberAbove(v, kMostJobs))
            throw InputError("--jobs: at most " + std::to_string(kMostJobs) + " runs at once, not " + std::string(v));

@@ -34,7 +34,7 @@ struct SweepPlan {
   bool stopOnCycle = false;           // end a run whose lattice comes back with a period of 2 or more
   bool ringScan = false;              // play the literal ring scan instead of the kernel
   Shard shard;
-  int jobs = 0;                      // runs played at once; 0: one per hardware thread
+  int jobs = 0;                      // runs played at once; 0: one per core the process may use
   int threads = 0;                   // threads a synchronous run's rounds split over; 0: DefaultRoundThreads
   std::optional<LatticeGrid> start;  // every run's start instead of a random lattice
   bool keepStarts = false;           // each run's record keeps its start lattice
@@ -53,7 +53,7 @@ struct SweepPlan {
   // The runs played at once.
   int Jobs() const;
   // The threads each synchronous round of `point`, one of `runs`, splits
-  // over: by default the hardware threads shared out between the runs
+  // over: by default the cores the process may use, shared out between the runs
   // played at once, so that together they ask for no more.
   int RoundThreads(const ModelParams& point, RunRange runs) const;
   // The fewest opinions among the points of `runs`: a start lattice must suit every run.

@@ -1,5 +1,7 @@
 #include "model/run_driver.h"
 
+#include <algorithm>
+
 #include "model/initial.h"
 #include "model/internal/influence.h"
 #include "model/internal/prefetch.h"
@@ -94,11 +96,18 @@ void RunDriver::ShuffleOrder() {
   // An order larger than the processor's caches is prefetched, or each
   // swap waits for memory; a smaller one is not worth the instructions.
   constexpr int kCachedCells = 65536;
-  if (cells <= kCachedCells)
-    state_.Rng.ForEachPairBelow(n, std::int64_t{10} * cells, swap);
-  else
-    state_.Rng.ForEachPairBelow(n, std::int64_t{10} * cells, swap,
-                                [visit](std::uint32_t a) { PrefetchForWrite(visit + 1 + a); });
+  // The swaps go in stretches, the host hearing Busy between them, so that
+  // a stop need not wait for a large lattice's whole shuffle. Stretches of
+  // pairs draw exactly what one call for all of them would.
+  constexpr std::int64_t kPairsBetweenPolls = std::int64_t{1} << 20;
+  for (std::int64_t left = std::int64_t{10} * cells; left > 0; left -= kPairsBetweenPolls) {
+    if (left < std::int64_t{10} * cells) view_.Busy();
+    const std::int64_t pairs = std::min(left, kPairsBetweenPolls);
+    if (cells <= kCachedCells)
+      state_.Rng.ForEachPairBelow(n, pairs, swap);
+    else
+      state_.Rng.ForEachPairBelow(n, pairs, swap, [visit](std::uint32_t a) { PrefetchForWrite(visit + 1 + a); });
+  }
 }
 
 void RunDriver::LocateCell(int s) {

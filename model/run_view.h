@@ -27,8 +27,9 @@ class RunView {
   virtual void DrawProcess(std::int32_t round) = 0;  // the chart column of a round, from Population
 
   // Called every few thousand agents while a synchronous round works out
-  // every agent's leaders, before its updates play and ShowIteration is
-  // heard, so that a host can look for a stop there too.
+  // every agent's leaders, and every million swaps while a round draws its
+  // visiting order, before its updates play and ShowIteration is heard, so
+  // that a host can look for a stop there too.
   virtual void Busy() {}
 
   // After each round's end and stop tests, and once after the start (round

@@ -19,9 +19,15 @@
 // positions, and a second, small table the sum of the blocks before each
 // (DiagonalTable): a change then patches at most B positions and a block
 // total for every further block, so its cost stops growing with the side.
+//
+// A table holds (spanX + spanY - 1) rows of spanX positions, which would
+// grow as the square of a wide lattice's width: the tables are laid out with
+// the shorter side as x, transposing a wide lattice's coordinates. A ring is
+// the same set of positions either way, so its counts are too.
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "model/large_table.h"
 #include "model/lattice.h"
@@ -39,6 +45,8 @@ class DiagonalTable {
         blocks_(BlockSize == 0 ? 1 : (span + BlockSize - 1) / BlockSize),
         prefix_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(span)),
         blockSums_(BlockSize == 0 ? 0 : static_cast<std::size_t>(rows) * static_cast<std::size_t>(blocks_)) {}
+
+  std::size_t Bytes() const { return (prefix_.size() + blockSums_.size()) * sizeof(Word); }
 
   // The sum of positions 0..i of row `row`.
   Word Prefix(std::size_t row, int i) const {
@@ -109,54 +117,64 @@ class DiagonalCounts {
   // and column on each side stay zero.
   DiagonalCounts(int width, int height, int pad)
       : pad_(pad),
-        spanX_(width + 2 * pad + 2),
-        spanY_(height + 2 * pad + 2),
+        transposed_(width > height),
+        spanX_(std::min(width, height) + 2 * pad + 2),
+        spanY_(std::max(width, height) + 2 * pad + 2),
         down_(spanX_ + spanY_ - 1, spanX_),
         up_(spanX_ + spanY_ - 1, spanX_) {}
 
   int Pad() const { return pad_; }
-  int SpanX() const { return spanX_; }
-  int SpanY() const { return spanY_; }
+  // The padded spans of the lattice's own x and y.
+  int SpanX() const { return transposed_ ? spanY_ : spanX_; }
+  int SpanY() const { return transposed_ ? spanX_ : spanY_; }
+  // What the tables take.
+  std::size_t Bytes() const { return down_.Bytes() + up_.Bytes(); }
 
   // Fills the tables from lane(px, py), the lane word at each padded
-  // position; positions outside the padded lattice hold nothing.
+  // position of the lattice; positions outside the padded lattice hold
+  // nothing.
   template <typename LaneAt>
   void Rebuild(LaneAt lane) {
-    // Column by column: the position before (px, py) on either diagonal is
-    // in column px - 1.
-    for (int px = 1; px < spanX_ - 1; ++px)
-      for (int py = 1; py < spanY_ - 1; ++py) {
-        const Word here = lane(px, py);
-        down_.Append(DownRow(px, py), px, here);
-        up_.Append(UpRow(px, py), px, here);
+    // Column by column of the tables: the position before (tx, ty) on
+    // either diagonal is in column tx - 1.
+    for (int tx = 1; tx < spanX_ - 1; ++tx)
+      for (int ty = 1; ty < spanY_ - 1; ++ty) {
+        const Word here = transposed_ ? lane(ty, tx) : lane(tx, ty);
+        down_.Append(DownRow(tx, ty), tx, here);
+        up_.Append(UpRow(tx, ty), tx, here);
       }
   }
 
-  // Adds `delta` (modulo the word) to the position (px, py): every prefix that
-  // runs through it lies further along its diagonal.
+  // Adds `delta` (modulo the word) to the lattice's padded position (px, py):
+  // every prefix that runs through it lies further along its diagonal.
   void Patch(int px, int py, Word delta) {
+    if (transposed_) std::swap(px, py);
     down_.Add(DownRow(px, py), px, std::min(spanX_ - 1 - px, spanY_ - 1 - py), delta);
     up_.Add(UpRow(px, py), px, std::min(spanX_ - 1 - px, py), delta);
   }
 
-  // The agents on the ring at distance d around padded (X, Y): four diagonal
-  // segments, starting at (X - d, Y), (X, Y + d), (X + d, Y) and (X, Y - d).
+  // The agents on the ring at distance d around the lattice's padded
+  // (X, Y): four diagonal segments of the tables, starting at (X - d, Y),
+  // (X, Y + d), (X + d, Y) and (X, Y - d).
   Word Ring(int X, int Y, int d) const {
+    if (transposed_) std::swap(X, Y);
     return static_cast<Word>((Down(X - 1, Y + d - 1) - Down(X - d - 1, Y - 1)) +
                              (Up(X + d - 1, Y + 1) - Up(X - 1, Y + d + 1)) + (Down(X + d, Y) - Down(X, Y - d)) +
                              (Up(X, Y - d) - Up(X - d, Y)));
   }
 
  private:
-  // Down(px, py) sums (px - t, py - t) over t >= 0, in row px - py of its
-  // table; Up(px, py) sums (px - t, py + t), in row px + py.
+  // In the tables' coordinates: Down(px, py) sums (px - t, py - t) over
+  // t >= 0, in row px - py of its table; Up(px, py) sums (px - t, py + t),
+  // in row px + py.
   std::size_t DownRow(int px, int py) const { return static_cast<std::size_t>(px - py + spanY_ - 1); }
   std::size_t UpRow(int px, int py) const { return static_cast<std::size_t>(px + py); }
   Word Down(int px, int py) const { return down_.Prefix(DownRow(px, py), px); }
   Word Up(int px, int py) const { return up_.Prefix(UpRow(px, py), px); }
 
   int pad_;
-  int spanX_, spanY_;
+  bool transposed_;    // the tables' x is the lattice's y
+  int spanX_, spanY_;  // the tables' padded spans: x the shorter
   DiagonalTable<Word, BlockSize> down_;
   DiagonalTable<Word, BlockSize> up_;
 };

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "batch/platform.h"
 #include "batch/reports.h"
 #include "batch/settings_table.h"
 #include "model/input_error.h"
@@ -196,7 +197,7 @@ TEST(Options, JobsThreadsShardAndQuiet) {
 // --jobs plays several at once, never more between them; a small lattice
 // keeps to one. --threads is taken as given.
 TEST(Options, RoundThreadsShareTheHardwareBetweenTheRunsPlayedAtOnce) {
-  const int cores = HardwareThreads();
+  const int cores = platform::UsableCores();
   for (const int jobs : {1, 2, 3, 64})
     for (const int runs : {1, 2, 10}) {
       const SweepPlan plan =
@@ -206,7 +207,7 @@ TEST(Options, RoundThreadsShareTheHardwareBetweenTheRunsPlayedAtOnce) {
       EXPECT_GE(large, 1);
       EXPECT_LE(large * atOnce, std::max(cores, atOnce)) << jobs << " jobs, " << runs << " runs";
       if (atOnce == 1) {
-        EXPECT_EQ(large, cores) << "a run played alone takes every hardware thread";
+        EXPECT_EQ(large, cores) << "a run played alone takes every core it may use";
       }
       EXPECT_EQ(plan.RoundThreads(plan.PointOf(runs + 1), plan.Range()), 1) << "50 x 50";
     }

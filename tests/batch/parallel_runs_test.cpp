@@ -108,5 +108,28 @@ TEST(PlayInOrder, ReportsProgressWhileWaitingForTheNextRun) {
   EXPECT_LE(reports.back(), 30);
 }
 
+// While the first record is consumed, the one thread plays the runs it may
+// play ahead (4 a job); the next record is then ready at once, and the runs
+// finished meanwhile are reported all the same before it is handed on.
+TEST(PlayInOrder, ReportsRunsThatFinishedWhileTheCallerWasBusy) {
+  std::atomic<int> played{0};
+  const auto play = [&](int run) {
+    RunRecord record = Made(run);
+    ++played;
+    return record;
+  };
+  int lastReport = 0, reportedBeforeTheSecond = 0;
+  PlayInOrder(
+      {1, 30}, 1, play,
+      [&](int run, RunRecord&) {
+        // Run 5 playing out means runs 1 to 4 are counted as finished.
+        if (run == 1)
+          while (played < 5) std::this_thread::yield();
+        if (run == 2) reportedBeforeTheSecond = lastReport;
+      },
+      [&](int done) { lastReport = done; });
+  EXPECT_GE(reportedBeforeTheSecond, 4);
+}
+
 }  // namespace
 }  // namespace vestrel

@@ -13,11 +13,19 @@
 namespace vestrel {
 namespace {
 
-constexpr int kWidth = 41, kHeight = 29, kPad = 6;
+constexpr int kPad = 6;
+
+// Wide, tall and thin lattices: the tables lay a wide one out transposed.
+struct Shape {
+  int width, height;
+};
+constexpr Shape kShapes[] = {{41, 29}, {29, 41}, {70, 3}, {2, 50}};
 
 // A padded lattice of opinions 0..2 (0: nothing, as off a bounded lattice).
 struct Padded {
-  int spanX = kWidth + 2 * kPad + 2, spanY = kHeight + 2 * kPad + 2;
+  explicit Padded(Shape shape) : width(shape.width), height(shape.height) {}
+  int width, height;
+  int spanX = width + 2 * kPad + 2, spanY = height + 2 * kPad + 2;
   std::vector<Opinion> cells = std::vector<Opinion>(static_cast<std::size_t>(spanX * spanY), 0);
   Opinion& At(int px, int py) { return cells[static_cast<std::size_t>(py * spanX + px)]; }
   bool Inside(int px, int py) const { return px >= 1 && px < spanX - 1 && py >= 1 && py < spanY - 1; }
@@ -34,8 +42,8 @@ struct Padded {
 
 template <typename Counts>
 void ExpectEveryRingCounted(const Counts& counts, Padded& lattice, const char* when) {
-  for (int X = kPad + 1; X <= kPad + kWidth; ++X)
-    for (int Y = kPad + 1; Y <= kPad + kHeight; ++Y)
+  for (int X = kPad + 1; X <= kPad + lattice.width; ++X)
+    for (int Y = kPad + 1; Y <= kPad + lattice.height; ++Y)
       for (int d = 1; d <= kPad; ++d)
         for (Opinion k = 1; k <= 2; ++k)
           ASSERT_EQ(Counts::CountIn(counts.Ring(X, Y, d), k), lattice.RingCount(X, Y, d, k))
@@ -44,11 +52,17 @@ void ExpectEveryRingCounted(const Counts& counts, Padded& lattice, const char* w
 
 template <typename Counts>
 void CheckCounts() {
+  for (const Shape shape : kShapes) CheckCounts<Counts>(shape);
+}
+
+template <typename Counts>
+void CheckCounts(Shape shape) {
+  SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
   Random random = Random::Seeded(17);
-  Padded lattice;
+  Padded lattice(shape);
   for (int px = 1; px < lattice.spanX - 1; ++px)
     for (int py = 1; py < lattice.spanY - 1; ++py) lattice.At(px, py) = static_cast<Opinion>(random.Below(3u));
-  Counts counts(kWidth, kHeight, kPad);
+  Counts counts(shape.width, shape.height, kPad);
   counts.Rebuild([&](int px, int py) { return Counts::LaneOf(lattice.At(px, py)); });
   ExpectEveryRingCounted(counts, lattice, "rebuilt");
   for (int change = 0; change < 3000; ++change) {
@@ -68,6 +82,19 @@ TEST(DiagonalCounts, BlocksCountEveryRing) {
   CheckCounts<DiagonalCounts<std::uint16_t, 7, 4>>();
   CheckCounts<DiagonalCounts<std::uint32_t, 7, 7>>();
   CheckCounts<DiagonalCounts<std::uint64_t, 16, 64>>();
+}
+
+// Each table holds a row of the shorter padded side for every diagonal, so
+// it takes at most twice the padded lattice, however wide or tall.
+TEST(DiagonalCounts, TablesGrowWithTheAgentsNotWithTheSquareOfTheLongerSide) {
+  using Counts = DiagonalCounts<std::uint16_t, 7>;
+  for (const Shape shape : {Shape{2048, 4}, Shape{4, 2048}, Shape{300, 300}, Shape{5000, 1}}) {
+    const Counts counts(shape.width, shape.height, 3);
+    const std::size_t padded = static_cast<std::size_t>(counts.SpanX()) * static_cast<std::size_t>(counts.SpanY());
+    EXPECT_EQ(counts.SpanX(), shape.width + 8) << shape.width << " x " << shape.height;
+    EXPECT_EQ(counts.SpanY(), shape.height + 8) << shape.width << " x " << shape.height;
+    EXPECT_LE(counts.Bytes(), 2 * 2 * padded * sizeof(Counts::Word)) << shape.width << " x " << shape.height;
+  }
 }
 
 }  // namespace

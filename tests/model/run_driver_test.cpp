@@ -190,6 +190,41 @@ TEST(RunDriver, ShuffleOrderIsAFreshPermutationEveryRound) {
   EXPECT_NE(orders[0], orders[1]);
 }
 
+// Hears Busy while the first round draws its visiting order, before any
+// update plays.
+class ShuffleWatchingView final : public RecordingView {
+ public:
+  void Busy() override { busyBeforeUpdates += round == 1 && iterationCalls == 0; }
+  int busyBeforeUpdates = 0;
+};
+
+TEST(RunDriver, ALargeShuffleLetsTheHostLookForAStopAndDrawsWhatBelowWould) {
+  ModelParams params;
+  params.width = params.height = 400;  // 1,600,000 swaps: more than one stretch of them
+  params.rings = 3;
+  params.roundLimit = 1;
+  auto state = std::make_unique<ModelState>();
+  state->Rng = Random::Seeded(5);
+  ShuffleWatchingView view;
+  Random before = Random::Seeded(0);
+  std::vector<std::int32_t> order;
+  view.onRoundEnded = [&](const ModelState& s, const RunState& run) {
+    if (run.Round == 0) before = s.Rng;
+    if (run.Round == 1) order.assign(run.VisitOrder.begin(), run.VisitOrder.end());
+  };
+  RunDriver(*state, params, view).Run();
+  EXPECT_GE(view.busyBeforeUpdates, 1);
+  const int cells = params.width * params.height;
+  std::vector<std::int32_t> expected(static_cast<std::size_t>(cells) + 1);
+  std::iota(expected.begin() + 1, expected.end(), 1);
+  for (int i = 0; i < 10 * cells; ++i) {
+    const std::uint32_t a = before.Below(cells), b = before.Below(cells);
+    std::swap(expected[1 + a], expected[1 + b]);
+  }
+  ASSERT_EQ(order.size(), expected.size());
+  EXPECT_TRUE(std::equal(order.begin() + 1, order.end(), expected.begin() + 1)) << "the order's draws changed";
+}
+
 TEST(RunDriver, AFewerOpinionRunKeepsTheMissingOpinionsAtZero) {
   ModelParams fourOpinions;
   UsePreset(fourOpinions, *FindPreset("4:4:1:1"));
