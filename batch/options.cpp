@@ -10,6 +10,7 @@
 
 #include "batch/decimal.h"
 #include "batch/picture_style.h"
+#include "batch/run_tables.h"
 #include "batch/settings_table.h"
 #include "batch/version.h"
 #include "model/input_error.h"
@@ -19,14 +20,16 @@ namespace {
 
 constexpr const char* kAbout = "vestrel-batch: runs the Vestrel opinion model without a window.";
 
+// The help's text after the flags; %CSV% stands for CsvSection() and
+// %GRID% for GridOrder().
 constexpr const char* kDetails = R"(
 Sweeps:
   Every setting takes a comma-separated list, e.g. --preset 6:4,4:3:3
   --distance 2,4, and the runner plays every combination (the grid), --runs N
-  runs per grid point. The grid runs through the lists like nested loops in
-  the order size, preset, distance, edge, scope or rings, self, model,
-  update, rounds (the last innermost), each list in the order given; the
-  runs of a grid point follow each other. A shorthand (--narrow) and its
+  runs per grid point. The grid runs through the lists like nested loops,
+  each list in the order given, the settings in this order (the last
+  innermost):
+%GRID%  The runs of a grid point follow each other. A shorthand (--narrow) and its
   value forms (--scope, --rings) may not be given together. Every value the
   summary writes is also accepted by its flag, so a row replays as it stands.
 
@@ -77,17 +80,7 @@ Lattice files (--init, --final):
   are accepted. --init gives every run the file's size; with --size as well,
   the two must agree.
 
-CSV files:
-  --summary  run,seed,rounds,stop,init1..init4,final1..final4,
-             preset,distance,edge,scope,self,model,update,round_limit,
-             width,height,rings,period,cycle_start
-  --csv      run,seed,round,changes,pop1..pop4,
-             preset,distance,edge,scope,self,model,update,round_limit,
-             width,height,rings
-             (round 0 is the start, with changes 0; scope is empty for
-             ring counts other than 24 and 12)
-  Opinions the preset lacks have population 0.
-
+%CSV%
 Cycles:
   A run whose final lattice equals the lattice of an earlier round is in a
   cycle: period is the smallest such distance in rounds (1 for a lattice
@@ -145,6 +138,71 @@ Examples:
   vestrel-batch --runs 10 --seed 1 --lattices lattices --every 5
   vestrel-batch --distance nb --sync --runs 20 --seed 1 --stop-on-cycle --summary s.csv
 )";
+
+// `items` joined by `separator` in lines of at most 78 characters that
+// break after a separator, the first line after `first`, the others
+// indented as far.
+std::string Wrapped(const std::string& first, const std::vector<std::string>& items, const std::string& separator) {
+  std::string text = first, line;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string item = items[i] + (i + 1 < items.size() ? separator : "");
+    if (!line.empty() && first.size() + line.size() + item.size() > 78) {
+      while (line.back() == ' ') line.pop_back();
+      text.append(line).append("\n").append(first.size(), ' ');
+      line.clear();
+    }
+    line += item;
+  }
+  return text + line + "\n";
+}
+
+// `names` after `label`, in a column 11 characters wide.
+std::string ColumnLines(const std::string& label, const std::vector<std::string>& names) {
+  return Wrapped("  " + label + std::string(11 - label.size(), ' '), names, ",");
+}
+
+std::vector<std::string> NamesOf(const std::vector<TableColumn>& columns, std::size_t from = 0) {
+  std::vector<std::string> names;
+  for (std::size_t c = from; c < columns.size(); ++c) names.push_back(columns[c].name);
+  return names;
+}
+
+// The CSV files' columns in their order, from the tables themselves.
+std::string CsvSection() {
+  std::vector<std::string> optional;
+  for (const SettingColumn* column : OptionalSettingsColumns()) optional.push_back(column->name);
+  const std::string later =
+      ColumnLines("", {"then, in a sweep that sets them away from their defaults:"}) + ColumnLines("", optional);
+  return "CSV files (their columns, in order):\n" + ColumnLines("--summary", NamesOf(SummaryColumns())) + later +
+         ColumnLines("--csv", NamesOf(RoundsColumns(false))) + ColumnLines("", {"then, with --observables:"}) +
+         ColumnLines("", NamesOf(RoundObservablesColumns(), 1)) + later +
+         "  Round 0 is the start, with changes 0; scope is empty for ring counts\n"
+         "  other than 24 and 12; opinions a run lacks have population 0.\n";
+}
+
+// The settings in the order a grid nests them, those that set the same
+// thing as "scope or rings".
+std::string GridOrder() {
+  std::vector<std::string> order;
+  for (const Setting& setting : SettingsTable()) {
+    const bool second = std::ranges::any_of(setting.excludes, [&](const std::string& other) {
+      return FindSetting(other) < &setting;  // named already
+    });
+    if (second)
+      order.back().append(" or ").append(setting.name);
+    else
+      order.push_back(setting.name);
+  }
+  return Wrapped("    ", order, ", ");
+}
+
+// The help's text after the flags.
+std::string Details() {
+  std::string details = kDetails;
+  details.replace(details.find("%CSV%"), 5, CsvSection());
+  details.replace(details.find("%GRID%"), 6, GridOrder());
+  return details;
+}
 
 // A GIF counts time in hundredths of a second, up to 65535 of them.
 int MovieTime(const std::string& flag, int ms) {
@@ -218,7 +276,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   BatchOptions options;
 
   CLI::App app(kAbout, "vestrel-batch");
-  app.footer(kDetails);
+  app.footer(Details());
   app.set_version_flag("--version", std::string("vestrel-batch ") + VersionText(), "Print the version and exit");
 
   const SettingFlags settings(app);
