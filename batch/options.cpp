@@ -180,6 +180,17 @@ std::string CsvSection() {
          "  other than 24 and 12; opinions a run lacks have population 0.\n";
 }
 
+// Makes --help show each flag's value form alone: not the flags it needs,
+// which its help says in words, nor a default for a value that may be left
+// out (--edge alone), which is shown in brackets instead.
+void ShowValueFormsOnly(CLI::App& app) {
+  for (CLI::Option* option : app.get_options()) {
+    if (option->get_type_size() == 0 || option->get_type_name().empty()) continue;
+    const std::string form = option->get_type_name();
+    option->option_text(option->get_expected_min() == 0 ? "[" + form + "]" : form);
+  }
+}
+
 // The settings in the order a grid nests them, those that set the same
 // thing as "scope or rings".
 std::string GridOrder() {
@@ -352,6 +363,7 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
          "The chart of --png and --movie: window (the window's, the default) or all (the whole run's population "
          "shares, with numbered axes and a legend), e.g. --chart all")
       ->type_name("window|all");
+  ShowValueFormsOnly(app);
 
   try {
     app.parse(argc, argv);
