@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 #include "batch/log_view.h"
 #include "model/random.h"
@@ -11,25 +12,25 @@
 namespace vestrel {
 namespace {
 
-// Keeps the log (when asked) and every round's record, looks for cycles,
-// shows the run to the watches, and polls.
-class RecordingView final : public LogView {
+// Keeps every round's record, looks for cycles, shows the run to the
+// watches, and polls.
+class RunRecorder final : public RunHooks {
  public:
-  RecordingView(const ModelState& state, const ModelParams& params, std::ostream* log,
-                const std::function<void()>& poll, const RunExtras& extras)
-      : LogView(log), state_(state), params_(params), poll_(poll), extras_(extras) {}
-  void ShowIteration(std::int32_t iteration) override {
-    // A literal ring scan's update can take long enough on its own (a wide
-    // neighbourhood) that a stop must not wait for many of them.
-    if (poll_ && (iteration % 65536 == 0 || state_.Method == ModelState::InfluenceMethod::RingScan)) poll_();
-    // Iteration i is about to play: i - 1 updates of the round are done.
-    const std::int32_t done = iteration - 1;
-    if (done == 0 || params_.synchronous) return;  // a synchronous round changes the map at its end
+  RunRecorder(const ModelParams& params, const std::function<void()>& poll, const RunExtras& extras)
+      : params_(params), poll_(poll), extras_(extras) {
+    for (const RunWatch* watch : extras_.watches)
+      if (const std::int32_t step = watch->UpdateStep(); step > 0) updateStep_ = std::gcd(updateStep_, step);
+  }
+  void Poll() override {
+    if (poll_) poll_();
+  }
+  std::int32_t UpdateStep() const override { return updateStep_; }
+  void Updated(const ModelState& state, std::int32_t updates) override {
     for (RunWatch* watch : extras_.watches)
-      if (const std::int32_t step = watch->UpdateStep(); step > 0 && done % step == 0) {
-        watch->Updated(state_.Lattice, done);
+      if (const std::int32_t step = watch->UpdateStep(); step > 0 && updates % step == 0) {
+        watch->Updated(state.Lattice, updates);
         // A movie frame takes long: a stop must not wait for 65536 of them.
-        if (poll_) poll_();
+        Poll();
       }
   }
   void RoundEnded(const ModelState& state, const RunState& run) override {
@@ -45,19 +46,16 @@ class RecordingView final : public LogView {
     if (extras_.stopOnCycle && period >= 2) record.stopReasons |= kStopCycle;
     for (RunWatch* watch : extras_.watches) watch->RoundEnded(state.Lattice, record);
   }
-  void Busy() override {
-    if (poll_) poll_();
-  }
   bool HostEndsRun() override { return (record.stopReasons & kStopCycle) != 0; }
   Cycle FinalCycle() const { return cycles_.Last(); }
 
   RunRecord record;
 
  private:
-  const ModelState& state_;
   const ModelParams& params_;
   const std::function<void()>& poll_;
   const RunExtras& extras_;
+  std::int32_t updateStep_ = 0;  // that of every watch's steps
   CycleFinder cycles_;
   std::vector<std::int32_t> scratch_;  // the observables' work space, kept across rounds
 };
@@ -76,18 +74,20 @@ RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGr
   state->Rng = Random::Seeded(seed);
   if (ringScan) state->Method = ModelState::InfluenceMethod::RingScan;
   state->Threads = threads;
-  RecordingView view(*state, params, log, poll, extras);
-  view.record.params = params;
-  view.record.seed = seed;
-  RunDriver driver(*state, params, view);
+  LogView view(log);
+  RunRecorder recorder(params, poll, extras);
+  recorder.record.params = params;
+  recorder.record.seed = seed;
+  RunDriver driver(*state, params, view, recorder);
   if (start != nullptr) driver.StartFrom(*start);
   driver.Run();
-  view.record.finalLattice = state->Lattice;
-  view.record.cycle = view.FinalCycle();
-  view.record.finalObservables =
-      view.record.observables.empty() ? Observe(state->Lattice, !params.bounded) : view.record.observables.back();
-  for (RunWatch* watch : extras.watches) watch->Finished(view.record);
-  return std::move(view.record);
+  RunRecord& record = recorder.record;
+  record.finalLattice = state->Lattice;
+  record.cycle = recorder.FinalCycle();
+  record.finalObservables =
+      record.observables.empty() ? Observe(state->Lattice, !params.bounded) : record.observables.back();
+  for (RunWatch* watch : extras.watches) watch->Finished(record);
+  return std::move(record);
 }
 
 }  // namespace vestrel

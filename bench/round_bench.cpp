@@ -6,8 +6,8 @@
 // Reported as time per round and as time per cell update (per_update).
 //
 // Rounds are played by the model's own run loop and timed through its hook:
-// the display hears RoundEnded after the start and after every round, so
-// the time between two of them is one round.
+// its hooks hear RoundEnded after the start and after every round, so the
+// time between two of them is one round.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include "model/null_view.h"
 #include "model/params.h"
 #include "model/run_driver.h"
+#include "model/run_hooks.h"
 #include "model/state.h"
 
 namespace vestrel {
@@ -30,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 // Times the rounds `timed` picks, one benchmark iteration each, and ends a
 // run after round `lastRound` or once the benchmark has enough.
-class RoundTimer final : public NullView {
+class RoundTimer final : public RunHooks {
  public:
   RoundTimer(benchmark::State& bench, std::function<bool(const ModelState&, const RunState&)> timed, int lastRound)
       : bench_(bench), timed_(std::move(timed)), lastRound_(lastRound), done_(!bench.KeepRunning()) {}
@@ -60,12 +61,13 @@ class RoundTimer final : public NullView {
 // 2024 until the timer has timed enough rounds. The runs share `state`, as
 // a host's runs do: a start equal to the lattice the last run ended on
 // keeps the kernel's stored results.
-void PlayTimed(RunView& view, const std::function<bool()>& done, ModelState& state, ModelParams params,
+void PlayTimed(RunHooks& hooks, const std::function<bool()>& done, ModelState& state, ModelParams params,
                const LatticeGrid* start = nullptr) {
   params.roundLimit = 1000000;  // never stop on the limit while measuring
+  NullView none;
   do {
     state.Rng = Random::Seeded(2024);
-    RunDriver driver(state, params, view);
+    RunDriver driver(state, params, none, hooks);
     if (start != nullptr) driver.StartFrom(*start);
     driver.Run();
   } while (!done());
@@ -129,7 +131,7 @@ void SettledRound(benchmark::State& bench, Method method) {
     return state->Lattice;
   }();
   const auto state = StateFor(method);
-  NullView none;
+  RunHooks none;
   PlayTimed(
       none, [] { return true; }, *state, ModelParams{}, &settled);  // the stored results of the lattice
   RoundTimer timer(

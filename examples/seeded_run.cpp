@@ -12,13 +12,13 @@
 #include "model/params.h"
 #include "model/presets.h"
 #include "model/run_driver.h"
+#include "model/run_hooks.h"
 #include "model/state.h"
 
 namespace {
 
-// A display that shows nothing but one line per round: the round, then the
-// agents of each opinion.
-class PopulationPrinter final : public vestrel::NullView {
+// Prints one line per round: the round, then the agents of each opinion.
+class PopulationPrinter final : public vestrel::RunHooks {
  public:
   void RoundEnded(const vestrel::ModelState& state, const vestrel::RunState& run) override {
     std::printf("%d", run.Round);
@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
 
   auto state = std::make_unique<vestrel::ModelState>();
   state->Rng = vestrel::Random::Seeded(seed);
+  vestrel::NullView nothingShown;
   PopulationPrinter printer;
-  vestrel::RunDriver(*state, params, printer).Run();
+  vestrel::RunDriver(*state, params, nothingShown, printer).Run();
   return 0;
 }

@@ -17,17 +17,21 @@ void RunDriver::Run() {
   InitRun();
   const Neighbourhood neighbourhood = Neighbourhood::Of(params_);
   const UpdateRule rule = UpdateRule::Of(params_);
-  view_.RoundEnded(state_, run_);
+  hooks_.RoundEnded(state_, run_);
   do {
     PlayRound(neighbourhood, rule);
-    view_.RoundEnded(state_, run_);
-  } while (!run_.StopRequested && !view_.HostEndsRun());
+    hooks_.RoundEnded(state_, run_);
+  } while (!run_.StopRequested && !hooks_.HostEndsRun());
   view_.AppendLog(kEndOfJob);
 }
 
 void RunDriver::ReadRunSettings() {
   state_.Rng.ReseedFromClock();
   run_.MaxRounds = params_.roundLimit;
+  // One update of the literal ring scan can take long enough (a wide
+  // neighbourhood) that a stop must not wait for many of them.
+  constexpr std::int32_t kUpdatesBetweenPolls = 65536;
+  pollEvery_ = untilPoll_ = state_.Method == ModelState::InfluenceMethod::RingScan ? 1 : kUpdatesBetweenPolls;
 }
 
 void RunDriver::InitRun() {
@@ -60,22 +64,31 @@ void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, cons
   ShuffleOrder();
   const int cells = state_.Lattice.CellCount();
   constexpr int kLookAhead = 8;  // cells whose stored results are fetched ahead
+  const std::int32_t step = hooks_.UpdateStep();
+  std::int32_t untilUpdated = step;
   for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
     if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
     LocateCell(run_.VisitOrder[run_.Iteration]);
     UpdateCell(state_, neighbourhood, rule, run_);
     view_.DrawCell(run_.CellX, run_.CellY);
+    CountTowardPoll();
+    if (step > 0 && --untilUpdated == 0 && run_.Iteration < cells) {
+      untilUpdated = step;
+      hooks_.Updated(state_, run_.Iteration);
+    }
   }
 }
 
 void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
   run_.Changes += StartSynchronousRound(
-      state_, neighbourhood, rule, state_.Threads, roundLeaders_, [this] { ShuffleOrder(); }, [this] { view_.Busy(); });
+      state_, neighbourhood, rule, state_.Threads, roundLeaders_, [this] { ShuffleOrder(); },
+      [this] { hooks_.Poll(); });
   const int cells = state_.Lattice.CellCount();
   for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
     const int s = run_.VisitOrder[run_.Iteration];
     LocateCell(s);
     if (rule.Draws(roundLeaders_[s])) AdoptLeader(state_, roundLeaders_[s], rule, run_);
+    CountTowardPoll();
   }
 }
 
@@ -96,12 +109,12 @@ void RunDriver::ShuffleOrder() {
   // An order larger than the processor's caches is prefetched, or each
   // swap waits for memory; a smaller one is not worth the instructions.
   constexpr int kCachedCells = 65536;
-  // The swaps go in stretches, the host hearing Busy between them, so that
+  // The swaps go in stretches, the host polled between them, so that
   // a stop need not wait for a large lattice's whole shuffle. Stretches of
   // pairs draw exactly what one call for all of them would.
   constexpr std::int64_t kPairsBetweenPolls = std::int64_t{1} << 20;
   for (std::int64_t left = std::int64_t{10} * cells; left > 0; left -= kPairsBetweenPolls) {
-    if (left < std::int64_t{10} * cells) view_.Busy();
+    if (left < std::int64_t{10} * cells) hooks_.Poll();
     const std::int64_t pairs = std::min(left, kPairsBetweenPolls);
     if (cells <= kCachedCells)
       state_.Rng.ForEachPairBelow(n, pairs, swap);

@@ -8,6 +8,7 @@
 
 #include "model/large_table.h"
 #include "model/params.h"
+#include "model/run_hooks.h"
 #include "model/run_state.h"
 #include "model/run_view.h"
 #include "model/state.h"
@@ -19,13 +20,16 @@ struct UpdateRule;
 
 class RunDriver {
  public:
-  RunDriver(ModelState& state, const ModelParams& params, RunView& view)
-      : state_(state), params_(params), view_(view) {}
+  RunDriver(ModelState& state, const ModelParams& params, RunView& view, RunHooks& hooks)
+      : state_(state), params_(params), view_(view), hooks_(hooks) {}
+  // A run that only the view hears.
+  RunDriver(ModelState& state, const ModelParams& params, RunView& view) : RunDriver(state, params, view, none_) {}
 
-  // The whole run, from reading the settings to "Normal End of Job". The
-  // view is a host's one hook into it: it hears RoundEnded after the start
-  // and after every round (a benchmark times single rounds between two of
-  // them), and may end the run after any round (HostEndsRun).
+  // The whole run, from reading the settings to "Normal End of Job", shown
+  // through the view. The hooks hear RoundEnded after the start and after
+  // every round (a benchmark times single rounds between two of them) and
+  // the polls and updates between, and may end the run after any round
+  // (HostEndsRun).
   void Run();
 
   // Makes the run start from `start` (of the parameters' size) instead of a
@@ -54,10 +58,21 @@ class RunDriver {
   void ShuffleOrder();
   // Shows the iteration and sets CellX, CellY from cell index s.
   void LocateCell(int s);
+  // Counts one update toward the next poll.
+  void CountTowardPoll() {
+    if (--untilPoll_ == 0) {
+      untilPoll_ = pollEvery_;
+      hooks_.Poll();
+    }
+  }
 
+  RunHooks none_;  // the hooks of a run that has none; before hooks_, which may be it
   ModelState& state_;
   const ModelParams& params_;
   RunView& view_;
+  RunHooks& hooks_;
+  std::int32_t pollEvery_ = 1;  // set by ReadRunSettings
+  std::int32_t untilPoll_ = 1;
   RunState run_;
   const LatticeGrid* start_ = nullptr;
   LargeTable<std::uint8_t> roundLeaders_;  // a synchronous round's, by cell index: bit k - 1 for opinion k

@@ -81,7 +81,7 @@ TEST(DrawOrder, FillThenShuffleThenTieBreaks) {
     auto state = std::make_unique<ModelState>();
     state->Rng = Random::Seeded(seed);
     RecordingView view;
-    RunDriver(*state, params, view).Run();
+    RunDriver(*state, params, view, view).Run();
     for (int x = 1; x <= 4; ++x) ASSERT_EQ(state->Lattice[x][1], cells[x]) << "seed " << seed << " cell " << x;
     ASSERT_EQ(state->Rng.Next(), hand.Next()) << "seed " << seed << ": the run drew another number of times";
   }

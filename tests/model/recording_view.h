@@ -1,15 +1,17 @@
 #pragma once
-// A RunView that records every call, for asserting on what a run reported.
+// A RunView and RunHooks that record every call, for asserting on what a
+// run reported.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "model/run_hooks.h"
 #include "model/run_view.h"
 
 namespace vestrel {
 
-class RecordingView : public RunView {
+class RecordingView : public RunView, public RunHooks {
  public:
   void ClearCounters() override { calls.push_back("ClearCounters"); }
   void ShowInitialTally(int k, std::int32_t n) override {

@@ -69,7 +69,7 @@ Played Play(const SyncCase& c, int threads) {
     played.lattices.push_back(s.Lattice);
     played.populations.push_back(s.Population[1]);
   };
-  RunDriver(state, ParamsOf(c), view).Run();
+  RunDriver(state, ParamsOf(c), view, view).Run();
   played.log = view.log;
   played.next = state.Rng.Next();
   return played;
@@ -153,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
 
-// A view whose poll throws once the round's leaders are being worked out.
+// Hooks whose poll throws once the run plays.
 class StoppingView final : public RecordingView {
  public:
-  void Busy() override { throw std::runtime_error("stopped"); }
+  void Poll() override { throw std::runtime_error("stopped"); }
 };
 
 TEST(SplitRound, AStopWhileLeadersAreWorkedOutEndsTheRunOnAnyThreads) {
@@ -167,7 +167,7 @@ TEST(SplitRound, AStopWhileLeadersAreWorkedOutEndsTheRunOnAnyThreads) {
     state.Rng = Random::Seeded(3);
     state.Threads = threads;
     StoppingView view;
-    EXPECT_THROW(RunDriver(state, params, view).Run(), std::runtime_error) << threads << " threads";
+    EXPECT_THROW(RunDriver(state, params, view, view).Run(), std::runtime_error) << threads << " threads";
     EXPECT_EQ(view.log.size(), 1u) << "no round may end after the stop";
   }
 }

@@ -26,7 +26,7 @@ struct PlayedRun {
     Play(params, start);
   }
   void Play(const ModelParams& params, const LatticeGrid* start = nullptr) {
-    RunDriver driver(*state, params, view);
+    RunDriver driver(*state, params, view, view);
     if (start) driver.StartFrom(*start);
     driver.Run();
     run = driver.State();
@@ -161,7 +161,7 @@ TEST(RunDriver, InitRunClearsCountersBeforeTheNewTalliesAndLeavesTheBottomRowFor
     EXPECT_EQ(s.Population[1][1] + s.Population[1][2], kCellCount);
     EXPECT_EQ(view.log, std::vector<std::string>{"0 : "});
   };
-  RunDriver(*state, params, view).Run();
+  RunDriver(*state, params, view, view).Run();
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(view.tallyCalls, 2);
   EXPECT_EQ(view.tally[1] + view.tally[2], kCellCount);
@@ -178,7 +178,7 @@ TEST(RunDriver, ShuffleOrderIsAFreshPermutationEveryRound) {
   view.onRoundEnded = [&](const ModelState&, const RunState& run) {
     if (run.Round > 0) orders.emplace_back(run.VisitOrder.begin(), run.VisitOrder.end());
   };
-  RunDriver driver(*state, params, view);
+  RunDriver driver(*state, params, view, view);
   driver.StartFrom(checkerboard);
   driver.Run();
   ASSERT_EQ(orders.size(), 2u);
@@ -190,11 +190,11 @@ TEST(RunDriver, ShuffleOrderIsAFreshPermutationEveryRound) {
   EXPECT_NE(orders[0], orders[1]);
 }
 
-// Hears Busy while the first round draws its visiting order, before any
+// Polled while the first round draws its visiting order, before any
 // update plays.
 class ShuffleWatchingView final : public RecordingView {
  public:
-  void Busy() override { busyBeforeUpdates += round == 1 && iterationCalls == 0; }
+  void Poll() override { busyBeforeUpdates += round == 1 && iterationCalls == 0; }
   int busyBeforeUpdates = 0;
 };
 
@@ -212,7 +212,7 @@ TEST(RunDriver, ALargeShuffleLetsTheHostLookForAStopAndDrawsWhatBelowWould) {
     if (run.Round == 0) before = s.Rng;
     if (run.Round == 1) order.assign(run.VisitOrder.begin(), run.VisitOrder.end());
   };
-  RunDriver(*state, params, view).Run();
+  RunDriver(*state, params, view, view).Run();
   EXPECT_GE(view.busyBeforeUpdates, 1);
   const int cells = params.width * params.height;
   std::vector<std::int32_t> expected(static_cast<std::size_t>(cells) + 1);

@@ -107,7 +107,7 @@ TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
       state->Rng = Random::Seeded(900 + static_cast<std::uint64_t>(variant));
       state->Method = i == 0 ? ModelState::InfluenceMethod::Kernel : ModelState::InfluenceMethod::RingScan;
       RecordingView view;
-      RunDriver(*state, params, view).Run();
+      RunDriver(*state, params, view, view).Run();
       logs[i] = view.log;
       lattices[i] = state->Lattice;
       next[i] = state->Rng.Next();

@@ -86,7 +86,7 @@ Rounds Played(const ModelParams& params, ModelState::InfluenceMethod method, int
     rounds.lattices.push_back(s.Lattice);
     if (run.Round > 0) rounds.changes.push_back(run.Changes);
   };
-  RunDriver(state, params, view).Run();
+  RunDriver(state, params, view, view).Run();
   rounds.next = state.Rng.Next();
   return rounds;
 }
