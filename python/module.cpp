@@ -110,6 +110,12 @@ PYBIND11_MODULE(_vestrel, module) {
     for (const SweepOption& option : SweepOptions()) names.emplace_back(option.name);
     return names;
   });
+  module.def("switch_names", [] {
+    std::vector<std::string> names;
+    for (const SweepOption& option : SweepOptions())
+      if (*option.valueForm == '\0') names.emplace_back(option.name);
+    return names;
+  });
   module.def("summary_header", [] { return CsvHeader(SummaryColumns()); });
   module.def(
       "rounds_header", [](bool observables) { return CsvHeader(RoundsColumns(observables)); }, py::arg("observables"));

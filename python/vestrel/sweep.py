@@ -9,7 +9,7 @@ import pandas
 
 from . import _vestrel
 from .progress import progress_reporter
-from .settings import option_texts, setting_texts
+from .settings import option_texts, setting_texts, switch
 
 
 def sweep(
@@ -61,6 +61,7 @@ def sweep(
     """
     if client is not None:
         _check_client(client)
+    rounds_table, finals = switch("rounds_table", rounds_table), switch("finals", finals)
     options = dict(
         runs=runs,
         jobs=jobs,

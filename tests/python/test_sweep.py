@@ -40,6 +40,11 @@ SWEEPS = [
         dict(distance=[0.5, 1, 1.5, 2, 3], size=16, rings=5, runs=2, seed=13),
         ["--distance", "0.5,1,1.5,2,3", "--size", "16", "--rings", "5", "--runs", "2", "--seed", "13"],
     ),
+    # Lists as ranges, tuples and arrays; a 0-D array and a string are one value.
+    (
+        dict(rings=range(2, 4), distance=(2, "nb"), preset=numpy.array(["6:4", "4:3:3"]), size=numpy.array(12), edge="on", runs=2, seed=5),
+        ["--rings", "2,3", "--distance", "2,nb", "--preset", "6:4,4:3:3", "--size", "12", "--edge", "on", "--runs", "2", "--seed", "5"],
+    ),
     # numpy's booleans as Python's: on/off, in lists too, and switches.
     (
         dict(edge=numpy.array([True, False]), self=numpy.bool_(False), size=12, rings=2, runs=2, seed=8, paired=numpy.bool_(True), ring_scan=numpy.bool_(False)),
