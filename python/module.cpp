@@ -99,7 +99,7 @@ PYBIND11_MODULE(_vestrel, module) {
       .def_property_readonly("runs", &PythonPlan::Runs)
       .def("play_run", &PythonPlan::PlayRun, py::arg("run"))
       .def("tables", &PythonPlan::Tables, py::arg("first"), py::arg("last"), py::arg("rounds_table"),
-           py::arg("finals") = false, py::arg("progress") = py::none());
+           py::arg("finals") = false, py::arg("progress") = py::none(), py::arg("poll") = py::none());
   module.def("setting_names", [] {
     std::vector<std::string> names;
     for (const Setting& setting : SettingsTable()) names.emplace_back(setting.name);

@@ -106,8 +106,31 @@ def _check_client(client):
 
 def play_tables(first, last, settings, options, init, rounds_table, finals):
     """The tables and final lattices of runs ``first`` to ``last`` of the
-    sweep ``settings`` and ``options`` make. A task on a cluster's worker."""
-    return _vestrel.Plan(settings, options, init).tables(first, last, rounds_table, finals)
+    sweep ``settings`` and ``options`` make. A task on a cluster's worker,
+    whose runs stop once the task is cancelled."""
+    return _vestrel.Plan(settings, options, init).tables(first, last, rounds_table, finals, poll=_stop_if_cancelled())
+
+
+class TaskCancelled(Exception):
+    """The Dask task playing the runs was cancelled: they stop."""
+
+
+def _stop_if_cancelled():
+    """For the task this worker's thread plays: raises TaskCancelled once
+    it was cancelled. Dask leaves a cancelled task that is playing to run
+    to its end, and with it the worker's thread, which the next tasks wait
+    for."""
+    from distributed import get_worker
+
+    worker = get_worker()
+    key = worker.get_current_task()
+
+    def poll():
+        task = worker.state.tasks.get(key)
+        if task is None or task.state == "cancelled":
+            raise TaskCancelled(key)
+
+    return poll
 
 
 def _chunks(first, last, workers):
@@ -128,13 +151,17 @@ def _on_cluster(client, settings, options, init, first, last, rounds_table, fina
     futures = [
         client.submit(play_tables, a, b, settings, options, init, rounds_table, finals, pure=False) for a, b in chunks
     ]
-    done = 0
-    for future in as_completed(futures):
-        a, b = chunks[futures.index(future)]
-        done += b - a + 1
-        if report is not None:
-            report(done)
-    tables = client.gather(futures)  # in run order
+    try:
+        done = 0
+        for future in as_completed(futures):
+            a, b = chunks[futures.index(future)]
+            done += b - a + 1
+            if report is not None:
+                report(done)
+        tables = client.gather(futures)  # in run order
+    except BaseException:  # Ctrl-C, a failing task or report: no task plays on
+        client.cancel(futures)
+        raise
     return (
         _joined([summary for summary, _, _ in tables]),
         _joined([rounds for _, rounds, _ in tables]),
