@@ -21,6 +21,7 @@
 #include "model/input_error.h"
 #include "model/large_table.h"
 #include "model/observables.h"
+#include "python/interruptible.h"
 #include "python/lattice_array.h"
 #include "python/pictures.h"
 #include "python/plan.h"
@@ -60,23 +61,23 @@ py::dict Observables(const py::handle& array, bool torus) {
   return result;
 }
 
+// Read, as written below, on a thread that Ctrl-C stops: a FIFO waits for
+// its other end.
 py::array_t<std::uint8_t> ReadLattice(const std::filesystem::path& path) {
   LatticeGrid lattice;
-  {
-    const py::gil_scoped_release unlocked;
-    lattice = ReadLatticeFile(path.string(), kMaxOpinions);
-  }
+  Interruptible().Play([&] { lattice = ReadLatticeFile(path.string(), kMaxOpinions); });
   return ArrayFromLattice(lattice);
 }
 
 // Staged as the runner's outputs are: the file is whole or as it was.
 void WriteLattice(const std::filesystem::path& path, const py::handle& array) {
   const LatticeGrid lattice = LatticeFromArray(array, kMaxOpinions, "lattice");
-  const py::gil_scoped_release unlocked;
-  StagedFile file(path.string());
-  file.Write(FormatLattice(lattice));
-  file.Finish();
-  file.Commit();
+  Interruptible().Play([&] {
+    StagedFile file(path.string());
+    file.Write(FormatLattice(lattice));
+    file.Finish();
+    file.Commit();
+  });
 }
 
 }  // namespace
