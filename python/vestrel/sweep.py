@@ -108,7 +108,10 @@ def play_tables(first, last, settings, options, init, rounds_table, finals):
     """The tables and final lattices of runs ``first`` to ``last`` of the
     sweep ``settings`` and ``options`` make. A task on a cluster's worker,
     whose runs stop once the task is cancelled."""
-    return _vestrel.Plan(settings, options, init).tables(first, last, rounds_table, finals, poll=_stop_if_cancelled())
+    try:
+        return _vestrel.Plan(settings, options, init).tables(first, last, rounds_table, finals, poll=_stop_if_cancelled())
+    except TaskCancelled:
+        return None  # for no one: ending quietly, the worker logs no failure
 
 
 class TaskCancelled(Exception):
