@@ -3,6 +3,7 @@
 // standard library does not offer portably. platform_posix.cpp implements it
 // for Linux and other POSIX systems, platform_windows.cpp for Windows.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -77,6 +78,13 @@ std::error_code WriteStandardOutput(std::string_view data);
 
 // The stop signal caught since CatchStopSignals, or 0.
 int CaughtStopSignal();
+
+// For a host that leaves the stop signals to someone else (the Python
+// module, whose interpreter takes SIGINT): once `*stop` is set, the calling
+// thread's calls blocked on a pipe or FIFO that a signal cuts short throw
+// Interrupted{SIGINT} instead of trying again; nullptr for none. The host
+// sends that thread the signal.
+void StopCallsWhen(const std::atomic<bool>* stop);
 // "SIGINT" for SIGINT, and so on.
 std::string SignalName(int signal);
 

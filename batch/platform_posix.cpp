@@ -28,10 +28,18 @@ volatile std::sig_atomic_t caughtSignal = 0;
 
 extern "C" void NoteSignal(int signal) { caughtSignal = signal; }
 
+thread_local const std::atomic<bool>* stopThisThread = nullptr;
+
+// The signal that stops a call cut short by one, or 0.
+int StopSignal() {
+  if (const int signal = caughtSignal) return signal;
+  return stopThisThread && *stopThisThread ? SIGINT : 0;
+}
+
 // After a call failed with EINTR: a stop signal ends the blocked call, any
 // other signal lets it try again.
 void StopIfSignalled() {
-  if (const int signal = caughtSignal) throw Interrupted{signal};
+  if (const int signal = StopSignal()) throw Interrupted{signal};
 }
 
 std::error_code WriteAll(int fd, std::string_view data) {
@@ -145,6 +153,8 @@ void CatchStopSignals() {
 
 int CaughtStopSignal() { return caughtSignal; }
 
+void StopCallsWhen(const std::atomic<bool>* stop) { stopThisThread = stop; }
+
 std::error_code WriteStandardOutput(std::string_view data) { return WriteAll(STDOUT_FILENO, data); }
 
 std::string SignalName(int signal) {
@@ -176,7 +186,7 @@ std::error_code ReadPrefix(const std::filesystem::path& path, std::size_t limit,
       got += static_cast<std::size_t>(n);
     else if (errno != EINTR)
       error = LastError();
-    else if (const int signal = caughtSignal) {
+    else if (const int signal = StopSignal()) {
       ::close(fd);
       throw Interrupted{signal};
     }

@@ -112,6 +112,9 @@ void CatchStopSignals() {
 
 int CaughtStopSignal() { return caughtSignal; }
 
+// No call here is cut short by a signal, and the Python module is built for Linux only.
+void StopCallsWhen(const std::atomic<bool>*) {}
+
 std::error_code WriteStandardOutput(std::string_view data) { return WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), data); }
 
 std::string SignalName(int signal) {

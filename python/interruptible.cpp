@@ -1,7 +1,9 @@
 #include "python/interruptible.h"
 
 #include <Python.h>
+#include <pthread.h>
 #include <pybind11/pybind11.h>
+#include <signal.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +11,8 @@
 #include <future>
 #include <mutex>
 #include <thread>
+
+#include "batch/platform.h"
 
 namespace py = pybind11;
 
@@ -68,23 +72,48 @@ class Works {
   std::atomic<bool> stopping_ = false;
 };
 
-// Joins the worker however its scope ends, stopping its runs first if they
-// still play: through an exception, or through the unwinding that ends a
+constexpr auto kTick = std::chrono::milliseconds(100);
+
+// SIGURG, which is ignored by default and sent only to a process that asks
+// for it, cuts short the calls of a thread blocked on a pipe or FIFO: its
+// handler does nothing, and is installed without SA_RESTART, so that the
+// call fails with EINTR and sees that it was stopped.
+constexpr int kWakeSignal = SIGURG;
+
+extern "C" void Woken(int) {}
+
+// Wakes `thread` from a blocked call. Sent every tick while the thread has
+// not ended: a call it was about to make when the first came blocks still.
+void Wake(std::thread& thread) {
+  static const bool installed = [] {
+    struct sigaction wake {};
+    wake.sa_handler = Woken;
+    sigemptyset(&wake.sa_mask);
+    return ::sigaction(kWakeSignal, &wake, nullptr) == 0;
+  }();
+  if (installed) ::pthread_kill(thread.native_handle(), kWakeSignal);
+}
+
+// Joins the worker however its scope ends, stopping its work first if it
+// still plays: through an exception, or through the unwinding that ends a
 // thread which asks for the interpreter's lock during the shutdown. A
 // thread destroyed unjoined would end the process.
 class Joined {
  public:
-  Joined(std::thread& thread, std::atomic<bool>& stop) : thread_(thread), stop_(stop) {}
+  Joined(std::thread& thread, std::future<void>& finished, std::atomic<bool>& stop)
+      : thread_(thread), finished_(finished), stop_(stop) {}
   Joined(const Joined&) = delete;
   Joined& operator=(const Joined&) = delete;
   ~Joined() {
     if (!thread_.joinable()) return;
     stop_ = true;
+    while (finished_.wait_for(kTick) != std::future_status::ready) Wake(thread_);
     thread_.join();
   }
 
  private:
   std::thread& thread_;
+  std::future<void>& finished_;
   std::atomic<bool>& stop_;
 };
 
@@ -99,6 +128,7 @@ void Interruptible::Play(const std::function<void()>& work, const std::function<
   std::thread thread;
   try {
     thread = std::thread([&] {
+      platform::StopCallsWhen(&stopped_);
       try {
         work();
       } catch (...) {
@@ -111,15 +141,18 @@ void Interruptible::Play(const std::function<void()>& work, const std::function<
     works.End();
     throw;
   }
-  const Joined joined(thread, stopped_);
+  const Joined joined(thread, finished, stopped_);
   // Ctrl-C's KeyboardInterrupt, or what `tick` raised, waits as the thread's
   // pending error until the runs have stopped: no object to destroy, and so
   // no lock to take, should the thread end meanwhile.
   bool interrupted = false;
   PyThreadState* const state = PyEval_SaveThread();
-  while (finished.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-    if (stopped_) continue;  // only the runs' end to wait for
-    if (Finalizing()) {      // the lock is no longer to be had
+  while (finished.wait_for(kTick) != std::future_status::ready) {
+    if (stopped_) {  // only the work's end to wait for
+      Wake(thread);
+      continue;
+    }
+    if (Finalizing()) {  // the lock is no longer to be had
       stopped_ = true;
       continue;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Runs played from Python on a thread of their own, so that Ctrl-C stops
-// them and so that none plays on while the interpreter shuts down.
+// Runs, and reads and writes of files, played from Python on a thread of
+// their own, so that Ctrl-C stops them and so that none plays on while the
+// interpreter shuts down.
 
 #include <atomic>
 #include <functional>
@@ -10,7 +11,8 @@ namespace vestrel {
 // Ctrl-C while runs play. Only the interpreter's main thread takes signals,
 // so the runs play on another thread while the calling thread, without the
 // interpreter's lock, looks for one every tenth of a second; the runs then
-// stop at their next poll, and KeyboardInterrupt is raised once they have.
+// stop at their next poll, a call blocked on a pipe or FIFO (a lattice file
+// that is one) at once, and KeyboardInterrupt is raised once they have.
 //
 // The interpreter may shut down under a thread that plays (a daemon thread,
 // or one whose join Ctrl-C broke). Then the runs stop in the same way, the

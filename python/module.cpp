@@ -21,6 +21,7 @@
 #include "model/input_error.h"
 #include "model/large_table.h"
 #include "model/observables.h"
+#include "python/interruptible.h"
 #include "python/lattice_array.h"
 #include "python/pictures.h"
 #include "python/plan.h"
@@ -60,23 +61,23 @@ py::dict Observables(const py::handle& array, bool torus) {
   return result;
 }
 
+// Read, as written below, on a thread that Ctrl-C stops: a FIFO waits for
+// its other end.
 py::array_t<std::uint8_t> ReadLattice(const std::filesystem::path& path) {
   LatticeGrid lattice;
-  {
-    const py::gil_scoped_release unlocked;
-    lattice = ReadLatticeFile(path.string(), kMaxOpinions);
-  }
+  Interruptible().Play([&] { lattice = ReadLatticeFile(path.string(), kMaxOpinions); });
   return ArrayFromLattice(lattice);
 }
 
 // Staged as the runner's outputs are: the file is whole or as it was.
 void WriteLattice(const std::filesystem::path& path, const py::handle& array) {
   const LatticeGrid lattice = LatticeFromArray(array, kMaxOpinions, "lattice");
-  const py::gil_scoped_release unlocked;
-  StagedFile file(path.string());
-  file.Write(FormatLattice(lattice));
-  file.Finish();
-  file.Commit();
+  Interruptible().Play([&] {
+    StagedFile file(path.string());
+    file.Write(FormatLattice(lattice));
+    file.Finish();
+    file.Commit();
+  });
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ PYBIND11_MODULE(_vestrel, module) {
       .def_property_readonly("runs", &PythonPlan::Runs)
       .def("play_run", &PythonPlan::PlayRun, py::arg("run"))
       .def("tables", &PythonPlan::Tables, py::arg("first"), py::arg("last"), py::arg("rounds_table"),
-           py::arg("finals") = false, py::arg("progress") = py::none())
+           py::arg("finals") = false, py::arg("progress") = py::none(), py::arg("poll") = py::none())
       .def("summary_header", &PythonPlan::SummaryHeader)
       .def("rounds_header", &PythonPlan::RoundsHeader);
   module.def("setting_names", [] {
@@ -110,6 +111,12 @@ PYBIND11_MODULE(_vestrel, module) {
   module.def("option_names", [] {
     std::vector<std::string> names;
     for (const SweepOption& option : SweepOptions()) names.emplace_back(option.name);
+    return names;
+  });
+  module.def("switch_names", [] {
+    std::vector<std::string> names;
+    for (const SweepOption& option : SweepOptions())
+      if (*option.valueForm == '\0') names.emplace_back(option.name);
     return names;
   });
   module.attr("__version__") = VersionText();

@@ -146,7 +146,8 @@ py::dict PythonPlan::PlayRun(int run) const {
   return fields;
 }
 
-py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool finals, const py::object& progress) const {
+py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool finals, const py::object& progress,
+                             const py::object& poll) const {
   const RunRange runs = plan_.Range();
   if (first < runs.first || last > runs.last || last < first)
     throw py::index_error("runs " + std::to_string(first) + " to " + std::to_string(last) + " of " +
@@ -173,7 +174,11 @@ py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool finals,
     told = done;
     progress(told);
   };
-  interruptible.Play([&] { PlaySweep(plan_, seed_, {first, last}, hooks); }, tell);
+  const auto tick = [&] {
+    if (!poll.is_none()) poll();
+    tell();
+  };
+  interruptible.Play([&] { PlaySweep(plan_, seed_, {first, last}, hooks); }, tick);
   done = last - first + 1;
   tell();
   py::list lattices;

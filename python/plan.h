@@ -45,8 +45,11 @@ class PythonPlan {
   // (float64), "word" (a list of str among the categories, the same for
   // every slice of the plan) or "optional" (a list of int or None).
   // `progress`, when not None, is called with the number of runs done
-  // whenever it grew, from the calling thread.
-  pybind11::tuple Tables(int first, int last, bool roundsTable, bool finals, const pybind11::object& progress) const;
+  // whenever it grew, and `poll`, when not None, every tenth of a second,
+  // both from the calling thread; what either raises stops the runs and is
+  // raised.
+  pybind11::tuple Tables(int first, int last, bool roundsTable, bool finals, const pybind11::object& progress,
+                         const pybind11::object& poll) const;
   // The header lines of the plan's summary and rounds tables, as the
   // runner writes them for the same sweep.
   std::string SummaryHeader() const;

@@ -4,6 +4,8 @@ notebook, a function of the caller's, or nothing."""
 import contextlib
 import sys
 
+import numpy
+
 
 @contextlib.contextmanager
 def progress_reporter(progress, total):
@@ -11,6 +13,10 @@ def progress_reporter(progress, total):
     for no report. ``progress`` as sweep() takes it."""
     if progress is None:
         progress = _interactive()
+    elif isinstance(progress, numpy.bool_):
+        progress = bool(progress)
+    elif not (isinstance(progress, bool) or callable(progress)):
+        raise ValueError(f"progress: True, False, None or a function, not {progress!r}")
     if progress is False or total == 0:
         yield None
     elif callable(progress):

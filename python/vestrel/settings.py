@@ -26,18 +26,30 @@ def setting_texts(settings):
 
 
 def option_texts(**options):
-    """(name, text) for each option that is given: not None, and not False
-    for a switch such as ``paired``; keywords take '_' where the runner's
-    flags take '-'."""
+    """(name, text) for each option that is given: not None, and True for a
+    switch such as ``paired``; keywords take '_' where the runner's flags
+    take '-'."""
     texts = []
     for keyword, value in options.items():
-        if isinstance(value, numpy.bool_):
-            value = bool(value)
-        if value is None or value is False:
-            continue
         name = keyword.replace("_", "-")
-        texts.append((name, "" if value is True else _checked(keyword, _option_value(name, value))))
+        if name in _SWITCHES:
+            if switch(keyword, value):
+                texts.append((name, ""))
+        elif value is not None:
+            texts.append((name, _checked(keyword, _option_value(name, value))))
     return texts
+
+
+# The runner's options that take no value.
+_SWITCHES = frozenset(_vestrel.switch_names())
+
+
+def switch(keyword, value):
+    """Whether a switch is on: True or False (numpy's too), and nothing else,
+    so that 0 or "no" is not taken for on."""
+    if isinstance(value, (bool, numpy.bool_)):
+        return bool(value)
+    raise ValueError(f"{keyword}: True or False, not {value!r}")
 
 
 def _checked(keyword, text):
@@ -58,15 +70,28 @@ def _option_value(name, value):
 _TUPLES = {"size": "x", "shares": ":"}
 
 
+# What may hold a list of values. Another iterable is refused rather than
+# read: bytes would give their byte values, and the order of a set or a
+# dict's keys (which numbers the runs and seeds them) could change.
+_LISTS = (list, tuple, range, numpy.ndarray)
+
+
 def _values(name, value):
-    """One value, or a list (any iterable but a string, and but a tuple for size and shares) joined by commas."""
+    """One value, or a list of values joined by commas. A string is one
+    value, and so is a tuple for size and shares."""
     if isinstance(value, str) or (name in _TUPLES and isinstance(value, tuple)):
         return _value(name, value)
+    if isinstance(value, numpy.ndarray) and value.ndim != 1:
+        if value.ndim == 0:  # numpy.array(4): one value
+            return _value(name, value)
+        raise ValueError(f"{name}: a 1-D array of values, not {value.ndim}-D")
+    if isinstance(value, _LISTS):
+        return ",".join(_value(name, item) for item in value)
     try:
-        items = list(value)
+        iter(value)
     except TypeError:
         return _value(name, value)
-    return ",".join(_value(name, item) for item in items)
+    raise ValueError(f"{name}: one value or a list, tuple, range or 1-D array of them, not {type(value).__name__}")
 
 
 def _value(name, value):

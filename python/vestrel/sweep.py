@@ -9,7 +9,7 @@ import pandas
 
 from . import _vestrel
 from .progress import progress_reporter
-from .settings import option_texts, setting_texts
+from .settings import option_texts, setting_texts, switch
 
 
 def sweep(
@@ -61,6 +61,7 @@ def sweep(
     """
     if client is not None:
         _check_client(client)
+    rounds_table, finals = switch("rounds_table", rounds_table), switch("finals", finals)
     options = dict(
         runs=runs,
         jobs=jobs,
@@ -105,8 +106,34 @@ def _check_client(client):
 
 def play_tables(first, last, settings, options, init, rounds_table, finals):
     """The tables and final lattices of runs ``first`` to ``last`` of the
-    sweep ``settings`` and ``options`` make. A task on a cluster's worker."""
-    return _vestrel.Plan(settings, options, init).tables(first, last, rounds_table, finals)
+    sweep ``settings`` and ``options`` make. A task on a cluster's worker,
+    whose runs stop once the task is cancelled."""
+    try:
+        return _vestrel.Plan(settings, options, init).tables(first, last, rounds_table, finals, poll=_stop_if_cancelled())
+    except TaskCancelled:
+        return None  # for no one: ending quietly, the worker logs no failure
+
+
+class TaskCancelled(Exception):
+    """The Dask task playing the runs was cancelled: they stop."""
+
+
+def _stop_if_cancelled():
+    """For the task this worker's thread plays: raises TaskCancelled once
+    it was cancelled. Dask leaves a cancelled task that is playing to run
+    to its end, and with it the worker's thread, which the next tasks wait
+    for."""
+    from distributed import get_worker
+
+    worker = get_worker()
+    key = worker.get_current_task()
+
+    def poll():
+        task = worker.state.tasks.get(key)
+        if task is None or task.state == "cancelled":
+            raise TaskCancelled(key)
+
+    return poll
 
 
 def _chunks(first, last, workers):
@@ -127,13 +154,17 @@ def _on_cluster(client, settings, options, init, first, last, rounds_table, fina
     futures = [
         client.submit(play_tables, a, b, settings, options, init, rounds_table, finals, pure=False) for a, b in chunks
     ]
-    done = 0
-    for future in as_completed(futures):
-        a, b = chunks[futures.index(future)]
-        done += b - a + 1
-        if report is not None:
-            report(done)
-    tables = client.gather(futures)  # in run order
+    try:
+        done = 0
+        for future in as_completed(futures):
+            a, b = chunks[futures.index(future)]
+            done += b - a + 1
+            if report is not None:
+                report(done)
+        tables = client.gather(futures)  # in run order
+    except BaseException:  # Ctrl-C, a failing task or report: no task plays on
+        client.cancel(futures)
+        raise
     return (
         _joined([summary for summary, _, _ in tables]),
         _joined([rounds for _, rounds, _ in tables]),

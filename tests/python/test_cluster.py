@@ -1,5 +1,6 @@
 """A sweep on a Dask cluster of two worker processes is the local sweep."""
 
+import subprocess
 import sys
 
 import numpy
@@ -46,3 +47,39 @@ def test_a_sweep_without_a_seed_keeps_the_one_it_took(client, runner):
     on_cluster = vestrel.sweep(size=12, rings=[1, 2], runs=3, client=client)
     runner("--size", 12, "--rings", "1,2", "--runs", 3, "--seed", on_cluster.attrs["seed"], "--summary", "summary.csv")
     assert_same_values(on_cluster, runner.table("summary.csv"))
+
+
+# Ctrl-C once the cluster's one worker thread plays an endless task of the
+# sweep; then a small sweep on the same cluster, which the endless tasks,
+# the one playing or those still to play, would keep waiting for ever.
+INTERRUPTED_ON_CLUSTER = """
+import os, signal, threading, time
+import distributed, numpy, vestrel
+
+ENDLESS = dict(init=numpy.indices((8, 8)).sum(axis=0) % 2 + 1, distance="nb", update="sync", rounds=2**31 - 1, seed=1)
+
+def interrupt_once_playing(client):
+    while not any(client.run(lambda dask_worker: dask_worker.state.executing_count).values()):
+        time.sleep(0.1)
+    os.kill(os.getpid(), signal.SIGINT)
+
+if __name__ == "__main__":
+    with distributed.LocalCluster(n_workers=1, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
+        with distributed.Client(cluster) as client:
+            threading.Thread(target=interrupt_once_playing, args=(client,), daemon=True).start()
+            try:
+                vestrel.sweep(**ENDLESS, runs=4, client=client, progress=False)
+            except KeyboardInterrupt as interrupt:
+                kept = interrupt  # as a notebook keeps it, and with it the sweep's futures
+                print("interrupted")
+            print(len(vestrel.sweep(size=12, rings=1, runs=2, seed=1, client=client, progress=False)))
+"""
+
+
+def test_ctrl_c_stops_the_tasks_of_a_cluster_sweep(tmp_path):
+    script = tmp_path / "interrupted.py"
+    script.write_text(INTERRUPTED_ON_CLUSTER)
+    # The timeout only keeps a task that plays on from holding up the suite.
+    done = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, timeout=180, check=False)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == "interrupted\n2\n"

@@ -24,6 +24,9 @@ BAD_SETTINGS = [
     (dict(seed=-1), ["--seed", "-1"]),
     (dict(seed=2**64), ["--seed", str(2**64)]),
     (dict(threads=0), ["--threads", "0"]),
+    # A boolean is no number: not "no seed" nor a switch's "on".
+    (dict(seed=False), ["--seed", "off"]),
+    (dict(threads=True), ["--threads", "on"]),
 ]
 
 
@@ -140,3 +143,51 @@ def test_a_client_is_a_dask_client(client):
         vestrel.sweep(client=client, size=12, rings=2, runs=3, seed=1, progress=lambda *done: calls.append(done))
     assert str(refused.value) == f"client: expected a dask.distributed.Client, not {type(client).__name__}"
     assert calls == []
+
+
+# Switches take True or False (numpy's too) and nothing else: 0 is not off
+# to the runner's --paired=0, nor anything else on.
+NOT_SWITCHES = [
+    (vestrel.sweep, dict(paired=0), "paired: True or False, not 0"),
+    (vestrel.run, dict(stop_on_cycle=0), "stop_on_cycle: True or False, not 0"),
+    (vestrel.run, dict(observables=0), "observables: True or False, not 0"),
+    (vestrel.run, dict(ring_scan="no"), "ring_scan: True or False, not 'no'"),
+    (vestrel.sweep, dict(observables=numpy.int64(1)), "observables: True or False, not 1"),
+    (vestrel.sweep, dict(paired=None), "paired: True or False, not None"),
+    (vestrel.sweep, dict(rounds_table=1), "rounds_table: True or False, not 1"),
+    (vestrel.sweep, dict(finals="yes"), "finals: True or False, not 'yes'"),
+    (vestrel.sweep, dict(progress=0), "progress: True, False, None or a function, not 0"),
+]
+
+
+@pytest.mark.parametrize("call, options, message", NOT_SWITCHES)
+def test_switches_take_only_booleans(call, options, message):
+    with pytest.raises(ValueError) as refused:
+        call(**options, size=12, rings=1, seed=1)
+    assert str(refused.value) == message
+
+
+NOT_A_LIST = "one value or a list, tuple, range or 1-D array of them, not"
+
+# Lists of values are lists, tuples, ranges and 1-D arrays: bytes are no
+# list of their byte values, and a set's or a dict's order (which numbers
+# and seeds the runs) may change from one interpreter to the next.
+NOT_LISTS = [
+    (dict(distance=b"2"), f"distance: {NOT_A_LIST} bytes"),
+    (dict(distance=bytearray(b"2")), f"distance: {NOT_A_LIST} bytearray"),
+    (dict(rings={2, 3}), f"rings: {NOT_A_LIST} set"),
+    (dict(rings=frozenset({2, 3})), f"rings: {NOT_A_LIST} frozenset"),
+    (dict(size={12: "a", 14: "b"}), f"size: {NOT_A_LIST} dict"),
+    (dict(size={12: "a", 14: "b"}.keys()), f"size: {NOT_A_LIST} dict_keys"),
+    (dict(rings=(rings for rings in [2, 3])), f"rings: {NOT_A_LIST} generator"),
+    (dict(rings=iter([2, 3])), f"rings: {NOT_A_LIST} list_iterator"),
+    (dict(rings=numpy.array([[2, 3]])), "rings: a 1-D array of values, not 2-D"),
+]
+
+
+@pytest.mark.parametrize("settings, message", NOT_LISTS)
+@pytest.mark.parametrize("call", [vestrel.run, vestrel.sweep])
+def test_lists_are_lists(call, settings, message):
+    with pytest.raises(ValueError) as refused:
+        call(**{"size": 12, "seed": 1, **settings})
+    assert str(refused.value) == message

@@ -95,3 +95,49 @@ def test_the_interpreter_exits_under_a_playing_thread(play, call, daemon, then, 
     done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120, check=False)
     assert "terminate called" not in done.stderr
     assert done.returncode == status, done.stderr
+
+
+# A script that makes the call `{call}` (reading or writing a lattice file)
+# and says whether Ctrl-C, sent once its main thread is in it, ended it.
+BLOCKED_ON_A_FIFO = """
+import linecache, os, signal, sys, threading, time
+import numpy, vestrel
+
+def interrupt_once_called(main):
+    while "_lattice(" not in linecache.getline(__file__, sys._current_frames()[main].f_lineno):
+        time.sleep(0.01)
+    os.kill(os.getpid(), signal.SIGINT)
+
+threading.Thread(target=interrupt_once_called, args=(threading.get_ident(),), daemon=True).start()
+try:
+    {call}
+except KeyboardInterrupt:
+    print("interrupted")
+"""
+
+@pytest.mark.parametrize(
+    "call, other_end",
+    [
+        ("vestrel.read_lattice({path!r})", None),  # opening waits for a writer
+        ("vestrel.read_lattice({path!r})", os.O_RDWR),  # reading waits for what the writer never writes
+        ("vestrel.write_lattice({path!r}, numpy.ones((2, 2), dtype=int))", None),  # opening waits for a reader
+        ("vestrel.write_lattice({path!r}, numpy.ones((300, 300), dtype=int))", os.O_RDWR),  # more than a pipe holds
+    ],
+    ids=["read, no writer", "read, silent writer", "write, no reader", "write, full pipe"],
+)
+def test_ctrl_c_stops_a_lattice_file_on_a_fifo(tmp_path, call, other_end):
+    fifo = tmp_path / "lattice"
+    os.mkfifo(fifo)
+    # This process holding both ends is a writer that never writes and a reader that never reads.
+    held = None if other_end is None else os.open(fifo, other_end)
+    script = tmp_path / "blocked.py"
+    script.write_text(BLOCKED_ON_A_FIFO.format(call=call.format(path=str(fifo))))
+    try:
+        # The uninterrupted call waits for ever; the timeout only keeps it from holding up the suite.
+        done = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, timeout=60, check=False)
+    finally:
+        if held is not None:
+            os.close(held)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == "interrupted\n"
+    assert sorted(os.listdir(tmp_path)) == ["blocked.py", "lattice"]

@@ -45,6 +45,11 @@ SWEEPS = [
         dict(noise=[0, 0.05, 1e-05], update=["async", "sync"], size=14, rings=3, runs=2, seed=21, rounds=15),
         ["--noise", "0,0.05,0.00001", "--update", "async,sync", "--size", "14", "--rings", "3", "--runs", "2", "--seed", "21", "--rounds", "15"],
     ),
+    # Lists as ranges, tuples and arrays; a 0-D array and a string are one value.
+    (
+        dict(rings=range(2, 4), distance=(2, "nb"), preset=numpy.array(["6:4", "4:3:3"]), size=numpy.array(12), edge="on", runs=2, seed=5),
+        ["--rings", "2,3", "--distance", "2,nb", "--preset", "6:4,4:3:3", "--size", "12", "--edge", "on", "--runs", "2", "--seed", "5"],
+    ),
     # numpy's booleans as Python's: on/off, in lists too, and switches.
     (
         dict(edge=numpy.array([True, False]), self=numpy.bool_(False), size=12, rings=2, runs=2, seed=8, paired=numpy.bool_(True), ring_scan=numpy.bool_(False)),
