@@ -61,8 +61,14 @@ SettingText AwayFromDefault(SettingText text) {
 // A switch whose flag takes `words` in pairs, the first (or with `firstSets`
 // false, the second) word of a pair setting it; its column and its seed
 // part say `on` or `off`, the seed part nothing at the default.
+// Where a setting's one column and its seed part stand.
+struct Places {
+  int column;
+  int seed;
+};
+
 Setting Switch(std::string name, std::string help, bool ModelParams::*field, std::vector<std::string> words,
-               std::string on, std::string off, bool firstSets = true) {
+               std::string on, std::string off, Places places, bool firstSets = true) {
   const SettingText text = [field, on, off](const ModelParams& p) { return p.*field ? on : off; };
   const bool byDefault = ModelParams{}.*field;
   return {.name = name,
@@ -74,13 +80,17 @@ Setting Switch(std::string name, std::string help, bool ModelParams::*field, std
           },
           .value = [field, first = words[0], second = words[1],
                     firstSets](const ModelParams& p) { return p.*field == firstSets ? first : second; },
-          .columns = {{name, text, byDefault ? std::vector{on, off} : std::vector{off, on}}},
+          .columns = {{.name = name,
+                       .text = text,
+                       .words = byDefault ? std::vector{on, off} : std::vector{off, on},
+                       .place = places.column}},
           .seedKey = name,
-          .seedText = AwayFromDefault(text)};
+          .seedText = AwayFromDefault(text),
+          .seedPlace = places.seed};
 }
 
 // A whole number of at least 1 in `field`, under the column and seed key `key`.
-Setting Count(std::string name, std::string help, int ModelParams::*field, std::string key,
+Setting Count(std::string name, std::string help, int ModelParams::*field, std::string key, Places places,
               std::vector<std::string> excludes = {}) {
   const SettingText text = [field](const ModelParams& p) { return std::to_string(p.*field); };
   return {.name = name,
@@ -91,9 +101,10 @@ Setting Count(std::string name, std::string help, int ModelParams::*field, std::
           },
           .value = text,
           .excludes = std::move(excludes),
-          .columns = {{key, text, {}, CellKind::Whole}},
+          .columns = {{.name = key, .text = text, .kind = CellKind::Whole, .place = places.column}},
           .seedKey = key,
-          .seedText = AwayFromDefault(text)};
+          .seedText = AwayFromDefault(text),
+          .seedPlace = places.seed};
 }
 
 constexpr int kWideRings = 24, kNarrowRings = 12;
@@ -106,15 +117,6 @@ std::string PresetText(const ModelParams& p) {
   const Preset* preset = PresetOf(p);
   return preset == nullptr ? "" : std::string(preset->name);
 }
-
-// The published orders, which differ from the grid's: a change here
-// changes every file written and the seed of every derived run.
-constexpr const char* kColumnOrder[] = {"preset", "distance",    "edge",  "scope",  "self", "model",
-                                        "update", "round_limit", "width", "height", "rings"};
-constexpr const char* kAddedColumnOrder[] = {"shares"};
-constexpr const char* kOptionalColumnOrder[] = {"noise"};
-constexpr const char* kSeedOrder[] = {"preset", "distance",    "edge", "rings",  "self", "model",
-                                      "update", "round_limit", "size", "shares", "noise"};
 
 std::string NoiseText(const ModelParams& p) { return ShortestText(p.noise); }
 
@@ -152,11 +154,12 @@ std::vector<Setting> MakeTable() {
              if (p.height != p.width) text.append("x").append(std::to_string(p.height));
              return text;
            },
-       .columns = {{"width", number(&ModelParams::width), {}, CellKind::Whole},
-                   {"height", number(&ModelParams::height), {}, CellKind::Whole}},
+       .columns = {{.name = "width", .text = number(&ModelParams::width), .kind = CellKind::Whole, .place = 9},
+                   {.name = "height", .text = number(&ModelParams::height), .kind = CellKind::Whole, .place = 10}},
        .seedKey = "size",
        .seedText = AwayFromDefault(
-           [](const ModelParams& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); })},
+           [](const ModelParams& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); }),
+       .seedPlace = 9},
       {.name = "preset",
        .valueForm = Joined(PresetNames(), "|"),
        .help = "Initial shares of the opinions (default 6:4), e.g. --preset 4:3:3 or --preset 6:4,4:3:3",
@@ -167,14 +170,18 @@ std::vector<Setting> MakeTable() {
        .value = PresetText,
        .excludes = {"shares"},
        // Empty for shares that no preset names.
-       .columns = {{"preset", PresetText,
-                    [] {
-                      std::vector<std::string> words = PresetNames();
-                      words.emplace_back();
-                      return words;
-                    }()}},
+       .columns = {{.name = "preset",
+                    .text = PresetText,
+                    .words =
+                        [] {
+                          std::vector<std::string> words = PresetNames();
+                          words.emplace_back();
+                          return words;
+                        }(),
+                    .place = 1}},
        .seedKey = "preset",
-       .seedText = AwayFromDefault(PresetText)},
+       .seedText = AwayFromDefault(PresetText),
+       .seedPlace = 1},
       {.name = "shares",
        .valueForm = "A:B[:C[:D]]",
        .help = "Initial shares of the opinions as any ratio of 2 to 4 positive numbers; shares a preset names "
@@ -189,10 +196,11 @@ std::vector<Setting> MakeTable() {
        },
        .value = SharesText,
        .excludes = {"preset"},
-       .columns = {{"shares", SharesText}},
+       .columns = {{.name = "shares", .text = SharesText, .since = Publication::Added, .place = 1}},
        // Shares a preset names have its part of the seed text.
        .seedKey = "shares",
-       .seedText = [](const ModelParams& p) { return PresetOf(p) == nullptr ? SharesText(p) : ""; }},
+       .seedText = [](const ModelParams& p) { return PresetOf(p) == nullptr ? SharesText(p) : ""; },
+       .seedPlace = 10},
       {.name = "distance",
        .valueForm = "P|nb",
        .help = "Distance weight 1/d^P for any exponent P >= 0, or nb: the four nearest neighbours only "
@@ -202,15 +210,17 @@ std::vector<Setting> MakeTable() {
        },
        .value = [](const ModelParams& p) { return p.distance.Name(); },
        // Words for the laws the window offers; the column holds any other exponent too.
-       .columns = {{"distance",
-                    [](const ModelParams& p) { return p.distance.Name(); },
-                    {"nb", "0", "1", "2", "3", "4"}}},
+       .columns = {{.name = "distance",
+                    .text = [](const ModelParams& p) { return p.distance.Name(); },
+                    .words = {"nb", "0", "1", "2", "3", "4"},
+                    .place = 2}},
        .seedKey = "distance",
-       .seedText = AwayFromDefault([](const ModelParams& p) { return p.distance.Name(); })},
+       .seedText = AwayFromDefault([](const ModelParams& p) { return p.distance.Name(); }),
+       .seedPlace = 2},
       Switch("edge",
              "Bounded lattice (on, bounded) instead of a torus (off, torus: the default); --edge alone is "
              "--edge on, e.g. --edge or --edge on,off",
-             &ModelParams::bounded, {"on", "off", "bounded", "torus"}, "bounded", "torus"),
+             &ModelParams::bounded, {"on", "off", "bounded", "torus"}, "bounded", "torus", {3, 3}),
       {.name = "scope",
        .valueForm = "wide|narrow",
        .help = "Neighbourhood of 24 rings (wide, the default) or 12 (narrow), e.g. --scope wide,narrow",
@@ -221,24 +231,24 @@ std::vector<Setting> MakeTable() {
        .value = ScopeText,
        .excludes = {"rings"},
        // Empty for other ring counts; the rings column tells them.
-       .columns = {{"scope", ScopeText, {"wide", "narrow", ""}}}},
+       .columns = {{.name = "scope", .text = ScopeText, .words = {"wide", "narrow", ""}, .place = 4}}},
       Count("rings",
             "Rings scanned around each agent, neighbours acting up to distance R (default 24); on a torus "
             "2R must be below the lattice's shorter side, e.g. --rings 9 or --rings 6,12",
-            &ModelParams::rings, "rings", {"scope"}),
+            &ModelParams::rings, "rings", {11, 4}, {"scope"}),
       Switch("self",
              "Whether a cell's own opinion acts on it (on, included: the default; off, removed), e.g. --self on,off",
-             &ModelParams::selfActs, {"on", "off", "included", "removed"}, "included", "removed"),
+             &ModelParams::selfActs, {"on", "off", "included", "removed"}, "included", "removed", {5, 5}),
       Switch("model",
              "Accumulative model (default) or fraction-size model: influence divided by the square root of "
              "the number of contributors, e.g. --model accumulative,fraction",
-             &ModelParams::accumulative, {"accumulative", "fraction"}, "accumulative", "fraction"),
+             &ModelParams::accumulative, {"accumulative", "fraction"}, "accumulative", "fraction", {6, 6}),
       Switch("update",
              "Asynchronous updating in random order (default) or synchronous updating from the round's start, "
              "e.g. --update async,sync",
-             &ModelParams::synchronous, {"async", "sync"}, "sync", "async", false),
+             &ModelParams::synchronous, {"async", "sync"}, "sync", "async", {7, 7}, false),
       Count("rounds", "Round limit, any N >= 1 (default 500), e.g. --rounds 50,500", &ModelParams::roundLimit,
-            "round_limit"),
+            "round_limit", {8, 8}),
       {.name = "noise",
        .valueForm = "P",
        .help = "Chance from 0 to 1 that an update takes a uniformly random opinion instead of the leading one "
@@ -247,9 +257,11 @@ std::vector<Setting> MakeTable() {
          return [chance = ChanceNamed("--noise", value)](ModelParams& p) { p.noise = chance; };
        },
        .value = NoiseText,
-       .columns = {{"noise", NoiseText, {}, CellKind::Real}},
+       .columns =
+           {{.name = "noise", .text = NoiseText, .kind = CellKind::Real, .since = Publication::Optional, .place = 1}},
        .seedKey = "noise",
-       .seedText = AwayFromDefault(NoiseText)},
+       .seedText = AwayFromDefault(NoiseText),
+       .seedPlace = 11},
   };
 }
 
@@ -319,13 +331,13 @@ Grid GridOf(const std::vector<GivenSetting>& given, const ModelParams& base) {
 
 namespace {
 
-template <std::size_t N>
-std::vector<const SettingColumn*> ColumnsNamed(const char* const (&names)[N]) {
+// The columns of one publication, in their places.
+std::vector<const SettingColumn*> ColumnsSince(Publication since) {
   std::vector<const SettingColumn*> columns;
-  for (const std::string_view name : names)
-    for (const Setting& setting : SettingsTable())
-      for (const SettingColumn& column : setting.columns)
-        if (name == column.name) columns.push_back(&column);
+  for (const Setting& setting : SettingsTable())
+    for (const SettingColumn& column : setting.columns)
+      if (column.since == since) columns.push_back(&column);
+  std::ranges::sort(columns, {}, &SettingColumn::place);
   return columns;
 }
 
@@ -338,10 +350,9 @@ std::vector<const SettingColumn*> AllSettingsColumns() {
 
 }  // namespace
 
-std::vector<const SettingColumn*> SettingsColumns() { return ColumnsNamed(kColumnOrder); }
-std::vector<const SettingColumn*> AddedSettingsColumns() { return ColumnsNamed(kAddedColumnOrder); }
-
-std::vector<const SettingColumn*> OptionalSettingsColumns() { return ColumnsNamed(kOptionalColumnOrder); }
+std::vector<const SettingColumn*> SettingsColumns() { return ColumnsSince(Publication::First); }
+std::vector<const SettingColumn*> AddedSettingsColumns() { return ColumnsSince(Publication::Added); }
+std::vector<const SettingColumn*> OptionalSettingsColumns() { return ColumnsSince(Publication::Optional); }
 
 std::vector<const SettingColumn*> OptionalSettingsColumns(const Grid& grid) {
   std::vector<const SettingColumn*> columns = OptionalSettingsColumns();
@@ -368,12 +379,14 @@ std::vector<std::string> AllSettingsColumnValues(const ModelParams& params) {
 }
 
 std::string PointText(const ModelParams& params) {
+  std::vector<const Setting*> parts;
+  for (const Setting& setting : SettingsTable())
+    if (setting.seedPlace > 0) parts.push_back(&setting);
+  std::ranges::sort(parts, {}, &Setting::seedPlace);
   std::string text;
-  for (const std::string_view key : kSeedOrder)
-    for (const Setting& setting : SettingsTable())
-      if (key == setting.seedKey)
-        if (const std::string value = setting.seedText(params); !value.empty())
-          text.append(text.empty() ? "" : ";").append(key).append("=").append(value);
+  for (const Setting* setting : parts)
+    if (const std::string value = setting->seedText(params); !value.empty())
+      text.append(text.empty() ? "" : ";").append(setting->seedKey).append("=").append(value);
   return text;
 }
 

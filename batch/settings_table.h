@@ -22,6 +22,13 @@ using SettingText = std::function<std::string(const ModelParams&)>;
 // as a typed array.
 enum class CellKind { Whole, Unsigned, Real, Word, OptionalWhole };
 
+// Which tables a settings column stands in, and where: the columns of the
+// first tables; those added after all of their columns; and those of
+// settings added since, which a table holds only where its sweep sets them
+// away from their defaults. New columns are appended, never moved, so every
+// table written keeps its bytes.
+enum class Publication { First, Added, Optional };
+
 struct SettingColumn {
   std::string name;
   SettingText text;
@@ -29,6 +36,8 @@ struct SettingColumn {
   // shares holds others too.
   std::vector<std::string> words = {};
   CellKind kind = CellKind::Word;  // Word, Whole or Real
+  Publication since = Publication::First;
+  int place = 0;  // among the columns of its publication, from 1
 };
 
 struct Setting {
@@ -46,9 +55,12 @@ struct Setting {
   std::vector<std::string> excludes = {};
   std::vector<SettingColumn> columns = {};  // its columns in the CSV files and the report
   // Its part of the seed text, key=value, left out where the value is ""
-  // (its default); no key for a setting another one's part covers.
+  // (its default); no key for a setting another one's part covers. The
+  // parts stand in the order of their places, from 1; a new key takes the
+  // next place, so that older seeds keep their text.
   std::string seedKey = {};
   SettingText seedText = {};
+  int seedPlace = 0;
 };
 
 // A word that stands for one value of a setting: --narrow is --scope narrow.
