@@ -213,6 +213,7 @@ std::vector<Setting> MakeTable() {
        .columns = {{.name = "distance",
                     .text = [](const ModelParams& p) { return p.distance.Name(); },
                     .words = {"nb", "0", "1", "2", "3", "4"},
+                    .kind = CellKind::NumberOrWord,
                     .place = 2}},
        .seedKey = "distance",
        .seedText = AwayFromDefault([](const ModelParams& p) { return p.distance.Name(); }),

@@ -19,8 +19,9 @@ namespace vestrel {
 using SettingText = std::function<std::string(const ModelParams&)>;
 
 // What a table's column holds: the CSV files write each as text, Python
-// as a typed array.
-enum class CellKind { Whole, Unsigned, Real, Word, OptionalWhole };
+// as a typed array. A NumberOrWord column holds words, some of them
+// numbers (a distance of 4 or nb), which Python takes as numbers.
+enum class CellKind { Whole, Unsigned, Real, Word, OptionalWhole, NumberOrWord };
 
 // Which tables a settings column stands in, and where: the columns of the
 // first tables; those added after all of their columns; and those of
@@ -35,7 +36,7 @@ struct SettingColumn {
   // The words the column holds, in a fixed order; a column of exponents or
   // shares holds others too.
   std::vector<std::string> words = {};
-  CellKind kind = CellKind::Word;  // Word, Whole or Real
+  CellKind kind = CellKind::Word;  // Word, NumberOrWord, Whole or Real
   Publication since = Publication::First;
   int place = 0;  // among the columns of its publication, from 1
 };

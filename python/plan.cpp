@@ -30,7 +30,9 @@ class Columns {
           const std::function<std::vector<std::string>(const TableColumn&)>& categories)
       : columns_(std::move(columns)), values_(columns_.size()) {
     for (const TableColumn& column : columns_)
-      categories_.push_back(column.kind == CellKind::Word ? categories(column) : std::vector<std::string>{});
+      categories_.push_back(column.kind == CellKind::Word || column.kind == CellKind::NumberOrWord
+                                ? categories(column)
+                                : std::vector<std::string>{});
   }
 
   void Add(const TableRow& row) {
@@ -38,8 +40,8 @@ class Columns {
   }
 
   // [(name, kind, values, categories)] in the columns' order: kind "int" (an
-  // int64 array), "uint" (uint64), "real" (float64), "word" (a list of str)
-  // or "optional" (a list of int or None).
+  // int64 array), "uint" (uint64), "real" (float64), "word" or
+  // "number_or_word" (a list of str) or "optional" (a list of int or None).
   py::list ToPython() const {
     py::list list;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
@@ -55,7 +57,7 @@ class Columns {
         for (const Cell& cell : cells) values.append(py::cast(std::get<T>(cell)));
         return py::object(values);
       };
-      static constexpr const char* kKinds[] = {"int", "uint", "real", "word", "optional"};
+      static constexpr const char* kKinds[] = {"int", "uint", "real", "word", "optional", "number_or_word"};
       py::object values;
       switch (columns_[c].kind) {
         case CellKind::Whole:
@@ -68,6 +70,7 @@ class Columns {
           values = array(double{});
           break;
         case CellKind::Word:
+        case CellKind::NumberOrWord:
           values = list_of(std::string{});
           break;
         case CellKind::OptionalWhole:

@@ -42,7 +42,8 @@ class PythonPlan {
   // the runs' final lattices (none without `finals`), in run order. The
   // columns are as run_tables.h has them, each (name, kind, values,
   // categories): kind "int" (an int64 array), "uint" (uint64), "real"
-  // (float64), "word" (a list of str among the categories, the same for
+  // (float64), "word" or "number_or_word" (a list of str among the
+  // categories, some of them numbers for the second, the same for
   // every slice of the plan) or "optional" (a list of int or None).
   // `progress`, when not None, is called with the number of runs done
   // whenever it grew, and `poll`, when not None, every tenth of a second,

@@ -179,7 +179,7 @@ def _joined(tables):
     joined = []
     for i, (name, kind, _, categories) in enumerate(tables[0]):
         parts = [table[i][2] for table in tables]
-        if kind in ("word", "optional"):
+        if kind in ("word", "number_or_word", "optional"):
             joined.append((name, kind, [value for part in parts for value in part], categories))
         else:
             joined.append((name, kind, numpy.concatenate(parts), categories))
@@ -187,6 +187,15 @@ def _joined(tables):
 
 
 _DTYPES = {"int": "int64", "uint": "uint64", "real": "float64"}
+
+
+def _number_or_word(text):
+    """A column's text as the number it writes (the shortest digits that read
+    back as it), or as the word it is."""
+    try:
+        return float(text)
+    except ValueError:
+        return text
 
 
 def _frame(columns, header):
@@ -198,6 +207,11 @@ def _frame(columns, header):
     for name, kind, values, categories in columns:
         if kind == "word":
             data[name] = pandas.Categorical(values, categories=categories)
+        elif kind == "number_or_word":
+            # Numbers as numbers, so that frame.distance == 4 picks the rows of 4.
+            data[name] = pandas.Categorical(
+                [_number_or_word(value) for value in values], categories=[_number_or_word(word) for word in categories]
+            )
         elif kind == "optional":
             data[name] = pandas.array(values, dtype="Int64")
         else:

@@ -107,7 +107,9 @@ def test_dtypes_do_not_depend_on_the_grid():
         for frame in frames[1:]:
             assert frame[table].dtypes.to_dict() == frames[0][table].dtypes.to_dict()
     summary = frames[0][0]
-    assert summary["distance"].tolist() == ["2", "nb"]
+    # Exponents are numbers among the words, as a researcher filters them.
+    assert summary["distance"].tolist() == [2, "nb"]
+    assert summary[summary.distance == 2]["run"].tolist() == [1]
     assert str(summary["seed"].dtype) == "uint64"
     assert str(summary["cycle_start"].dtype) == "Int64"
     for name in ("run", "rounds", "init1", "final4", "round_limit", "width", "height", "rings", "period"):
