@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "model/internal/insides.h"
 #include "model/large_table.h"
 #include "model/lattice.h"
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "model/internal/insides.h"
+
 namespace vestrel {
 
 // A positive double split into a 53-bit integer mantissa and the exponent of

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/internal/insides.h"
 #include "model/large_table.h"
 #include "model/lattice.h"
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/internal/influence_kernel.h"
+#include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
 #include "model/internal/update_rule.h"

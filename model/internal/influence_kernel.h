@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "model/internal/framed_lattice.h"
+#include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/internal/nearest_table.h"
 #include "model/internal/neighbourhood.h"

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "model/internal/insides.h"
 #include "model/random.h"
 
 namespace vestrel {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
 #include "model/internal/ring_weights.h"

@@ -4,6 +4,7 @@
 // stored results.
 
 #include "model/distance_law.h"
+#include "model/internal/insides.h"
 #include "model/params.h"
 
 namespace vestrel {

@@ -1,6 +1,8 @@
 #pragma once
 // A hint that lets memory work ahead of the processor on large lattices.
 
+#include "model/internal/insides.h"
+
 namespace vestrel {
 
 // Asks the processor to fetch the cache line at `address`, which will be

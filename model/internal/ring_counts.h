@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "model/internal/diagonal_counts.h"
+#include "model/internal/insides.h"
 #include "model/lattice.h"
 
 namespace vestrel {

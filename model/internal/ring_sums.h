@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "model/internal/exact_sum.h"
+#include "model/internal/insides.h"
 #include "model/internal/neighbourhood.h"
 #include "model/internal/ring_weights.h"
 #include "model/lattice.h"

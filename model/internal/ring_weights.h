@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/internal/exact_sum.h"
+#include "model/internal/insides.h"
 #include "model/internal/neighbourhood.h"
 
 namespace vestrel {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "model/internal/insides.h"
 #include "model/internal/update_rule.h"
 #include "model/run_state.h"
 #include "model/run_view.h"

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
 #include "model/internal/update_rule.h"

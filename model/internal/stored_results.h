@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/internal/prefetch.h"
 #include "model/large_table.h"

@@ -3,6 +3,8 @@
 // -pthread cannot, nor a build configured with VESTREL_THREADS off; there
 // every round plays on the calling thread, with the same results.
 
+#include "model/internal/insides.h"
+
 #if !defined(VESTREL_THREADS)
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 #define VESTREL_THREADS 0

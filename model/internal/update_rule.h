@@ -4,6 +4,7 @@
 // choice from an agent's leading opinions, with the random draws that
 // choice takes, in their order.
 
+#include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/params.h"
 #include "model/random.h"
