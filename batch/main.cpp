@@ -84,6 +84,8 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
   std::vector<std::string> notices;
   const auto outputs = OutputsFromFlags(*options, range, !single, base, notices);
   for (const std::string& notice : notices) Report(notice);
+  // The run lines, the report and the summary need only each run's start and last round.
+  plan.keepRounds = AnyReadsEveryRound(outputs);
   if (!plan.seed && single) std::cerr << "vestrel-batch: seed " << base << '\n';
 
   GridReport report;
