@@ -12,7 +12,7 @@
 namespace vestrel {
 namespace {
 
-// Keeps every round's record, looks for cycles, shows the run to the
+// Keeps the rounds' records, looks for cycles, shows the run to the
 // watches, and polls.
 class RunRecorder final : public RunHooks {
  public:
@@ -37,7 +37,12 @@ class RunRecorder final : public RunHooks {
     if (poll_) poll_();
     RoundRecord round{run.Changes, {}};
     round.population = state.Population[1];
-    record.series.push_back(round);
+    // A long run kept for its summary only holds the start and the latest round.
+    if (extras_.keepRounds || record.series.size() < 2)
+      record.series.push_back(round);
+    else
+      record.series.back() = round;
+    if (run.Round > 0 && run.Changes > 0) record.settled = run.Round;
     record.rounds = run.Round;
     record.stopReasons = run.StopReasons;
     if (run.Round == 0 && extras_.keepStart) record.startLattice = state.Lattice;
@@ -61,12 +66,6 @@ class RunRecorder final : public RunHooks {
 };
 
 }  // namespace
-
-std::int32_t RunRecord::Settled() const {
-  for (std::size_t round = series.size(); round-- > 1;)
-    if (series[round].changes > 0) return static_cast<std::int32_t>(round);
-  return 0;
-}
 
 RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start, std::ostream* log,
                   bool ringScan, int threads, const std::function<void()>& poll, const RunExtras& extras) {

@@ -30,18 +30,19 @@ struct RunRecord {
   std::uint64_t seed = 0;
   std::uint64_t baseSeed = 0;  // the seed of the sweep it was one run of
   std::int32_t rounds = 0;
-  unsigned stopReasons = 0;         // StopReason bits, and kStopCycle
-  std::vector<RoundRecord> series;  // round 0 (the start) to `rounds`
-  LatticeGrid startLattice{};       // with RunExtras::keepStart only
+  unsigned stopReasons = 0;  // StopReason bits, and kStopCycle
+  // Round 0 (the start) to `rounds`; with RunExtras::keepRounds off, round 0
+  // and the latest round only.
+  std::vector<RoundRecord> series;
+  LatticeGrid startLattice{};  // with RunExtras::keepStart only
   LatticeGrid finalLattice{};
   Cycle cycle;                                  // the final lattice's, if it repeats an earlier round's
   LatticeObservables finalObservables;          // the final lattice's clusters and interface
   std::vector<LatticeObservables> observables;  // every round's, from round 0, with RunExtras::observeRounds only
-
   // The last round in which an agent changed; 0 when none did. (`rounds`
   // is the round in which a stop test fired: for a stable run two rounds
   // after the last change, for a consensus run the round of the last one.)
-  std::int32_t Settled() const;
+  std::int32_t settled = 0;
 };
 
 // What a run does beyond playing: stop when its lattice comes back to an
@@ -51,6 +52,7 @@ struct RunExtras {
   bool stopOnCycle = false;
   bool keepStart = false;      // keep the start lattice in the record
   bool observeRounds = false;  // keep every round's spatial observables in the record
+  bool keepRounds = true;      // keep every round in the record's series, for outputs of every round
   std::vector<RunWatch*> watches;
 };
 

@@ -30,21 +30,8 @@ namespace {
 // Exit status for a fault of the program itself, never of its input.
 constexpr int kInternalFault = 3;
 
-// One line on standard error, whatever bytes the message carries: control
-// characters (a newline in a value could forge a second line) are shown by code.
-void Report(const std::string& message) {
-  std::string line = "vestrel-batch: ";
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      line += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
-    } else {
-      line += c;
-    }
-  }
-  std::cerr << line << '\n';
-}
+// One line on standard error, whatever bytes the message carries.
+void Report(const std::string& message) { std::cerr << "vestrel-batch: " << ShownByCode(message) << '\n'; }
 
 // A stop signal arrived: the sweep ends with every file as it was.
 using platform::Interrupted;
@@ -97,6 +84,8 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
   std::vector<std::string> notices;
   const auto outputs = OutputsFromFlags(*options, range, !single, base, notices);
   for (const std::string& notice : notices) Report(notice);
+  // The run lines, the report and the summary need only each run's start and last round.
+  plan.keepRounds = AnyReadsEveryRound(outputs);
   if (!plan.seed && single) std::cerr << "vestrel-batch: seed " << base << '\n';
 
   GridReport report;

@@ -90,6 +90,7 @@ class Movies final : public FolderOutput {
   std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {
     return std::make_unique<MovieWatch>(folder_, run, params, emptyChart_, timing_, style_);
   }
+  bool ReadsEveryRound() const override { return true; }  // each frame's chart
 
  private:
   MovieTiming timing_;

@@ -37,6 +37,7 @@ class Pictures final : public RunOutput {
                             style_.wholeRunChart ? SharesChart(record, params.opinionCount, agents)
                                                  : ChartPicture(record, params.opinionCount, agents)));
   }
+  bool ReadsEveryRound() const override { return true; }  // the chart
   void Finish() override {}
   void Collect(CommitList& commit) override { folder_.Collect(commit); }
 

@@ -1,5 +1,7 @@
 #include "batch/run_output.h"
 
+#include <algorithm>
+
 #include "batch/commit.h"
 #include "batch/lattice_file.h"
 
@@ -15,6 +17,7 @@ class Csv final : public RunOutput {
   void Add(int run, const ModelParams&, const RunRecord& record) override {
     file_.Write(CsvRows(columns_, run, record, perRound_));
   }
+  bool ReadsEveryRound() const override { return perRound_; }
   void Finish() override { file_.Finish(); }
   void Collect(CommitList& commit) override { commit.files.push_back(&file_); }
 
@@ -61,6 +64,10 @@ void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs) {
   for (const std::filesystem::path& gone : commit.gone) replacements.push_back({{}, gone});
   CommitReplacements(replacements);
   for (StagedFile* file : commit.files) file->Committed();
+}
+
+bool AnyReadsEveryRound(const std::vector<std::unique_ptr<RunOutput>>& outputs) {
+  return std::any_of(outputs.begin(), outputs.end(), [](const auto& output) { return output->ReadsEveryRound(); });
 }
 
 }  // namespace vestrel

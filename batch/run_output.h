@@ -31,6 +31,10 @@ class RunOutput {
   // nothing for an output that needs only the record. Called from several
   // threads at once; the watch lives until the run has ended.
   virtual std::unique_ptr<RunWatch> Watch(int /*run*/, const ModelParams& /*params*/) { return nullptr; }
+  // Whether it reads every round of a record's series (a table or chart of
+  // every round); a sweep whose outputs read none keeps only the start and
+  // the latest round of each run.
+  virtual bool ReadsEveryRound() const { return false; }
 
   // One run's record, in run order.
   virtual void Add(int run, const ModelParams& params, const RunRecord& record) = 0;
@@ -55,5 +59,8 @@ std::unique_ptr<RunOutput> LatticesOutput(const FolderPlan& plan, int every);
 // (which may still fail, before any file is replaced), then the renames and
 // removals, all of them or none.
 void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs);
+
+// Whether any of `outputs` reads every round of a record's series.
+bool AnyReadsEveryRound(const std::vector<std::unique_ptr<RunOutput>>& outputs);
 
 }  // namespace vestrel

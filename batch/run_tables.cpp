@@ -71,7 +71,7 @@ std::vector<TableColumn> FirstSummaryColumns() {
                      }});
   AddSettingsColumns(columns, AddedSettingsColumns());
   columns.push_back(
-      {"settled", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.Settled()); }});
+      {"settled", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.settled); }});
   AddObservableColumns(columns,
                        [](const TableRow& row) -> const LatticeObservables& { return row.record.finalObservables; });
   columns.push_back(

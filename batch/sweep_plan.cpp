@@ -131,7 +131,7 @@ void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const S
         const ModelParams point = plan.PointOf(run);
         std::vector<std::unique_ptr<RunWatch>> watches;
         if (hooks.watches) watches = hooks.watches(run, point);
-        RunExtras extras{plan.stopOnCycle, plan.keepStarts, plan.observeRounds, {}};
+        RunExtras extras{plan.stopOnCycle, plan.keepStarts, plan.observeRounds, plan.keepRounds, {}};
         for (const auto& watch : watches) extras.watches.push_back(watch.get());
         std::ostream* log = plan.TotalRuns() == 1 ? hooks.log : nullptr;  // one stream takes one run's lines
         RunRecord record = PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan,

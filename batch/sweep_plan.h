@@ -39,6 +39,7 @@ struct SweepPlan {
   std::optional<LatticeGrid> start;  // every run's start instead of a random lattice
   bool keepStarts = false;           // each run's record keeps its start lattice
   bool observeRounds = false;        // each run's record keeps every round's spatial observables
+  bool keepRounds = true;            // each run's record keeps every round's changes and populations
 
   // Runs are counted from 1 across the whole grid, a point's runs one after
   // another.

@@ -139,7 +139,7 @@ py::dict PythonPlan::PlayRun(int run) const {
   fields["final"] = ArrayFromLattice(record.finalLattice);
   fields["period"] = record.cycle.period;
   fields["cycle_start"] = record.cycle.period > 0 ? py::object(py::int_(record.cycle.start)) : py::none();
-  fields["settled"] = record.Settled();
+  fields["settled"] = record.settled;
   fields["observables"] = py::none();
   if (plan_.observeRounds) {
     Columns table(RoundObservablesColumns(), [](const TableColumn&) { return std::vector<std::string>{}; });
@@ -181,7 +181,9 @@ py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool finals,
     if (!poll.is_none()) poll();
     tell();
   };
-  interruptible.Play([&] { PlaySweep(plan_, seed_, {first, last}, hooks); }, tick);
+  SweepPlan plan = plan_;
+  plan.keepRounds = roundsTable;  // the summary needs each run's start and last round only
+  interruptible.Play([&] { PlaySweep(plan, seed_, {first, last}, hooks); }, tick);
   done = last - first + 1;
   tell();
   py::list lattices;

@@ -17,8 +17,13 @@ function setState(state, status) {
   if (status !== undefined) $('status').textContent = status;
 }
 
+// Control characters shown by code (a newline as \x0A), as the runner shows
+// them, so that what a message repeats from the link stays on its one line.
+const shownByCode = (text) =>
+  text.replace(/[\x00-\x1f\x7f]/g, (c) => `\\x${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`);
+
 function showMessage(text) {
-  $('message').textContent = text;
+  $('message').textContent = shownByCode(text);
 }
 
 // A seed as vestrel-batch takes it, 0 to 2^64 - 1, drawn afresh.

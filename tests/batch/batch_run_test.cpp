@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "batch/run_tables.h"
 #include "batch/settings_table.h"
 #include "batch/sweep_plan.h"
 #include "model/internal/round_end.h"
@@ -122,6 +123,35 @@ TEST_P(PlayedRun, SameSeedRepeatsTheRunAndAnotherSeedDoesNot) {
   EXPECT_NE(first.series.front().population, other.series.front().population);
 }
 
+// The last round with a change, whatever round the stop test fired in.
+TEST_P(PlayedRun, SettledIsTheLastRoundWithAChange) {
+  const RunRecord record = PlayRun(settings, 77, nullptr, nullptr);
+  std::int32_t last = 0;
+  for (int r = 1; r <= record.rounds; ++r)
+    if (record.series[r].changes > 0) last = r;
+  EXPECT_EQ(record.settled, last);
+}
+
+void ExpectSameRound(const RoundRecord& got, const RoundRecord& expected) {
+  EXPECT_EQ(got.changes, expected.changes);
+  EXPECT_EQ(got.population, expected.population);
+}
+
+// A run kept for its summary alone holds its start and last round only, and
+// is otherwise the run that keeps every round, summary and all.
+TEST_P(PlayedRun, WithoutEveryRoundKeepsTheStartAndTheLastRoundOnly) {
+  RunExtras summaryOnly;
+  summaryOnly.keepRounds = false;
+  const RunRecord whole = PlayRun(settings, 77, nullptr, nullptr);
+  const RunRecord bounded = PlayRun(settings, 77, nullptr, nullptr, false, 1, {}, summaryOnly);
+  ASSERT_EQ(bounded.series.size(), 2u);
+  ExpectSameRound(bounded.series.front(), whole.series.front());
+  ExpectSameRound(bounded.series.back(), whole.series.back());
+  EXPECT_EQ(bounded.rounds, whole.rounds);
+  EXPECT_EQ(bounded.finalLattice, whole.finalLattice);
+  EXPECT_EQ(CsvRows(SummaryColumns(), 1, bounded, false), CsvRows(SummaryColumns(), 1, whole, false));
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, PlayedRun,
                          testing::Values(SettingsCase{"Defaults", [](ModelParams&) {}},
                                          SettingsCase{"Sync", [](ModelParams& s) { s.synchronous = true; }},
@@ -153,6 +183,40 @@ INSTANTIATE_TEST_SUITE_P(Variants, PlayedRun,
                                                         s.synchronous = true;
                                                       }}),
                          [](const auto& info) { return info.param.name; });
+
+// A synchronous nearest-neighbour run on 12 x 12 that flips between two
+// lattices from round 31 until its limit, played by a sweep that keeps its
+// runs for their summary only: its record stays the same size however long
+// it cycles, and its summary is the whole run's.
+TEST(PlaySweep, ALongCycleKeptForItsSummaryHoldsTwoRounds) {
+  ModelParams settings;
+  settings.distance = DistanceLaw::Nearest();
+  settings.synchronous = true;
+  settings.selfActs = false;
+  settings.width = settings.height = 12;
+  settings.roundLimit = 20000;
+  constexpr std::uint64_t kSeed = 13533569779756780299u;  // a sweep of one run plays its base seed
+  SweepPlan plan;
+  plan.grid = Grid(settings, {});
+  const auto played = [&plan](bool keepRounds) {
+    plan.keepRounds = keepRounds;
+    RunRecord record;
+    SweepHooks hooks;
+    hooks.finished = [&](int, const ModelParams&, RunRecord& finished) { record = std::move(finished); };
+    PlaySweep(plan, kSeed, {1, 1}, hooks);
+    return record;
+  };
+  const RunRecord record = played(false);
+  EXPECT_EQ(record.series.size(), 2u);
+  EXPECT_EQ(record.rounds, 20000);
+  EXPECT_EQ(record.stopReasons, kStopLimit);
+  EXPECT_EQ(record.cycle.period, 2);
+  EXPECT_EQ(record.cycle.start, 31);
+  EXPECT_EQ(record.settled, 20000);
+  const RunRecord whole = played(true);
+  ASSERT_EQ(whole.series.size(), 20001u);
+  EXPECT_EQ(CsvRows(SummaryColumns(), 1, record, false), CsvRows(SummaryColumns(), 1, whole, false));
+}
 
 TEST(PlayRun, UniformStartStopsAfterRoundOneBothStableAndInConsensus) {
   const LatticeGrid start = Uniform(2);

@@ -43,6 +43,7 @@ RunRecord ThreeOpinionRun(const ModelParams& params = {}) {
   record.stopReasons = kStopStable | kStopConsensus;
   record.series = {{0, {0, 1000, 900, 600, 0}}, {40, {0, 2400, 100, 0, 0}}, {100, {0, 2500, 0, 0, 0}}};
   record.cycle = {1, 1};
+  record.settled = 2;
   return record;
 }
 
@@ -129,19 +130,14 @@ TEST(Rounds, OneRowPerRoundFromTheStartWithTheRunsSettings) {
       "2,18446744073709551615,2,100,2500,0,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n");
 }
 
-// The last round with a change, whatever round the stop test fired in.
-TEST(Summary, SettledIsTheLastRoundWithAChange) {
-  struct Case {
-    std::vector<std::int32_t> changes;  // rounds 1..
-    std::int32_t settled;
-  };
-  for (const Case& c : std::vector<Case>{{{}, 0}, {{0, 0}, 0}, {{5}, 1}, {{7, 3, 0, 0}, 2}, {{7, 0, 4, 0, 0}, 3}}) {
+// The record's last round with a change, whatever round the stop test
+// fired in (batch_run_test holds the record to the rounds it played).
+TEST(Summary, SettledIsTheRecordsLastRoundWithAChange) {
+  for (const std::int32_t settled : {0, 1, 3}) {
     RunRecord record = ThreeOpinionRun();
-    record.series.assign(1, record.series.front());
-    for (const std::int32_t changes : c.changes) record.series.push_back({changes, {}});
-    record.rounds = static_cast<std::int32_t>(c.changes.size());
-    EXPECT_EQ(record.Settled(), c.settled);
-    EXPECT_EQ(Column(SummaryHeader(), SummaryRow(1, record), "settled"), std::to_string(c.settled));
+    record.rounds = 5;
+    record.settled = settled;
+    EXPECT_EQ(Column(SummaryHeader(), SummaryRow(1, record), "settled"), std::to_string(settled));
   }
 }
 

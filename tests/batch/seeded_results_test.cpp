@@ -103,12 +103,18 @@ const Pinned kPinned[] = {
 
 class SeededResults : public testing::TestWithParam<Pinned> {};
 
-TEST_P(SeededResults, StayAsPublished) {
-  ScratchDir dir;
+// A case's arguments `text`, its start lattice written into `dir`.
+std::vector<std::string> CaseArgs(const char* text, ScratchDir& dir) {
   dir.Write("start.txt", StartLattice());
   std::vector<std::string> args;
-  std::istringstream words(GetParam().args);
+  std::istringstream words(text);
   for (std::string word; words >> word;) args.push_back(word == "START" ? dir.Path("start.txt") : word);
+  return args;
+}
+
+TEST_P(SeededResults, StayAsPublished) {
+  ScratchDir dir;
+  std::vector<std::string> args = CaseArgs(GetParam().args, dir);
   args.insert(args.end(),
               {"--quiet", "--summary", dir.Path("s.csv"), "--csv", dir.Path("r.csv"), "--final", dir.Path("f.txt")});
   const Outcome run = RunProgram(args);
@@ -124,6 +130,17 @@ TEST_P(SeededResults, StayAsPublished) {
   EXPECT_EQ(got.summary, GetParam().summary) << "summary changed; now " << row;
   EXPECT_EQ(got.rounds, GetParam().rounds) << "per-round CSV changed; now " << row;
   EXPECT_EQ(got.final, GetParam().final) << "final lattice changed; now " << row;
+}
+
+// Without the per-round CSV, the runs keep only their first and last
+// rounds; the summary stays as published.
+TEST_P(SeededResults, SummaryAloneStaysAsPublished) {
+  ScratchDir dir;
+  std::vector<std::string> args = CaseArgs(GetParam().args, dir);
+  args.insert(args.end(), {"--quiet", "--summary", dir.Path("s.csv")});
+  const Outcome run = RunProgram(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Digest(FirstColumns(dir.Read("s.csv"), kSummaryColumns)), GetParam().summary);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pinned, SeededResults, testing::ValuesIn(kPinned));

@@ -145,6 +145,16 @@ def test_final_lattices_follow_the_rows():
         numpy.testing.assert_array_equal(a, b)
 
 
+def test_a_long_cycle_summarised_alone_is_summarised_as_with_every_round():
+    # Flips between two lattices from round 31 to its limit; a summary alone keeps two rounds of it.
+    settings = dict(distance="nb", update="sync", self=False, size=12, seed=13533569779756780299, rounds=5000)
+    alone = vestrel.sweep(**settings)
+    summary, rounds = vestrel.sweep(**settings, rounds_table=True)
+    pandas.testing.assert_frame_equal(alone, summary)
+    assert len(rounds) == 5001
+    assert (alone["period"][0], alone["cycle_start"][0], alone["settled"][0]) == (2, 31, 5000)
+
+
 def test_progress_reaches_every_run(capsys):
     calls = []
     vestrel.sweep(size=12, rings=2, runs=7, seed=1, progress=lambda done, total: calls.append((done, total)))

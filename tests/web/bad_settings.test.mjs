@@ -45,6 +45,37 @@ for (const { query, args } of LINKS) {
   });
 }
 
+// Control characters in a link's value, as the runner shows them: by code
+// (\x0A), never raw, so that the message stays one whole line. A NUL cannot
+// reach the runner through its arguments: the runner is given \x01 instead,
+// and its message read with \x00 in that place.
+const CONTROL_CHARACTERS = ['\x00', '\n', '\t', '\x1b', '\x7f'];
+
+for (const byte of CONTROL_CHARACTERS) {
+  const code = `\\x${byte.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`;
+  test(`a link's value with ${code} shows it by code, as the runner does`, async () => {
+    const { page } = await browser.open(`?preset=6%3A4${encodeURIComponent(byte)}zz&start=1`);
+    assert.equal(await settled(page, ['refused']), 'refused');
+    const runner = byte === '\x00'
+      ? runnerMessage(['--preset', '6:4\x01zz']).replace('\\x01', code)
+      : runnerMessage(['--preset', `6:4${byte}zz`]);
+    assert.ok(runner.includes(`'6:4${code}zz'`), runner);
+    assert.equal(await message(page), `The link: ${runner}`);
+  });
+}
+
+test('the page\'s own messages on a link show control characters by code', async () => {
+  for (const [query, shown] of [
+    ['?col%0Aour=red', /^the link's 'col\\x0Aour' is not a setting; it may name seed, /],
+    ['?start=1%00', /^the link's start=1\\x00 is neither 1 nor 0$/],
+    ['?seed=1&start=1%09&start=0', /^the link's start=1\\x09 is neither 1 nor 0$/],
+  ]) {
+    const { page } = await browser.open(query);
+    assert.equal(await settled(page, ['refused']), 'refused');
+    assert.match(await message(page), shown, query);
+  }
+});
+
 test('a link that names no setting, or one twice, says so', async () => {
   for (const [query, pattern] of [['?colour=red', /'colour' is not a setting/], ['?seed=1&seed=2', /names 'seed' twice/],
     ['?start=yes', /start=yes is neither 1 nor 0/]]) {
