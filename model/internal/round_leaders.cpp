@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -88,10 +87,11 @@ class RoundStart {
             kernel_ ? state_.Kernel->LeadersAt(x, y, scratch) : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
         leaders_[s] = leaders;
         if (rule_.Draws(leaders)) continue;
-        const auto leader = static_cast<Opinion>(std::countr_zero(leaders) + 1);
         Opinion& cell = state_.Lattice[x][y];
-        changes += cell != leader;
-        cell = leader;
+        // No draw, as the rule says: the shared generator is not touched.
+        const Opinion chosen = rule_.Choose(leaders, cell, state_.Rng);
+        changes += cell != chosen;
+        cell = chosen;
       }
       if (poll != nullptr) (*poll)();
     }

@@ -19,8 +19,8 @@ void UpdateCell(ModelState& state, const Neighbourhood& neighbourhood, const Upd
 // UpdateCell with the cell's leaders already worked out. Inline: on the path
 // of every update.
 inline void AdoptLeader(ModelState& state, LeaderMask leaders, const UpdateRule& rule, RunState& run) {
-  const Opinion chosen = rule.Choose(leaders, state.Rng);
   Opinion& cell = state.Lattice[run.CellX][run.CellY];
+  const Opinion chosen = rule.Choose(leaders, cell, state.Rng);
   if (cell != chosen) {
     run.Changes += 1;
     // Asynchronous updating reads the live lattice, so its mirror follows at once.

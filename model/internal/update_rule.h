@@ -31,10 +31,11 @@ struct UpdateRule {
   // the others give the same opinion whenever they play.
   bool Draws(LeaderMask leaders) const { return noise > 0.0 || Tied(leaders); }
 
-  // The new opinion of an agent with these leaders: the leader, a tie
-  // settled by one draw; then, with noise, one real u, and if u < noise one
-  // of the opinions 1..opinionCount uniformly instead. No noise, no draw.
-  Opinion Choose(LeaderMask leaders, Random& rng) const {
+  // The new opinion of an agent that holds `own` and whose leading
+  // opinions are `leaders`: the leader, a tie settled by one draw; then,
+  // with noise, one real u, and if u < noise one of the opinions
+  // 1..opinionCount uniformly instead. No noise, no draw.
+  Opinion Choose(LeaderMask leaders, [[maybe_unused]] Opinion own, Random& rng) const {
     const Opinion leader = PickLeader(leaders, rng);
     if (noise > 0.0 && rng.Real() < noise) return static_cast<Opinion>(rng.Below(opinionCount) + 1);
     return leader;

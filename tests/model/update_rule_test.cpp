@@ -34,10 +34,10 @@ TEST(UpdateRule, DrawsOnTiesAndWithAnyNoise) {
 
   // Without noise a clear leader takes no draw; with it, one real.
   Random rng = Random::Seeded(4), same = Random::Seeded(4);
-  EXPECT_EQ(RuleOf(false, 0).Choose(one, rng), 2);
+  EXPECT_EQ(RuleOf(false, 0).Choose(one, 1, rng), 2);
   EXPECT_EQ(rng.Next(), same.Next());
   Random noisy = Random::Seeded(4), expected = Random::Seeded(4);
-  const Opinion chosen = RuleOf(false, 0.5).Choose(one, noisy);
+  const Opinion chosen = RuleOf(false, 0.5).Choose(one, 1, noisy);
   EXPECT_EQ(chosen, expected.Real() < 0.5 ? expected.Below(3) + 1 : 2);
   EXPECT_EQ(noisy.Next(), expected.Next()) << "one real, then one opinion when the noise strikes";
 }
@@ -59,7 +59,7 @@ TEST(UpdateRule, NoiseTakesEveryOpinionUniformly) {
     const UpdateRule rule = RuleOf(false, c.noise);
     Random rng = Random::Seeded(77);
     std::vector<int> taken(4, 0);
-    for (int i = 0; i < kTrials; ++i) ++taken[rule.Choose(c.leaders, rng)];
+    for (int i = 0; i < kTrials; ++i) ++taken[rule.Choose(c.leaders, 3, rng)];
     for (int k = 1; k <= 3; ++k) {
       const double p = c.chances[static_cast<std::size_t>(k - 1)];
       EXPECT_NEAR(taken[k] / double{kTrials}, p, 5 * std::sqrt(p * (1 - p) / kTrials))
@@ -118,7 +118,8 @@ Rounds Literal(const ModelParams& params, int roundCount) {
     for (int i = 1; i <= cells; ++i) {
       const int x = state.Lattice.XOf(order[i]), y = state.Lattice.YOf(order[i]);
       const LatticeGrid& source = rule.Synchronous() ? start : state.Lattice;
-      const Opinion chosen = rule.Choose(RingScanLeadersAt(state, neighbourhood, source, x, y), state.Rng);
+      const Opinion chosen =
+          rule.Choose(RingScanLeadersAt(state, neighbourhood, source, x, y), state.Lattice[x][y], state.Rng);
       changes += chosen != state.Lattice[x][y];
       state.Lattice[x][y] = chosen;
     }
