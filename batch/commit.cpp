@@ -17,9 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An empty journal younger than this may be one that a process of an
-// earlier version, which took no folder lock, has just made and not yet
-// locked.
+// An empty journal younger than this in a folder may be one that a process
+// of an earlier version, which took no folder lock, has just made and not
+// yet locked. (An empty journal of a dead commit's other folder was cut
+// short: its commit made every journal before writing any.)
 constexpr auto kJournalBirth = std::chrono::minutes(1);
 
 std::string Name(const fs::path& path) { return path.filename().string(); }
@@ -98,8 +99,9 @@ struct DeadJournal {
 };
 
 // The journal at `path` locked and read, or nothing when it is gone or a
-// live process holds it. Throws InputError when it is refused.
-std::optional<DeadJournal> TakeJournal(const fs::path& path) {
+// live process holds it; `partner` when a dead commit's journal in another
+// folder names it. Throws InputError when it is refused.
+std::optional<DeadJournal> TakeJournal(const fs::path& path, bool partner) {
   std::error_code error;
   const fs::file_status found = fs::symlink_status(path, error);
   if (!fs::exists(found)) return std::nullopt;
@@ -112,7 +114,7 @@ std::optional<DeadJournal> TakeJournal(const fs::path& path) {
   }
   if (!dead.lock->TryLock()) return std::nullopt;
   const auto age = fs::file_time_type::clock::now() - fs::last_write_time(path, error);
-  if (fs::file_size(path, error) == 0 && !error && age < kJournalBirth) return std::nullopt;
+  if (!partner && fs::file_size(path, error) == 0 && !error && age < kJournalBirth) return std::nullopt;
   dead.journal = ReadJournal(path);
   return dead;
 }
@@ -123,7 +125,7 @@ std::optional<DeadJournal> TakeJournal(const fs::path& path) {
 void FinishDeadCommit(DeadJournal first, std::vector<std::string>& said) {
   std::vector<DeadJournal> journals;
   for (const fs::path& partner : first.journal.partners) {
-    std::optional<DeadJournal> other = TakeJournal(partner);
+    std::optional<DeadJournal> other = TakeJournal(partner, true);
     if (!other) {
       if (Exists(partner)) return;  // being finished by another process
       continue;                     // this folder's part is finished
@@ -170,7 +172,7 @@ std::vector<std::string> RecoverInterruptedCommits(const fs::path& folder, const
   // Every journal is read before any is acted on, so a refusal touches nothing.
   std::vector<DeadJournal> dead;
   for (const fs::path& path : paths)
-    if (std::optional<DeadJournal> journal = TakeJournal(path)) dead.push_back(std::move(*journal));
+    if (std::optional<DeadJournal> journal = TakeJournal(path, false)) dead.push_back(std::move(*journal));
   std::vector<std::string> said;
   for (DeadJournal& journal : dead) FinishDeadCommit(std::move(journal), said);
   return said;

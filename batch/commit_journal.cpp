@@ -27,17 +27,24 @@ bool PlainName(const std::string& name) {
          name.find('/') == std::string::npos;
 }
 
-// Reads the '\0'-ended names from `at`, up to the first that is empty when
-// `untilEmpty`; leaves `at` past them.
-std::vector<std::string> Names(std::string_view text, std::size_t& at, bool untilEmpty) {
-  std::vector<std::string> names;
-  for (std::size_t end; (end = text.find('\0', at)) != std::string_view::npos;) {
-    std::string name(text.substr(at, end - at));
-    at = end + 1;
-    if (untilEmpty && name.empty()) break;
-    names.push_back(std::move(name));
-  }
-  return names;
+// The '\0'-ended name at `at`, moving `at` past it; false when no whole name is left.
+bool NextName(std::string_view text, std::size_t& at, std::string& name) {
+  const std::size_t end = text.find('\0', at);
+  if (end == std::string_view::npos) return false;
+  name.assign(text.substr(at, end - at));
+  at = end + 1;
+  return true;
+}
+
+// Each move is checked as it is read, so that a journal of nothing but
+// separators costs no more than one good move.
+void CheckMove(const fs::path& path, const Move& move) {
+  for (const std::string* own : {&move.staged, &move.aside})
+    if (!own->empty() && (!PlainName(*own) || own->rfind(kOwnStem, 0) != 0))
+      Refuse(path, "it names " + *own + ", which is not a file a commit made in its folder");
+  if (move.target.empty()) Refuse(path, "a move in it has no target");
+  if (!PlainName(move.target)) Refuse(path, "it names " + move.target + ", which is not a file of its folder");
+  if (move.staged.empty() && move.aside.empty()) Refuse(path, "it names " + move.target + " with nothing to move");
 }
 
 Journal Parse(const fs::path& path, std::string_view text) {
@@ -49,28 +56,22 @@ Journal Parse(const fs::path& path, std::string_view text) {
     Refuse(path, "it does not begin as a journal does");
   }
   std::size_t at = kOneFolder.size();
-  if (several)
-    for (std::string& partner : Names(text, at, true)) {
-      const fs::path other(partner);
-      if (!other.is_absolute() || !IsJournalName(other.filename().string()))
-        Refuse(path, "it names " + partner + ", which is not another folder's journal");
-      journal.partners.push_back(other);
-    }
-  std::vector<std::string> names = Names(text, at, false);
-  // A torn journal ends in the middle of a move; nothing was moved.
-  const std::string_view tail = text.substr(at);
-  const bool ready = names.size() % 3 == 0 && !tail.empty() && tail[0] == kReady;
-  if (names.size() % 3 != 0) names.resize(names.size() - names.size() % 3);
-  for (std::size_t i = 0; i < names.size(); i += 3) {
-    Move move{std::move(names[i]), std::move(names[i + 1]), std::move(names[i + 2])};
-    for (const std::string* own : {&move.staged, &move.aside})
-      if (!own->empty() && (!PlainName(*own) || own->rfind(kOwnStem, 0) != 0))
-        Refuse(path, "it names " + *own + ", which is not a file a commit made in its folder");
-    if (!PlainName(move.target)) Refuse(path, "it names " + move.target + ", which is not a file of its folder");
-    if (move.staged.empty() && move.aside.empty()) Refuse(path, "it names " + move.target + " with nothing to move");
+  std::string partner;
+  while (several && NextName(text, at, partner) && !partner.empty()) {
+    const fs::path other(partner);
+    if (!other.is_absolute() || !IsJournalName(other.filename().string()))
+      Refuse(path, "it names " + partner + ", which is not another folder's journal");
+    journal.partners.push_back(other);
+  }
+  // A torn journal ends in the middle of a move, before its mark; nothing was moved.
+  for (Move move;
+       NextName(text, at, move.staged) && NextName(text, at, move.aside) && NextName(text, at, move.target);) {
+    CheckMove(path, move);
     journal.moves.push_back(std::move(move));
   }
-  if (ready) journal.progress = tail.size() > 1 && tail[1] == kDone ? Progress::kDone : Progress::kMoving;
+  const std::string_view tail = text.substr(at);
+  if (!tail.empty() && tail[0] == kReady)
+    journal.progress = tail.size() > 1 && tail[1] == kDone ? Progress::kDone : Progress::kMoving;
   return journal;
 }
 
