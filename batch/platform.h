@@ -26,7 +26,7 @@ class File {
   enum class Open {
     kCreateUnique,  // `path` followed by a unique suffix, with the permissions any new file gets
     kExisting,      // `path` itself, never created nor truncated (on POSIX, appended to)
-    kToLock,        // `path` itself, read-only, so a read-only file can be locked too; never waits
+    kToLock,        // `path` itself, only to lock it: a read-only file too; never waits
   };
   // Throws std::system_error.
   File(const std::filesystem::path& path, Open how);
@@ -56,7 +56,7 @@ class File {
 // A folder held by this process alone among those that take its lock, for
 // as long as the object lives: commits into one folder, and the recovery of
 // those cut short, take turns. The system drops the lock of a process that
-// dies.
+// dies. On a file system that locks no folders, it holds nothing.
 class FolderLock {
  public:
   // Waits for the lock; throws std::system_error when the folder cannot be

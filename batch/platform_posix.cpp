@@ -54,7 +54,10 @@ mode_t CreationMode() {
 File::File(const std::filesystem::path& path, Open how) {
   if (how == Open::kToLock) {
     // Neither a link followed nor a FIFO waited for: only the file itself.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // Opened for writing where it may be, as NFS locks only such files.
+    constexpr int kOnly = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), O_RDWR | kOnly);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | kOnly);
     if (fd < 0) throw std::system_error(LastError());
     path_ = path;
     handle_ = fd;
@@ -108,6 +111,8 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
     const std::error_code error = LastError();
     const int signal = caughtSignal;
     if (errno == EINTR && !signal) continue;
+    // A file system that locks no folders (NFS) leaves the commits to run as they did before there were locks.
+    if (errno == EBADF || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break;
     ::close(fd);  // the destructor does not run when the constructor throws
     if (error.value() == EINTR) throw Interrupted{signal};
     throw std::system_error(error);

@@ -137,7 +137,7 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
     // passes, unlike a folder that refuses the file).
     const DWORD error = ::GetLastError();
     if (error != ERROR_SHARING_VIOLATION && (error != ERROR_ACCESS_DENIED || ++deniedTries > kNameTries))
-      throw std::system_error(LastError());
+      throw std::system_error(static_cast<int>(error), std::system_category());
     if (const int signal = caughtSignal) throw Interrupted{signal};
     ::Sleep(50);
   }
