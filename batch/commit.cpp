@@ -119,20 +119,25 @@ std::optional<DeadJournal> TakeJournal(const fs::path& path, bool partner) {
   return dead;
 }
 
-// Finishes the dead commit that `first` belongs to in every folder it
-// spans: forward when any of its journals says every new file was in place,
-// back otherwise. Adds a line for the user to `said` for each folder put back.
-void FinishDeadCommit(DeadJournal first, std::vector<std::string>& said) {
+// The journals of the dead commit that `first` belongs to, one in each folder
+// it spans and still holds, or nothing while another process finishes it.
+std::optional<std::vector<DeadJournal>> TakeCommit(DeadJournal first) {
   std::vector<DeadJournal> journals;
   for (const fs::path& partner : first.journal.partners) {
     std::optional<DeadJournal> other = TakeJournal(partner, true);
-    if (!other) {
-      if (Exists(partner)) return;  // being finished by another process
-      continue;                     // this folder's part is finished
-    }
-    journals.push_back(std::move(*other));
+    if (other)
+      journals.push_back(std::move(*other));
+    else if (Exists(partner))
+      return std::nullopt;  // held by the process that finishes it
   }
   journals.push_back(std::move(first));
+  return journals;
+}
+
+// Finishes a dead commit in every folder it spans: forward when any of its
+// journals says every new file was in place, back otherwise. Adds a line for
+// the user to `said` for each folder put back.
+void FinishDeadCommit(std::vector<DeadJournal> journals, std::vector<std::string>& said) {
   bool forward = false;
   for (const DeadJournal& dead : journals) forward = forward || dead.journal.progress == Progress::kDone;
   if (forward) {
@@ -170,11 +175,13 @@ std::vector<std::string> RecoverInterruptedCommits(const fs::path& folder, const
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
     if (IsJournalName(Name(entry.path()))) paths.push_back(entry.path());
   // Every journal is read before any is acted on, so a refusal touches nothing.
-  std::vector<DeadJournal> dead;
+  std::vector<std::vector<DeadJournal>> dead;
   for (const fs::path& path : paths)
-    if (std::optional<DeadJournal> journal = TakeJournal(path, false)) dead.push_back(std::move(*journal));
+    if (std::optional<DeadJournal> journal = TakeJournal(path, false))
+      if (std::optional<std::vector<DeadJournal>> commit = TakeCommit(std::move(*journal)))
+        dead.push_back(std::move(*commit));
   std::vector<std::string> said;
-  for (DeadJournal& journal : dead) FinishDeadCommit(std::move(journal), said);
+  for (std::vector<DeadJournal>& commit : dead) FinishDeadCommit(std::move(commit), said);
   return said;
 }
 

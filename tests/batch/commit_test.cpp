@@ -239,6 +239,11 @@ std::vector<Planted> PlantedJournals() {
          return Journal({{"", "mine.txt", "x"}}, "\x02\x01");
        }},
       {"a text that is not a journal", [](const std::string&) { return std::string("hello\n"); }},
+      {"another folder's file that is no journal",
+       [](const std::string& outside) {
+         return "vestrel commit 2\n" + fs::absolute(outside).lexically_normal().string() + '\0' + '\0' +
+                Journal({kMoves[0]}, "\x02").substr(17);
+       }},
       {"more than any journal holds",
        [](const std::string&) { return Journal({}, std::string(std::size_t{17} << 20, '\0')); }},
   };

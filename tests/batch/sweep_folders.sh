@@ -146,7 +146,7 @@ staging_files() { find . -name '.vestrel-*' ! -name '.vestrel-run-*' | sort; }
 long=(--seed 1 --size 100 --rounds 100000 --runs 50 --jobs 1 --quiet --lattices L --summary s.csv)
 "$batch" "${long[@]}" >/dev/null 2>&1 &
 pid=$!
-wait_for '[ -n "$(find L -name ".vestrel-[A-Za-z0-9]*" ! -name ".vestrel-run-*")" ]'
+wait_for '[ -n "$(find L -name ".vestrel-[A-Za-z0-9]*" ! -name ".vestrel-run-*" 2>/dev/null)" ]'
 kill -s KILL "$pid"
 wait "$pid" 2>/dev/null
 dead_files=$(staging_files)
