@@ -122,7 +122,7 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
   CheckStandardOutput();
   StopIfSignalled();
   // From here on the outputs take their places; a signal now no longer stops that.
-  FinishAndCommit(outputs);
+  for (const std::string& notice : FinishAndCommit(outputs)) Report(notice);
   return 0;
 }
 

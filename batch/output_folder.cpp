@@ -21,7 +21,7 @@ constexpr std::size_t kLongestManifest = std::size_t{1} << 20;
 
 OutputFolder::OutputFolder(const std::string& what, const FolderPlan& plan,
                            std::initializer_list<std::string_view> suffixes)
-    : totalRuns_(plan.totalRuns) {
+    : claims_(plan.claims), totalRuns_(plan.totalRuns) {
   const std::string& dir = plan.dir;
   dir_ = FollowLinks(dir);
   std::error_code error;
@@ -41,6 +41,7 @@ OutputFolder::OutputFolder(const std::string& what, const FolderPlan& plan,
   }
   try {
     if (!fs::is_directory(dir_, error)) throw InputError(dir + ": cannot write " + what + ": not a folder");
+    if (plan.claims) plan.claims->Claim(dir_, true);
     {
       // A staged file made and dropped: the folder takes files, or says why not.
       const StagedFile probe((dir_ / ".vestrel-probe").string());
@@ -53,6 +54,8 @@ OutputFolder::OutputFolder(const std::string& what, const FolderPlan& plan,
       std::smatch match;
       const std::string name = entry.path().filename().string();
       if (!std::regex_match(name, match, names)) continue;
+      // A commit through a link leaves its journal where the link leads.
+      if (plan.claims && entry.is_symlink(error)) plan.claims->Claim(FollowLinks(entry.path()).parent_path(), false);
       if (!entry.is_directory(error)) {
         runFiles.push_back(entry.path());
         continue;
@@ -77,7 +80,10 @@ OutputFolder::OutputFolder(const std::string& what, const FolderPlan& plan,
 void OutputFolder::CheckSweep(const FolderPlan& plan, std::vector<fs::path>& runFiles) {
   const fs::path manifest = dir_ / kManifestName;
   std::error_code error;
-  const bool noted = fs::exists(manifest, error);
+  const fs::file_status found = fs::status(manifest, error);
+  const bool noted = fs::exists(found);
+  // Only a regular file is read: a FIFO would wait for a writer.
+  if (noted && !fs::is_regular_file(found)) throw InputError(manifest.string() + ": is not a regular file");
   std::string earlier;
   if (noted && (error = platform::ReadPrefix(manifest, kLongestManifest, earlier)))
     throw InputError(manifest.string() + ": cannot read: " + error.message());
@@ -86,6 +92,12 @@ void OutputFolder::CheckSweep(const FolderPlan& plan, std::vector<fs::path>& run
     throw InputError(plan.dir + ": holds the files of another sweep" +
                      (noted ? " (" + std::string(kManifestName) + " there describes it)" : "") +
                      "; name another folder, or add --replace to replace them");
+  // Refused now rather than at the commit: a file that is not regular is never removed.
+  for (const fs::path& file : runFiles) {
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (!fs::is_regular_file(status) && !fs::is_symlink(status))
+      throw InputError(file.string() + ": cannot replace it: it is not a regular file");
+  }
   replaced_ = std::move(runFiles);
 }
 
@@ -98,6 +110,7 @@ OutputFolder::~OutputFolder() {
 
 void OutputFolder::RemoveMadeFolders() const {
   if (outermostMade_.empty()) return;
+  if (claims_) claims_->Release(dir_);  // its note would keep the folder
   std::error_code ignored;
   // From the innermost out, each while it is empty.
   for (fs::path folder = fs::absolute(dir_, ignored).lexically_normal();; folder = folder.parent_path()) {

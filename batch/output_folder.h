@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/folder_claims.h"
 #include "batch/run_output.h"
 #include "batch/shard.h"
 #include "batch/staged_file.h"
@@ -32,13 +33,15 @@ struct FolderPlan {
   std::string dir;
   int totalRuns = 0;
   RunRange runs;
-  std::string manifest;  // SweepManifest
-  bool replace = false;  // the files of another sweep there go at the commit
+  std::string manifest;            // SweepManifest
+  bool replace = false;            // the files of another sweep there go at the commit
+  FolderClaims* claims = nullptr;  // where the folder is claimed for the sweep, and those its links lead to
 };
 
 class OutputFolder {
  public:
-  // Makes the plan's folder when it is missing and checks that files can be
+  // Makes the plan's folder when it is missing, claims it (and the folders
+  // its run files' links lead to) for the sweep, and checks that files can be
   // written into it, that no folder there has the name of a run's file
   // (run-N followed by one of `suffixes`, patterns like
   // "-round-[0-9]+\\.txt"), and that it holds no other sweep's files.
@@ -67,6 +70,7 @@ class OutputFolder {
 
   std::filesystem::path dir_;
   std::filesystem::path outermostMade_;  // empty when dir_ was there
+  FolderClaims* claims_;
   int totalRuns_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<StagedFile>> staged_;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
-#include <set>
 #include <string>
 
-#include "batch/commit.h"
 #include "batch/drawing_outputs.h"
+#include "batch/folder_claims.h"
 #include "batch/output_folder.h"
 #include "batch/picture_style.h"
 #include "batch/run_tables.h"
@@ -60,20 +59,29 @@ std::string RecordedOutputs(const BatchOptions& options) {
   return text;
 }
 
-// Finishes the commits that killed processes left half done in the folders
-// the outputs go to.
-void RecoverFolders(const BatchOptions& options, std::vector<std::string>& notices) {
-  std::set<fs::path> folders;
+// Claims the folders the output files are staged beside: not those of
+// devices and FIFOs, written through.
+void ClaimFileFolders(const BatchOptions& options, FolderClaims& claims) {
   for (const std::string* file : {&options.finalFile, &options.summaryFile, &options.csvFile})
-    if (!file->empty() && !NamesStandardOutput(*file)) {
+    if (std::error_code error;
+        !file->empty() && !NamesStandardOutput(*file) &&
+        (!fs::exists(fs::status(*file, error)) || fs::is_regular_file(fs::status(*file, error)))) {
       const fs::path target = FollowLinks(*file);
-      folders.insert(target.parent_path().empty() ? fs::path(".") : target.parent_path());
+      claims.Claim(target.parent_path().empty() ? fs::path(".") : target.parent_path(), false);
     }
-  for (const std::string* dir : {&options.pngDir, &options.movieDir, &options.latticesDir})
-    if (!dir->empty()) folders.insert(FollowLinks(*dir));
-  for (const fs::path& folder : folders)
-    for (std::string& notice : RecoverInterruptedCommits(folder)) notices.push_back(std::move(notice));
 }
+
+// The claims, kept among the outputs so that they last until the commit has ended.
+class HeldClaims final : public RunOutput {
+ public:
+  explicit HeldClaims(std::unique_ptr<FolderClaims> claims) : claims_(std::move(claims)) {}
+  void Add(int, const ModelParams&, const RunRecord&) override {}
+  void Finish() override {}
+  void Collect(CommitList&) override {}
+
+ private:
+  std::unique_ptr<FolderClaims> claims_;
+};
 
 // Refuses `path` when one of the folders writes a file of its name.
 void RefuseRunFolderFiles(const std::string& path, const fs::path& resolved, const std::vector<RunFolder>& folders) {
@@ -125,14 +133,13 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
   if (!options.pngDir.empty()) drawing = &LoadDrawingOutputs("--png", "pictures");
   if (!options.movieDir.empty() && !drawing) drawing = &LoadDrawingOutputs("--movie", "movies");
 
-  RecoverFolders(options, notices);
   // One manifest for every folder, so that folders may coincide. It reads
   // every grid point, so a shard of a large grid pays for it only when a
-  // folder needs it.
+  // folder of per-run files needs it.
   const bool anyFolder = std::any_of(folders.begin(), folders.end(), [](const RunFolder& f) { return !f.dir.empty(); });
-  const FolderPlan plan{"", options.plan.TotalRuns(), runs,
-                        anyFolder ? SweepManifest(options.plan, base, RecordedOutputs(options)) : std::string(),
-                        options.replace};
+  const std::string manifest = anyFolder ? SweepManifest(options.plan, base, RecordedOutputs(options)) : std::string();
+  auto claims = std::make_unique<FolderClaims>(manifest);
+  const FolderPlan plan{"", options.plan.TotalRuns(), runs, manifest, options.replace, claims.get()};
   const auto folder = [&plan](const std::string& dir) {
     FolderPlan inFolder = plan;
     inFolder.dir = dir;
@@ -146,11 +153,14 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
         folder(options.movieDir), {options.movieDelayMs, options.movieHoldMs, options.movieEvery}, options.pictures));
   if (!options.latticesDir.empty())
     outputs.push_back(LatticesOutput(folder(options.latticesDir), options.latticeEvery));
+  ClaimFileFolders(options, *claims);
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));
   const std::vector<const SettingColumn*> optional = OptionalSettingsColumns(options.plan.grid);
   if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryColumns(optional), false));
   if (!options.csvFile.empty())
     outputs.push_back(CsvOutput(options.csvFile, RoundsColumns(options.plan.observeRounds, optional), true));
+  notices = claims->TakeNotices();
+  outputs.push_back(std::make_unique<HeldClaims>(std::move(claims)));
   return outputs;
 }
 

@@ -16,9 +16,10 @@ namespace vestrel {
 
 // The outputs of `options` for the runs of `runs` of the sweep with base
 // seed `base`; `standardOutputFree` when the runner prints nothing else
-// there. First finishes any commit a killed process left half done where
-// they go, adding a line for the user to `notices`. Throws InputError naming
-// what is wrong.
+// there. First claims the folders they go to (folder_claims.h), which
+// finishes any commit a killed process left half done there, adding a line
+// for the user to `notices`; the claims last as long as the outputs. Throws
+// InputError naming what is wrong.
 std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& options, RunRange runs,
                                                          bool standardOutputFree, std::uint64_t base,
                                                          std::vector<std::string>& notices);

@@ -20,12 +20,14 @@ struct Interrupted {
 };
 
 // A file open for writing: a new one under a unique name, or one that is
-// already there (a device or a FIFO, written through).
+// already there (a device or a FIFO, written through); or a regular file
+// opened only to take its lock.
 class File {
  public:
   enum class Open {
     kCreateUnique,  // `path` followed by a unique suffix, with the permissions any new file gets
     kExisting,      // `path` itself, never created nor truncated (on POSIX, appended to)
+    kToLock,        // `path` itself, only to lock it: a read-only file too; never waits
   };
   // Throws std::system_error.
   File(const std::filesystem::path& path, Open how);
@@ -50,6 +52,23 @@ class File {
   std::filesystem::path path_;
   std::intptr_t handle_;  // a file descriptor or a HANDLE
   bool open_ = true;
+};
+
+// A folder held by this process alone among those that take its lock, for
+// as long as the object lives: commits into one folder, and the recovery of
+// those cut short, take turns. The system drops the lock of a process that
+// dies. On a file system that locks no folders, it holds nothing.
+class FolderLock {
+ public:
+  // Waits for the lock; throws std::system_error when the folder cannot be
+  // locked, and Interrupted when a stop signal comes while it waits.
+  explicit FolderLock(const std::filesystem::path& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  std::intptr_t handle_;  // a file descriptor or a HANDLE
 };
 
 // Puts the folder's entries (names made, renamed or removed) on the disk.

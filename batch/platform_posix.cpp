@@ -66,6 +66,17 @@ mode_t CreationMode() {
 }  // namespace
 
 File::File(const std::filesystem::path& path, Open how) {
+  if (how == Open::kToLock) {
+    // Neither a link followed nor a FIFO waited for: only the file itself.
+    // Opened for writing where it may be, as NFS locks only such files.
+    constexpr int kOnly = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), O_RDWR | kOnly);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | kOnly);
+    if (fd < 0) throw std::system_error(LastError());
+    path_ = path;
+    handle_ = fd;
+    return;
+  }
   if (how == Open::kExisting) {
     // Appending: a descriptor path can lead to a regular file, which is written after what it holds.
     int fd;
@@ -106,6 +117,24 @@ std::error_code File::Close(bool sync) {
   open_ = false;
   return error;
 }
+
+FolderLock::FolderLock(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw std::system_error(LastError());
+  while (::flock(fd, LOCK_EX) != 0) {
+    const std::error_code error = LastError();
+    const int signal = caughtSignal;
+    if (errno == EINTR && !signal) continue;
+    // A file system that locks no folders (NFS) leaves the commits to run as they did before there were locks.
+    if (errno == EBADF || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break;
+    ::close(fd);  // the destructor does not run when the constructor throws
+    if (error.value() == EINTR) throw Interrupted{signal};
+    throw std::system_error(error);
+  }
+  handle_ = fd;
+}
+
+FolderLock::~FolderLock() { ::close(static_cast<int>(handle_)); }
 
 std::error_code SyncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -34,6 +34,16 @@ constexpr int kNameTries = 100;
 }  // namespace
 
 File::File(const std::filesystem::path& path, Open how) {
+  if (how == Open::kToLock) {
+    // A link's own file, not its target's.
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::system_error(LastError());
+    path_ = path;
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    return;
+  }
   if (how == Open::kExisting) {
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -114,6 +124,30 @@ int CaughtStopSignal() { return caughtSignal; }
 
 // No call here is cut short by a signal, and the Python module is built for Linux only.
 void StopCallsWhen(const std::atomic<bool>*) {}
+
+// A folder cannot be locked itself: a lock file in it, opened by one
+// process at a time and gone when the last handle closes, even on a crash.
+FolderLock::FolderLock(const std::filesystem::path& folder) {
+  const std::filesystem::path lock = folder / ".vestrel-lock";
+  int deniedTries = 0;
+  for (;;) {
+    const HANDLE file = ::CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      return;
+    }
+    // Held open by another process, or being deleted as it closes (which
+    // passes, unlike a folder that refuses the file).
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && (error != ERROR_ACCESS_DENIED || ++deniedTries > kNameTries))
+      throw std::system_error(static_cast<int>(error), std::system_category());
+    if (const int signal = caughtSignal) throw Interrupted{signal};
+    ::Sleep(50);
+  }
+}
+
+FolderLock::~FolderLock() { ::CloseHandle(Handle(handle_)); }
 
 std::error_code WriteStandardOutput(std::string_view data) { return WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), data); }
 

@@ -51,7 +51,7 @@ std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastR
   return std::make_unique<FinalLattice>(path, lastRun);
 }
 
-void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs) {
+std::vector<std::string> FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs) {
   for (const auto& output : outputs) output->Finish();
   CommitList commit;
   for (const auto& output : outputs) output->Collect(commit);
@@ -62,8 +62,9 @@ void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs) {
     else
       replacements.push_back(file->ToReplace());
   for (const std::filesystem::path& gone : commit.gone) replacements.push_back({{}, gone});
-  CommitReplacements(replacements);
+  std::vector<std::string> said = CommitReplacements(replacements);
   for (StagedFile* file : commit.files) file->Committed();
+  return said;
 }
 
 bool AnyReadsEveryRound(const std::vector<std::unique_ptr<RunOutput>>& outputs) {

@@ -57,8 +57,9 @@ std::unique_ptr<RunOutput> LatticesOutput(const FolderPlan& plan, int every);
 
 // Finishes every output, then commits them: first what is written through
 // (which may still fail, before any file is replaced), then the renames and
-// removals, all of them or none.
-void FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs);
+// removals, all of them or none. Returns a line for the user for each commit
+// cut short that it put back first.
+std::vector<std::string> FinishAndCommit(const std::vector<std::unique_ptr<RunOutput>>& outputs);
 
 // Whether any of `outputs` reads every round of a record's series.
 bool AnyReadsEveryRound(const std::vector<std::unique_ptr<RunOutput>>& outputs);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "batch/platform.h"
 #include "model/input_error.h"
 #include "scratch_dir.h"
@@ -144,6 +150,182 @@ TEST(InterruptedCommit, ALiveCommitIsLeftAlone) {
   EXPECT_EQ(dir.Read("a.csv"), "new a");
   EXPECT_EQ(dir.Read(".vestrel-s1-old"), "old a");
 }
+
+#ifndef _WIN32
+// A FIFO that takes a target's place while the sweep runs stays, whether the
+// commit is one rename or several.
+class FifoAtTheCommit : public ::testing::TestWithParam<int> {};
+
+TEST_P(FifoAtTheCommit, IsLeftAsItIs) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo(dir.Path("a.csv").c_str(), 0644), 0);
+  dir.Write(".vestrel-stageA", "new a");
+  std::vector<Replacement> changes = {{dir.Path(".vestrel-stageA"), dir.Path("a.csv")}};
+  if (GetParam() == 2) {
+    dir.Write(".vestrel-stageB", "new b");
+    changes.push_back({dir.Path(".vestrel-stageB"), dir.Path("b.csv")});
+  }
+  try {
+    (void)CommitReplacements(changes);
+    FAIL() << "the commit succeeded";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("a.csv: cannot replace it: it is no longer a regular file"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.Path("a.csv")));
+  EXPECT_FALSE(fs::exists(dir.Path("b.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputsCommitted, FifoAtTheCommit, ::testing::Values(1, 2));
+#endif
+
+// A journal that a commit of this program could not have left: each is
+// refused, naming it, and nothing inside its folder or out of it changes.
+struct Planted {
+  const char* what;
+  // The journal's text, given the path from the folder to a file outside it.
+  std::function<std::string(const std::string& outside)> journal;
+};
+
+class PlantedJournal : public ::testing::TestWithParam<Planted> {};
+
+TEST_P(PlantedJournal, IsRefusedAndTouchesNothing) {
+  ScratchDir dir, elsewhere;
+  elsewhere.Write("victim", "precious");
+  dir.Write("mine.txt", "mine");
+  dir.Write(".vestrel-s1-old", "old a");
+  dir.Write("a.csv", "new a");
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0644), 0);
+#endif
+  const fs::path outside = fs::path("..") / fs::path(elsewhere.Path("")).parent_path().filename() / "victim";
+  dir.Write(".vestrel-commit-j1", GetParam().journal(outside.string()));
+  const Files before = dir.Files(), beforeElsewhere = elsewhere.Files();
+  try {
+    (void)RecoverInterruptedCommits(dir.Path(""));
+    FAIL() << "the journal was not refused";
+  } catch (const InputError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(dir.Path(".vestrel-commit-j1") + ": refused as a commit's journal: ", 0), 0u)
+        << e.what();
+  }
+  EXPECT_EQ(dir.Files(), before);
+  EXPECT_EQ(elsewhere.Files(), beforeElsewhere);
+}
+
+std::vector<Planted> PlantedJournals() {
+  std::vector<Planted> cases = {
+      {"a set-aside file outside its folder",
+       [](const std::string& outside) {
+         return Journal({{"", outside, "x"}}, "\x02\x01");
+       }},
+      {"an absolute name",
+       [](const std::string& outside) {
+         return Journal({{"", fs::absolute(outside).lexically_normal().string(), "x"}}, "\x02\x01");
+       }},
+      {"a target outside its folder",
+       [](const std::string& outside) {
+         return Journal({{".vestrel-s1", ".vestrel-s1-old", outside}}, "\x02");
+       }},
+      {"a new file outside its folder",
+       [](const std::string& outside) {
+         return Journal({{".vestrel-s9", "", outside}}, "\x02");
+       }},
+      {"an empty target",
+       [](const std::string&) {
+         return Journal({{".vestrel-s9", "", ""}}, "\x02");
+       }},
+      {"a file of the user's set aside",
+       [](const std::string&) {
+         return Journal({{"", "mine.txt", "x"}}, "\x02\x01");
+       }},
+      {"a text that is not a journal", [](const std::string&) { return std::string("hello\n"); }},
+      {"another folder's file that is no journal",
+       [](const std::string& outside) {
+         return "vestrel commit 2\n" + fs::absolute(outside).lexically_normal().string() + '\0' + '\0' +
+                Journal({kMoves[0]}, "\x02").substr(17);
+       }},
+      {"more than any journal holds",
+       [](const std::string&) { return Journal({}, std::string(std::size_t{17} << 20, '\0')); }},
+  };
+#ifndef _WIN32
+  cases.push_back({"a FIFO as a target", [](const std::string&) {
+                     return Journal({{".vestrel-s9", "", "fifo"}}, "\x02");
+                   }});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, PlantedJournal, ::testing::ValuesIn(PlantedJournals()), [](const auto& info) {
+  std::string name = info.param.what;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+#ifndef _WIN32
+TEST(PlantedJournal, ALinkNamedAsAJournalIsRefused) {
+  ScratchDir dir, elsewhere;
+  elsewhere.Write("journal", Journal({kMoves[0]}, "\x02"));
+  fs::create_symlink(elsewhere.Path("journal"), dir.Path(".vestrel-commit-j1"));
+  EXPECT_THROW((void)RecoverInterruptedCommits(dir.Path("")), InputError);
+  EXPECT_TRUE(fs::is_symlink(dir.Path(".vestrel-commit-j1")));
+  EXPECT_EQ(elsewhere.Read("journal"), Journal({kMoves[0]}, "\x02"));
+}
+#endif
+
+// A commit across two folders cut short: the journal of the first folder
+// decides for both, whichever folder is recovered.
+std::string JournalOfTwo(const std::string& partner, const std::vector<std::array<std::string, 3>>& moves,
+                         const std::string& tail) {
+  return "vestrel commit 2\n" + partner + '\0' + '\0' + Journal(moves, tail).substr(17);
+}
+
+struct TwoFolders {
+  const char* when;
+  const char* firstTail;   // the first folder's journal's progress; nullptr: removed already
+  const char* secondTail;  // the second's
+  bool forward;            // whether recovery keeps the new files
+};
+
+class InterruptedCommitOfTwo : public ::testing::TestWithParam<TwoFolders> {};
+
+TEST_P(InterruptedCommitOfTwo, IsFinishedOrUndoneInBoth) {
+  ScratchDir first, second;
+  const std::vector<std::array<std::string, 3>> moves = {{".vestrel-s1", ".vestrel-s1-old", "a.csv"}};
+  const TwoFolders& when = GetParam();
+  for (const ScratchDir* dir : {&first, &second}) {
+    dir->Write(".vestrel-s1-old", "old a");
+    dir->Write("a.csv", "new a");
+  }
+  if (when.firstTail) {
+    first.Write(".vestrel-commit-j1", JournalOfTwo(second.Path(".vestrel-commit-j2"), moves, when.firstTail));
+  } else {
+    // Its part already undone.
+    fs::remove(first.Path(".vestrel-s1-old"));
+    first.Write("a.csv", "old a");
+  }
+  second.Write(".vestrel-commit-j2", JournalOfTwo(first.Path(".vestrel-commit-j1"), moves, when.secondTail));
+  // Only the second folder is written into again.
+  (void)RecoverInterruptedCommits(second.Path(""));
+  const Files after{{"a.csv", when.forward ? "new a" : "old a"}};
+  EXPECT_EQ(first.Files(), after);
+  EXPECT_EQ(second.Files(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, InterruptedCommitOfTwo,
+                         ::testing::Values(
+                             // Every file in place and the first journal marked: both keep the new files.
+                             TwoFolders{"first marked done", "\x02\x01", "\x02", true},
+                             // Killed before the mark: both get their old files back.
+                             TwoFolders{"neither marked", "\x02", "\x02", false},
+                             // Killed while undoing, the first folder already put back.
+                             TwoFolders{"first put back", nullptr, "\x02", false}),
+                         [](const auto& info) {
+                           std::string name = info.param.when;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace vestrel

@@ -85,11 +85,28 @@ for args in "${long_rounds[@]}"; do
   kill -s TERM "$pid"
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   stopped=$(kill -0 "$pid" 2>/dev/null && echo no || echo yes)
-  kill -s KILL "$pid" 2>/dev/null
+  # Only a runner still there: once reaped, its number may be another process's.
+  [ "$stopped" = no ] && kill -s KILL "$pid"
   wait "$pid"; status=$?
   check "SIGTERM stops a long round within five seconds: $args" \
     '[ "$stopped" = yes ] && [ $status -eq 143 ] && [ ! -e movie-every/run-0001.gif ] && no_staging_files'
 done
+
+# A FIFO where a folder's manifest goes is refused, not waited on.
+mkdir fifo-manifest && mkfifo fifo-manifest/vestrel-sweep.txt
+timeout 120 "$batch" "${sweep[@]}" --lattices fifo-manifest >/dev/null 2>err.txt
+status=$?
+check "a FIFO as a folder's manifest is refused before any run" \
+  '[ $status -eq 2 ] && [ "$(cat err.txt)" = "vestrel-batch: fifo-manifest/vestrel-sweep.txt: is not a regular file" ] && [ -p fifo-manifest/vestrel-sweep.txt ]'
+
+# --replace with a FIFO among the other sweep's files is refused before the
+# runs: a file that is not regular is never removed.
+"$batch" "${sweep[@]}" --lattices other-sweep >/dev/null
+mkfifo other-sweep/run-0009-final.txt
+"$batch" --seed 2 --runs 3 --rounds 5 --replace --lattices other-sweep >out.txt 2>err.txt
+status=$?
+check "--replace with a FIFO among another sweep's files is refused before the runs" \
+  '[ $status -eq 2 ] && [ ! -s out.txt ] && [ "$(cat err.txt)" = "vestrel-batch: other-sweep/run-0009-final.txt: cannot replace it: it is not a regular file" ] && [ -p other-sweep/run-0009-final.txt ] && grep -q "^base seed 1$" other-sweep/vestrel-sweep.txt'
 
 # A closed pipe is a write error with one line, not a silent death.
 "$batch" --seed 1 --runs 2000 --rounds 3 --quiet 2>err.txt | head -1 >/dev/null
@@ -113,7 +130,8 @@ stop_blocked() {  # NAME, where standard output goes, the runner's arguments
   kill -s TERM "$pid"
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   stopped=$(kill -0 "$pid" 2>/dev/null && echo no || echo yes)
-  kill -s KILL "$pid" 2>/dev/null
+  # Only a runner still there: once reaped, its number may be another process's.
+  [ "$stopped" = no ] && kill -s KILL "$pid"
   wait "$pid"
   check "SIGTERM ends a blocked call as a stop: $name" \
     '[ "$stopped" = yes ] && [ "$(cat err.txt)" = "vestrel-batch: stopped by SIGTERM; every file is as it was" ] && [ "$(cat s.csv)" = old ] && no_staging_files'
