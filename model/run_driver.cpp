@@ -64,17 +64,31 @@ void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, cons
   ShuffleOrder();
   const int cells = state_.Lattice.CellCount();
   constexpr int kLookAhead = 8;  // cells whose stored results are fetched ahead
-  const std::int32_t step = hooks_.UpdateStep();
-  std::int32_t untilUpdated = step;
-  for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
+  PlayInStretches(hooks_.UpdateStep(), [&] {
     if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
     LocateCell(run_.VisitOrder[run_.Iteration]);
     UpdateCell(state_, neighbourhood, rule, run_);
     view_.DrawCell(run_.CellX, run_.CellY);
-    CountTowardPoll();
-    if (step > 0 && --untilUpdated == 0 && run_.Iteration < cells) {
+  });
+}
+
+template <typename Update>
+void RunDriver::PlayInStretches(std::int32_t step, const Update& update) {
+  const int cells = state_.Lattice.CellCount();
+  std::int32_t untilUpdated = step > 0 ? step : cells;  // none within the round without a step
+  run_.Iteration = 1;
+  while (run_.Iteration <= cells) {
+    const std::int32_t stretch = std::min({untilPoll_, untilUpdated, cells - run_.Iteration + 1});
+    for (const std::int32_t last = run_.Iteration + stretch - 1; run_.Iteration <= last; ++run_.Iteration) update();
+    untilPoll_ -= stretch;
+    untilUpdated -= stretch;
+    if (untilPoll_ == 0) {
+      untilPoll_ = pollEvery_;
+      hooks_.Poll();
+    }
+    if (untilUpdated == 0 && run_.Iteration <= cells) {
       untilUpdated = step;
-      hooks_.Updated(state_, run_.Iteration);
+      hooks_.Updated(state_, run_.Iteration - 1);
     }
   }
 }
@@ -83,13 +97,11 @@ void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const
   run_.Changes += StartSynchronousRound(
       state_, neighbourhood, rule, state_.Threads, roundLeaders_, [this] { ShuffleOrder(); },
       [this] { hooks_.Poll(); });
-  const int cells = state_.Lattice.CellCount();
-  for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
+  PlayInStretches(0, [&] {
     const int s = run_.VisitOrder[run_.Iteration];
     LocateCell(s);
     if (rule.Draws(roundLeaders_[s])) AdoptLeader(state_, roundLeaders_[s], rule, run_);
-    CountTowardPoll();
-  }
+  });
 }
 
 void RunDriver::BeginRound() {

@@ -58,13 +58,12 @@ class RunDriver {
   void ShuffleOrder();
   // Shows the iteration and sets CellX, CellY from cell index s.
   void LocateCell(int s);
-  // Counts one update toward the next poll.
-  void CountTowardPoll() {
-    if (--untilPoll_ == 0) {
-      untilPoll_ = pollEvery_;
-      hooks_.Poll();
-    }
-  }
+  // Plays update() for run_.Iteration 1..cells in stretches, the hooks
+  // heard between them: a poll every pollEvery_ updates, across rounds, and
+  // with `step` > 0 Updated after every step-th update of the round but
+  // its last. No count on the path of every update.
+  template <typename Update>
+  void PlayInStretches(std::int32_t step, const Update& update);
 
   RunHooks none_;  // the hooks of a run that has none; before hooks_, which may be it
   ModelState& state_;
