@@ -71,13 +71,12 @@ RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGr
                   bool ringScan, int threads, const std::function<void()>& poll, const RunExtras& extras) {
   auto state = std::make_unique<ModelState>();
   state->Rng = Random::Seeded(seed);
-  if (ringScan) state->Method = ModelState::InfluenceMethod::RingScan;
-  state->Threads = threads;
   LogView view(log);
   RunRecorder recorder(params, poll, extras);
   recorder.record.params = params;
   recorder.record.seed = seed;
-  RunDriver driver(*state, params, view, recorder);
+  const PlayOptions options{ringScan ? PlayOptions::Influences::RingScan : PlayOptions::Influences::Kernel, threads};
+  RunDriver driver(*state, params, view, recorder, options);
   if (start != nullptr) driver.StartFrom(*start);
   driver.Run();
   RunRecord& record = recorder.record;

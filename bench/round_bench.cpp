@@ -26,7 +26,7 @@
 namespace vestrel {
 namespace {
 
-using Method = ModelState::InfluenceMethod;
+using Method = PlayOptions::Influences;
 using Clock = std::chrono::steady_clock;
 
 // Times the rounds `timed` picks, one benchmark iteration each, and ends a
@@ -62,21 +62,15 @@ class RoundTimer final : public RunHooks {
 // a host's runs do: a start equal to the lattice the last run ended on
 // keeps the kernel's stored results.
 void PlayTimed(RunHooks& hooks, const std::function<bool()>& done, ModelState& state, ModelParams params,
-               const LatticeGrid* start = nullptr) {
+               PlayOptions options, const LatticeGrid* start = nullptr) {
   params.roundLimit = 1000000;  // never stop on the limit while measuring
   NullView none;
   do {
     state.Rng = Random::Seeded(2024);
-    RunDriver driver(state, params, none, hooks);
+    RunDriver driver(state, params, none, hooks, options);
     if (start != nullptr) driver.StartFrom(*start);
     driver.Run();
   } while (!done());
-}
-
-std::unique_ptr<ModelState> StateFor(Method method) {
-  auto state = std::make_unique<ModelState>();
-  state->Method = method;
-  return state;
 }
 
 void ReportPerUpdate(benchmark::State& bench, int cells) {
@@ -90,8 +84,8 @@ void TimeFreshRound(benchmark::State& bench, Method method, int side) {
   params.width = params.height = side;
   RoundTimer timer(
       bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
-  PlayTimed(
-      timer, [&] { return timer.Done(); }, *StateFor(method), params);
+  ModelState state;
+  PlayTimed(timer, [&] { return timer.Done(); }, state, params, {method});
   ReportPerUpdate(bench, side * side);
 }
 
@@ -110,12 +104,10 @@ void SyncFreshRound(benchmark::State& bench) {
   ModelParams params;
   params.width = params.height = side;
   params.synchronous = true;
-  auto state = StateFor(Method::Kernel);
-  state->Threads = static_cast<int>(bench.range(1));
+  ModelState state;
   RoundTimer timer(
       bench, [](const ModelState&, const RunState&) { return true; }, 2);
-  PlayTimed(
-      timer, [&] { return timer.Done(); }, *state, params);
+  PlayTimed(timer, [&] { return timer.Done(); }, state, params, {Method::Kernel, static_cast<int>(bench.range(1))});
   ReportPerUpdate(bench, side * side);
 }
 
@@ -130,10 +122,10 @@ void SettledRound(benchmark::State& bench, Method method) {
     RunDriver(*state, ModelParams{}, none).Run();
     return state->Lattice;
   }();
-  const auto state = StateFor(method);
+  ModelState state;
   RunHooks none;
   PlayTimed(
-      none, [] { return true; }, *state, ModelParams{}, &settled);  // the stored results of the lattice
+      none, [] { return true; }, state, ModelParams{}, {method}, &settled);  // the stored results of the lattice
   RoundTimer timer(
       bench,
       [&](const ModelState&, const RunState& run) {
@@ -142,7 +134,7 @@ void SettledRound(benchmark::State& bench, Method method) {
       },
       1);
   PlayTimed(
-      timer, [&] { return timer.Done(); }, *state, ModelParams{}, &settled);
+      timer, [&] { return timer.Done(); }, state, ModelParams{}, {method}, &settled);
   ReportPerUpdate(bench, 2500);
 }
 
@@ -164,8 +156,9 @@ void SyncNearestRound(benchmark::State& bench, Method method) {
         return true;
       },
       1000000);
+  ModelState state;
   PlayTimed(
-      timer, [&] { return timer.Done(); }, *StateFor(method), nearest, &checkerboard);
+      timer, [&] { return timer.Done(); }, state, nearest, {method}, &checkerboard);
   if (!everyAgent) bench.SkipWithError("a round did not change every agent");
   ReportPerUpdate(bench, 2500);
 }

@@ -31,7 +31,9 @@ void RunDriver::ReadRunSettings() {
   // One update of the literal ring scan can take long enough (a wide
   // neighbourhood) that a stop must not wait for many of them.
   constexpr std::int32_t kUpdatesBetweenPolls = 65536;
-  pollEvery_ = untilPoll_ = state_.Method == ModelState::InfluenceMethod::RingScan ? 1 : kUpdatesBetweenPolls;
+  const bool ringScan = options_.influences == PlayOptions::Influences::RingScan;
+  pollEvery_ = untilPoll_ = ringScan ? 1 : kUpdatesBetweenPolls;
+  state_.Kernel->LeaveToTheRingScan(ringScan);
 }
 
 void RunDriver::InitRun() {
@@ -95,7 +97,7 @@ void RunDriver::PlayInStretches(std::int32_t step, const Update& update) {
 
 void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
   run_.Changes += StartSynchronousRound(
-      state_, neighbourhood, rule, state_.Threads, roundLeaders_, [this] { ShuffleOrder(); },
+      state_, neighbourhood, rule, options_.threads, roundLeaders_, [this] { ShuffleOrder(); },
       [this] { hooks_.Poll(); });
   PlayInStretches(0, [&] {
     const int s = run_.VisitOrder[run_.Iteration];

@@ -8,6 +8,7 @@
 
 #include "model/large_table.h"
 #include "model/params.h"
+#include "model/play_options.h"
 #include "model/run_hooks.h"
 #include "model/run_state.h"
 #include "model/run_view.h"
@@ -20,10 +21,11 @@ struct UpdateRule;
 
 class RunDriver {
  public:
-  RunDriver(ModelState& state, const ModelParams& params, RunView& view, RunHooks& hooks)
-      : state_(state), params_(params), view_(view), hooks_(hooks) {}
+  RunDriver(ModelState& state, const ModelParams& params, RunView& view, RunHooks& hooks, PlayOptions options = {})
+      : state_(state), params_(params), view_(view), hooks_(hooks), options_(options) {}
   // A run that only the view hears.
-  RunDriver(ModelState& state, const ModelParams& params, RunView& view) : RunDriver(state, params, view, none_) {}
+  RunDriver(ModelState& state, const ModelParams& params, RunView& view, PlayOptions options = {})
+      : RunDriver(state, params, view, none_, options) {}
 
   // The whole run, from reading the settings to "Normal End of Job", shown
   // through the view. The hooks hear RoundEnded after the start and after
@@ -39,7 +41,8 @@ class RunDriver {
   const RunState& State() const { return run_; }
 
  private:
-  // Reseeds from the clock and sets MaxRounds.
+  // Reseeds from the clock, sets MaxRounds and has the influences worked out
+  // as the options say.
   void ReadRunSettings();
   // Clears the counters, builds a new random lattice, draws it, logs "0 : "
   // and counts the population.
@@ -51,7 +54,7 @@ class RunDriver {
   // The updates in the visiting order, each reading the live lattice.
   void PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule);
   // The round-start copy, every agent's leaders from it and the agents
-  // whose updates draw nothing updated, on state.Threads threads while the
+  // whose updates draw nothing updated, on the options' threads while the
   // visiting order is drawn; then the other agents' updates in that order.
   void PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule);
   // A fresh random visiting order: 10 passes of width x height random swaps.
@@ -70,6 +73,7 @@ class RunDriver {
   const ModelParams& params_;
   RunView& view_;
   RunHooks& hooks_;
+  const PlayOptions options_;
   std::int32_t pollEvery_ = 1;  // set by ReadRunSettings
   std::int32_t untilPoll_ = 1;
   RunState run_;

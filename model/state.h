@@ -31,12 +31,6 @@ struct ModelState {
   std::array<std::int32_t, kChangeHistoryDepth + 1> ChangeHistory{};  // newest at index 1
 
   Random Rng = Random::Clocked();
-  // How influences are worked out; both give the same bits, the ring scan is
-  // the slow, literal reference.
-  enum class InfluenceMethod { Kernel, RingScan } Method = InfluenceMethod::Kernel;
-  // The threads a synchronous round's updates are split over (round_threads.h);
-  // the same results with any number.
-  int Threads = 1;
   // The fast method's tables, which mirror the lattice influences are read
   // from; the model's own insides.
   std::unique_ptr<InfluenceKernel> Kernel;

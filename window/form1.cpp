@@ -42,8 +42,9 @@ void TForm1::PaintB1() {
 
 void TForm1::BitBtn1Click() {
   const ModelParams params = ParamsOf(CurrentSettings());
-  state_->Threads = DefaultRoundThreads(std::int64_t{params.width} * params.height, HardwareThreads());
-  RunDriver(*state_, params, *this).Run();
+  PlayOptions options;
+  options.threads = DefaultRoundThreads(std::int64_t{params.width} * params.height, HardwareThreads());
+  RunDriver(*state_, params, *this, options).Run();
 }
 
 void TForm1::BitBtn2Click() { close(); }

@@ -25,7 +25,8 @@ inline const LatticeGrid& SourceLattice(const ModelState& state, const UpdateRul
 // The influences of every opinion on cell (x, y) of `source` in
 // `neighbourhood`, added to `influence`, which must be zero on entry; writes
 // Tally[1..OpinionCount] with the number of agents that acted. Works by
-// state.Method; the fast kernel must mirror `source` (see SyncInfluence).
+// the kernel when it tracks, else by the ring scan; the fast kernel must
+// mirror `source` (see SyncInfluence).
 void ComputeInfluence(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x, int y,
                       InfluenceTable& influence);
 
@@ -45,9 +46,7 @@ inline void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& nei
 LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
                              int x, int y);
 
-inline bool KernelServes(const ModelState& state) {
-  return state.Method == ModelState::InfluenceMethod::Kernel && state.Kernel->Tracking();
-}
+inline bool KernelServes(const ModelState& state) { return state.Kernel->Tracking(); }
 
 // The opinions with the largest influence on cell (x, y), as Leaders would
 // find them in ComputeInfluence's table; the kernel keeps them with its

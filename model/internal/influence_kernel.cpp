@@ -26,7 +26,7 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
     weights_ = RingWeights(wanted);
     ringWords_.assign(std::max(wanted.rings, 1) + 1, 0);
   }
-  if (!weights_.AllNormal()) {  // the ring scan serves such weights
+  if (ringScanOnly_ || !weights_.AllNormal()) {  // the ring scan serves, as asked or for such weights
     nearest_ = false;
     counts_.Clear();
     return;

@@ -38,6 +38,9 @@ class InfluenceKernel {
   // opinions than its widest lanes hold at that ring count), or weights its
   // sums cannot take (RingWeights::AllNormal), leave it not tracking.
   void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood);
+  // With `only`, every Track leaves the kernel not tracking: the literal
+  // ring scan serves every influence, as a host may ask.
+  void LeaveToTheRingScan(bool only) { ringScanOnly_ = only; }
   // Whether the last Track succeeded, so Compute may be called.
   bool Tracking() const { return nearest_ || counts_.Counting(); }
   // Tells the mirror that source cell (x, y) now holds `opinion`; nothing
@@ -95,6 +98,7 @@ class InfluenceKernel {
   RingCounts counts_;
   StoredResults results_;
   RingScratch ringWords_;  // the scratch of the calling thread's updates
+  bool ringScanOnly_ = false;
 };
 
 }  // namespace vestrel

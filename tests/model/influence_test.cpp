@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/initial.h"
+#include "model/play_options.h"
 #include "tests/model/model_fixture.h"
 
 namespace vestrel {
@@ -44,14 +45,17 @@ TEST(InfluenceKernel, BitIdenticalToTheRingScanForEverySetting) {
 namespace vestrel {
 namespace {
 
-using Method = ModelState::InfluenceMethod;
+using Method = PlayOptions::Influences;
 
 // Hand-made lattices, computed by both the kernel and the ring scan.
 class InfluenceFixture : public testing::TestWithParam<Method> {
  protected:
   InfluenceTable Compute(const ModelParams& params, const LatticeGrid& lattice, int x, int y) {
     state_ = MakeState(params, lattice);
-    state_->Method = GetParam();
+    if (GetParam() == Method::RingScan) {
+      state_->Kernel->LeaveToTheRingScan(true);
+      SyncInfluence(*state_, Neighbourhood::Of(params), SourceLattice(*state_, UpdateRule::Of(params)));
+    }
     return InfluenceOf(*state_, params, x, y);
   }
   std::unique_ptr<ModelState> state_;

@@ -19,7 +19,7 @@
 namespace vestrel {
 namespace {
 
-using Method = ModelState::InfluenceMethod;
+using Method = PlayOptions::Influences;
 
 constexpr int kThreadCounts[] = {2, 3, 7};
 
@@ -61,15 +61,13 @@ struct Played {
 Played Play(const SyncCase& c, int threads) {
   ModelState state;
   state.Rng = Random::Seeded(static_cast<std::uint64_t>(c.width * 1000 + c.height));
-  state.Method = c.method;
-  state.Threads = threads;
   RecordingView view;
   Played played;
   view.onRoundEnded = [&](const ModelState& s, const RunState&) {
     played.lattices.push_back(s.Lattice);
     played.populations.push_back(s.Population[1]);
   };
-  RunDriver(state, ParamsOf(c), view, view).Run();
+  RunDriver(state, ParamsOf(c), view, view, {c.method, threads}).Run();
   played.log = view.log;
   played.next = state.Rng.Next();
   return played;
@@ -104,7 +102,7 @@ TEST_P(SplitRound, RoundStartIsTheRingScansOnAnyThreads) {
   for (const int threads : {1, 2, 3, 7}) {
     ModelState state;
     state.Rng = Random::Seeded(5);
-    state.Method = c.method;
+    state.Kernel->LeaveToTheRingScan(c.method == Method::RingScan);
     DefaultValues(state, params, view);
     const LatticeGrid start = state.Lattice;
     LargeTable<LeaderMask> leaders;
@@ -165,9 +163,9 @@ TEST(SplitRound, AStopWhileLeadersAreWorkedOutEndsTheRunOnAnyThreads) {
   for (const int threads : {1, 2, 7}) {
     ModelState state;
     state.Rng = Random::Seeded(3);
-    state.Threads = threads;
     StoppingView view;
-    EXPECT_THROW(RunDriver(state, params, view, view).Run(), std::runtime_error) << threads << " threads";
+    EXPECT_THROW(RunDriver(state, params, view, view, {.threads = threads}).Run(), std::runtime_error)
+        << threads << " threads";
     EXPECT_EQ(view.log.size(), 1u) << "no round may end after the stop";
   }
 }

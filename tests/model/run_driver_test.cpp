@@ -18,15 +18,16 @@ struct PlayedRun {
   std::unique_ptr<ModelState> state = std::make_unique<ModelState>();
   RecordingView view;
   RunState run;
+  PlayOptions options;
 
   PlayedRun(const ModelParams& params, std::uint64_t seed, const LatticeGrid* start = nullptr,
-            ModelState::InfluenceMethod method = ModelState::InfluenceMethod::Kernel) {
+            PlayOptions::Influences influences = PlayOptions::Influences::Kernel)
+      : options{influences} {
     state->Rng = Random::Seeded(seed);
-    state->Method = method;
     Play(params, start);
   }
   void Play(const ModelParams& params, const LatticeGrid* start = nullptr) {
-    RunDriver driver(*state, params, view, view);
+    RunDriver driver(*state, params, view, view, options);
     if (start) driver.StartFrom(*start);
     driver.Run();
     run = driver.State();
@@ -283,8 +284,8 @@ TEST(RunDriver, KernelAndRingScanGiveIdenticalRunsForEverySetting) {
     ModelParams s = params;
     UsePreset(s, kPresets[combination % kPresets.size()]);
     s.roundLimit = 3;
-    PlayedRun kernel(s, 500 + combination, nullptr, ModelState::InfluenceMethod::Kernel);
-    PlayedRun scan(s, 500 + combination, nullptr, ModelState::InfluenceMethod::RingScan);
+    PlayedRun kernel(s, 500 + combination, nullptr, PlayOptions::Influences::Kernel);
+    PlayedRun scan(s, 500 + combination, nullptr, PlayOptions::Influences::RingScan);
     ASSERT_EQ(kernel.view.log, scan.view.log) << "combination " << combination;
     ASSERT_EQ(kernel.state->Lattice, scan.state->Lattice) << "combination " << combination;
     ASSERT_EQ(kernel.state->Rng.Next(), scan.state->Rng.Next()) << "combination " << combination;
@@ -312,8 +313,8 @@ TEST(RunDriver, KernelAndRingScanGiveIdenticalRunsForAnyExponent) {
       s.distance = DistanceLaw::Power(exponent);
       UsePreset(s, kPresets[combination % kPresets.size()]);
       s.roundLimit = 4;
-      PlayedRun kernel(s, 900 + combination, nullptr, ModelState::InfluenceMethod::Kernel);
-      PlayedRun scan(s, 900 + combination, nullptr, ModelState::InfluenceMethod::RingScan);
+      PlayedRun kernel(s, 900 + combination, nullptr, PlayOptions::Influences::Kernel);
+      PlayedRun scan(s, 900 + combination, nullptr, PlayOptions::Influences::RingScan);
       ASSERT_EQ(kernel.view.log, scan.view.log) << "exponent " << exponent << " mask " << mask;
       ASSERT_EQ(kernel.state->Lattice, scan.state->Lattice) << "exponent " << exponent << " mask " << mask;
     }

@@ -105,9 +105,10 @@ TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
     for (int i = 0; i < 2; ++i) {
       auto state = std::make_unique<ModelState>();
       state->Rng = Random::Seeded(900 + static_cast<std::uint64_t>(variant));
-      state->Method = i == 0 ? ModelState::InfluenceMethod::Kernel : ModelState::InfluenceMethod::RingScan;
       RecordingView view;
-      RunDriver(*state, params, view, view).Run();
+      RunDriver(*state, params, view, view,
+                {i == 0 ? PlayOptions::Influences::Kernel : PlayOptions::Influences::RingScan})
+          .Run();
       logs[i] = view.log;
       lattices[i] = state->Lattice;
       next[i] = state->Rng.Next();

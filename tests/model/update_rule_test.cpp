@@ -75,18 +75,16 @@ struct Rounds {
   std::uint64_t next = 0;             // the generator's next output after the run
 };
 
-Rounds Played(const ModelParams& params, ModelState::InfluenceMethod method, int threads) {
+Rounds Played(const ModelParams& params, PlayOptions::Influences method, int threads) {
   ModelState state;
   state.Rng = Random::Seeded(11);
-  state.Method = method;
-  state.Threads = threads;
   RecordingView view;
   Rounds rounds;
   view.onRoundEnded = [&](const ModelState& s, const RunState& run) {
     rounds.lattices.push_back(s.Lattice);
     if (run.Round > 0) rounds.changes.push_back(run.Changes);
   };
-  RunDriver(state, params, view, view).Run();
+  RunDriver(state, params, view, view, {method, threads}).Run();
   rounds.next = state.Rng.Next();
   return rounds;
 }
@@ -141,7 +139,7 @@ TEST(UpdateRule, EveryRuleOnAnyThreadsPlaysTheLiteralRounds) {
   for (const bool synchronous : {false, true})
     for (const double noise : {0.0, 0.05, 1.0})
       for (const DistanceLaw law : {DistanceLaw::Nearest(), DistanceLaw::Power(2)})
-        for (const auto method : {ModelState::InfluenceMethod::Kernel, ModelState::InfluenceMethod::RingScan}) {
+        for (const auto method : {PlayOptions::Influences::Kernel, PlayOptions::Influences::RingScan}) {
           ModelParams params;
           params.width = 23;
           params.height = 19;
@@ -153,7 +151,7 @@ TEST(UpdateRule, EveryRuleOnAnyThreadsPlaysTheLiteralRounds) {
           UsePreset(params, kPresets[2]);
           for (const int threads : {1, 2, 7}) {
             const std::string what = Describe(params) + " noise " + std::to_string(noise) +
-                                     (method == ModelState::InfluenceMethod::Kernel ? " kernel " : " ring scan ") +
+                                     (method == PlayOptions::Influences::Kernel ? " kernel " : " ring scan ") +
                                      std::to_string(threads) + " threads";
             const Rounds played = Played(params, method, threads);
             const int roundCount = static_cast<int>(played.changes.size());
