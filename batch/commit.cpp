@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "batch/commit_journal.h"
-#include "batch/platform.h"
+#include "experiment/platform.h"
 #include "model/input_error.h"
 
 namespace vestrel {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/platform.h"
+#include "experiment/platform.h"
 
 namespace vestrel {
 

@@ -3,7 +3,7 @@
 #include <regex>
 #include <string_view>
 
-#include "batch/platform.h"
+#include "experiment/platform.h"
 #include "model/input_error.h"
 
 namespace vestrel {

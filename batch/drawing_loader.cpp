@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "batch/drawing_outputs.h"
-#include "batch/platform.h"
+#include "experiment/platform.h"
 #include "model/input_error.h"
 
 namespace vestrel {

@@ -6,8 +6,8 @@
 // needs (staged files, output folders) from the executable that loads it,
 // so that one copy of the runner's code and state serves both.
 
-#include "batch/movie_writer.h"
-#include "batch/picture_files.h"
+#include "drawing/movie_writer.h"
+#include "drawing/picture_files.h"
 
 namespace vestrel {
 

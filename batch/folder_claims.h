@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/platform.h"
+#include "experiment/platform.h"
 
 namespace vestrel {
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "batch/reports.h"
-#include "batch/settings_table.h"
+#include "experiment/reports.h"
+#include "experiment/settings_table.h"
 #include "model/presets.h"
 #include "model/run_state.h"
 

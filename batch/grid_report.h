@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_run.h"
+#include "experiment/batch_run.h"
 #include "model/params.h"
 
 namespace vestrel {

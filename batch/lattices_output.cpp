@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "batch/lattice_file.h"
 #include "batch/output_folder.h"
 #include "batch/run_output.h"
+#include "experiment/lattice_file.h"
 
 namespace vestrel {
 namespace {

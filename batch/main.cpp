@@ -9,17 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include "batch/batch_run.h"
 #include "batch/grid_report.h"
-#include "batch/lattice_file.h"
 #include "batch/options.h"
 #include "batch/outputs_from_flags.h"
-#include "batch/platform.h"
 #include "batch/progress.h"
-#include "batch/reports.h"
 #include "batch/staged_file.h"
 #include "batch/standard_output.h"
-#include "batch/sweep_plan.h"
+#include "experiment/batch_run.h"
+#include "experiment/lattice_file.h"
+#include "experiment/platform.h"
+#include "experiment/reports.h"
+#include "experiment/sweep_plan.h"
 #include "model/input_error.h"
 #include "model/large_table.h"
 #include "model/random.h"

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/decimal.h"
 #include "batch/picture_style.h"
-#include "batch/run_tables.h"
-#include "batch/settings_table.h"
-#include "batch/version.h"
+#include "experiment/decimal.h"
+#include "experiment/run_tables.h"
+#include "experiment/settings_table.h"
+#include "experiment/version.h"
 #include "model/input_error.h"
 
 namespace vestrel {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "batch/picture_style.h"
-#include "batch/sweep_plan.h"
+#include "experiment/sweep_plan.h"
 
 namespace vestrel {
 

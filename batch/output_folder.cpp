@@ -5,8 +5,8 @@
 #include <set>
 #include <system_error>
 
-#include "batch/platform.h"
 #include "batch/sweep_manifest.h"
+#include "experiment/platform.h"
 #include "model/input_error.h"
 
 namespace vestrel {

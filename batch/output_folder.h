@@ -19,8 +19,8 @@
 
 #include "batch/folder_claims.h"
 #include "batch/run_output.h"
-#include "batch/shard.h"
 #include "batch/staged_file.h"
+#include "experiment/shard.h"
 
 namespace vestrel {
 

@@ -9,9 +9,9 @@
 #include "batch/folder_claims.h"
 #include "batch/output_folder.h"
 #include "batch/picture_style.h"
-#include "batch/run_tables.h"
 #include "batch/staged_file.h"
 #include "batch/sweep_manifest.h"
+#include "experiment/run_tables.h"
 #include "model/input_error.h"
 
 namespace vestrel {

@@ -10,7 +10,7 @@
 
 #include "batch/options.h"
 #include "batch/run_output.h"
-#include "batch/shard.h"
+#include "experiment/shard.h"
 
 namespace vestrel {
 

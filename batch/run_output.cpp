@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "batch/commit.h"
-#include "batch/lattice_file.h"
+#include "experiment/lattice_file.h"
 
 namespace vestrel {
 namespace {

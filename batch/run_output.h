@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_run.h"
-#include "batch/run_tables.h"
-#include "batch/run_watch.h"
-#include "batch/shard.h"
 #include "batch/staged_file.h"
+#include "experiment/batch_run.h"
+#include "experiment/run_tables.h"
+#include "experiment/run_watch.h"
+#include "experiment/shard.h"
 #include "model/params.h"
 
 namespace vestrel {

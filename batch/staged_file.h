@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "batch/commit.h"
-#include "batch/platform.h"
+#include "experiment/platform.h"
 
 namespace vestrel {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "batch/platform.h"
+#include "experiment/platform.h"
 
 namespace vestrel {
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "batch/lattice_file.h"
-#include "batch/settings_table.h"
-#include "batch/version.h"
+#include "experiment/lattice_file.h"
+#include "experiment/settings_table.h"
+#include "experiment/version.h"
 
 namespace vestrel {
 namespace {

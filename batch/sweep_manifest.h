@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "batch/sweep_plan.h"
+#include "experiment/sweep_plan.h"
 
 namespace vestrel {
 

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "batch/platform.h"
+#include "experiment/platform.h"
 #include "model/large_table.h"
 #include "model/null_view.h"
 #include "model/params.h"

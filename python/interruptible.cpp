@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "batch/platform.h"
+#include "experiment/platform.h"
 
 namespace py = pybind11;
 

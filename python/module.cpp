@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
-#include "batch/lattice_file.h"
-#include "batch/platform.h"
-#include "batch/run_tables.h"
-#include "batch/settings_table.h"
 #include "batch/staged_file.h"
-#include "batch/sweep_plan.h"
-#include "batch/version.h"
+#include "experiment/lattice_file.h"
+#include "experiment/platform.h"
+#include "experiment/run_tables.h"
+#include "experiment/settings_table.h"
+#include "experiment/sweep_plan.h"
+#include "experiment/version.h"
 #include "model/input_error.h"
 #include "model/large_table.h"
 #include "model/observables.h"

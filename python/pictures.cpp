@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "batch/picture_style.h"
-#include "batch/run_pictures.h"
-#include "batch/shares_chart.h"
+#include "drawing/run_pictures.h"
+#include "drawing/shares_chart.h"
 #include "model/input_error.h"
 #include "model/params.h"
 #include "view/opinion_colors.h"

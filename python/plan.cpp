@@ -9,9 +9,9 @@
 #include <optional>
 #include <sstream>
 
-#include "batch/reports.h"
-#include "batch/run_tables.h"
-#include "batch/settings_table.h"
+#include "experiment/reports.h"
+#include "experiment/run_tables.h"
+#include "experiment/settings_table.h"
 #include "model/input_error.h"
 #include "model/random.h"
 #include "python/interruptible.h"

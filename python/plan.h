@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch/run_tables.h"
-#include "batch/sweep_plan.h"
+#include "experiment/run_tables.h"
+#include "experiment/sweep_plan.h"
 
 namespace vestrel {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_run.h"
-#include "batch/lattice_file.h"
-#include "batch/run_tables.h"
-#include "batch/settings_table.h"
-#include "batch/sweep_plan.h"
+#include "experiment/batch_run.h"
+#include "experiment/lattice_file.h"
+#include "experiment/run_tables.h"
+#include "experiment/settings_table.h"
+#include "experiment/sweep_plan.h"
 #include "model/input_error.h"
 #include "model/presets.h"
-#include "window/help_text.h"
+#include "view/help_text.h"
 
 namespace vestrel {
 namespace {

@@ -6,7 +6,7 @@
 #include "model/initial.h"
 #include "model/round_threads.h"
 #include "model/run_driver.h"
-#include "window/help_text.h"
+#include "view/help_text.h"
 #include "window/window_params.h"
 
 namespace vestrel {

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "batch/platform.h"
+#include "experiment/platform.h"
 #include "model/input_error.h"
 #include "scratch_dir.h"
 

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "batch/platform.h"
-#include "batch/reports.h"
-#include "batch/settings_table.h"
+#include "experiment/platform.h"
+#include "experiment/reports.h"
+#include "experiment/settings_table.h"
 #include "model/input_error.h"
 #include "model/presets.h"
 #include "model/round_threads.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "batch/platform.h"
+#include "experiment/platform.h"
 #include "scratch_dir.h"
 
 namespace vestrel {

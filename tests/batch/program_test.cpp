@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "batch/lattice_file.h"
+#include "experiment/lattice_file.h"
 #include "run_program.h"
 #include "scratch_dir.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "batch/lattice_file.h"
+#include "experiment/lattice_file.h"
 #include "model/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

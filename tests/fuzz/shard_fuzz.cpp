@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "batch/shard.h"
+#include "experiment/shard.h"
 #include "model/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

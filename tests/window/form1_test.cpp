@@ -10,8 +10,8 @@
 #include "model/run_driver.h"
 #include "tests/model/recording_view.h"
 #include "view/fonts.h"
+#include "view/help_text.h"
 #include "view/opinion_colors.h"
-#include "window/help_text.h"
 #include "window/window_params.h"
 
 namespace vestrel {

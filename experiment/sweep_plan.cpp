@@ -1,0 +1,150 @@
+#include "experiment/sweep_plan.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "experiment/decimal.h"
+#include "experiment/parallel_runs.h"
+#include "experiment/platform.h"
+#include "experiment/settings_table.h"
+#include "model/input_error.h"
+#include "model/round_threads.h"
+#include "model/seeds.h"
+
+namespace vestrel {
+
+std::uint64_t SweepPlan::SeedOf(std::uint64_t base, int run, const ModelParams& point) const {
+  if (TotalRuns() == 1) return base;
+  return RunSeed(base, point, (run - 1) % runs + 1, paired);
+}
+
+int SweepPlan::Jobs() const { return jobs > 0 ? jobs : std::min(kMostJobs, platform::UsableCores()); }
+
+int SweepPlan::RoundThreads(const ModelParams& point, RunRange runs) const {
+  if (threads > 0) return threads;
+  const int atOnce = std::max(1, std::min(Jobs(), runs.last - runs.first + 1));
+  return DefaultRoundThreads(std::int64_t{point.width} * point.height, platform::UsableCores() / atOnce);
+}
+
+int SweepPlan::FewestOpinions(RunRange range) const {
+  int fewest = kMaxOpinions;
+  for (int run = range.first; run <= range.last; run += runs) fewest = std::min(fewest, PointOf(run).opinionCount);
+  return fewest;
+}
+
+std::optional<LatticeShape> SweepPlan::OneSize(RunRange range) const {
+  if (range.last < range.first) return std::nullopt;
+  const ModelParams first = PointOf(range.first);
+  for (int run = range.first + runs; run <= range.last; run += runs) {
+    const ModelParams point = PointOf(run);
+    if (point.width != first.width || point.height != first.height) return std::nullopt;
+  }
+  return LatticeShape{first.width, first.height};
+}
+
+const std::vector<SweepOption>& SweepOptions() {
+  static const std::vector<SweepOption> options{
+      {"seed", "N", "Base seed, 0 to 2^64-1 (default from the clock), e.g. --seed 7",
+       [](SweepPlan& plan, std::string_view v) { plan.seed = DecimalValue<std::uint64_t>("--seed", v, 0); }},
+      {"runs", "N", "Number of independent runs per grid point (default 1), e.g. --runs 20",
+       [](SweepPlan& plan, std::string_view v) { plan.runs = DecimalValue<int>("--runs", v, 1); }},
+      {"jobs", "N",
+       "Runs played at once, on as many threads (default: one per core the process may use), e.g. --jobs 2",
+       [](SweepPlan& plan, std::string_view v) {
+         if (WholeNumberAbove(v, kMostJobs))
+           throw InputError("--jobs: at most " + std::to_string(kMostJobs) + " runs at once, not " + std::string(v));
+         plan.jobs = DecimalValue<int>("--jobs", v, 1, kMostJobs);
+       }},
+      {"threads", "T",
+       "Threads each synchronous round is split over, the same results with any number (default: the hardware "
+       "threads once the lattice is large enough, shared out between --jobs), e.g. --threads 2",
+       [](SweepPlan& plan, std::string_view v) {
+         if (WholeNumberAbove(v, kMostRoundThreads))
+           throw InputError("--threads: at most " + std::to_string(kMostRoundThreads) + " threads a run, not " +
+                            std::string(v));
+         plan.threads = DecimalValue<int>("--threads", v, 1, kMostRoundThreads);
+       }},
+      {"shard", "K/N", "Play only the K-th of N contiguous slices of the run list, e.g. --shard 2/3",
+       [](SweepPlan& plan, std::string_view v) { plan.shard = ParseShard(std::string(v)); }},
+      {"paired", "", "Give replicate r the same seed at every grid point, for paired comparisons, e.g. --paired",
+       [](SweepPlan& plan, std::string_view) { plan.paired = true; }},
+      {"stop-on-cycle", "",
+       "End a run when its lattice comes back to an earlier round's with a period of 2 or more, "
+       "e.g. --stop-on-cycle",
+       [](SweepPlan& plan, std::string_view) { plan.stopOnCycle = true; }},
+      {"observables", "",
+       "Add each round's spatial observables (clusters, largest_cluster, mean_cluster, interface) to the "
+       "--csv table, e.g. --observables",
+       [](SweepPlan& plan, std::string_view) { plan.observeRounds = true; }},
+      {"ring-scan", "",
+       "Compute influences by the literal ring scan instead of the fast kernel: the same results, "
+       "for cross-checking, far slower, e.g. --ring-scan",
+       [](SweepPlan& plan, std::string_view) { plan.ringScan = true; }},
+  };
+  return options;
+}
+
+void CheckSweep(const SweepPlan& plan) {
+  if (static_cast<long double>(plan.grid.Size()) * plan.runs > std::numeric_limits<int>::max())
+    throw InputError("the sweep has more than " + std::to_string(std::numeric_limits<int>::max()) + " runs");
+  if (plan.shard.count > 1 && !plan.seed)
+    throw InputError("--shard needs --seed, so that every shard derives its runs' seeds from the same base seed");
+}
+
+void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::string& startName) {
+  const LatticeGrid* start = plan.start ? &*plan.start : nullptr;
+  if (start != nullptr && !sizeGiven) {
+    plan.grid.Base().width = start->Width();
+    plan.grid.Base().height = start->Height();
+  }
+  // Each point once: the runs of a point follow each other.
+  if (runs.last < runs.first) return;
+  for (std::int64_t index = plan.PointIndexOf(runs.first); index <= plan.PointIndexOf(runs.last); ++index) {
+    const ModelParams point = plan.grid.At(index);
+    if (start != nullptr && (point.width != start->Width() || point.height != start->Height())) {
+      // The start parts from --size in line 1 when the widths differ, else at the first line missing or too many.
+      const bool widths = point.width != start->Width();
+      const int line = widths ? 1 : std::min(point.height, start->Height()) + 1;
+      const int column = widths ? std::min(point.width, start->Width()) + 1 : 1;
+      throw InputError(startName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": --init " + startName +
+                       " holds a " + std::to_string(start->Width()) + " x " + std::to_string(start->Height()) +
+                       " lattice, but --size asks for " + std::to_string(point.width) + " x " +
+                       std::to_string(point.height));
+    }
+    try {
+      CheckParams(point);
+    } catch (const InputError& e) {
+      throw InputError((plan.grid.Size() > 1 ? "a grid point: " : "") + std::string(e.what()));
+    }
+  }
+}
+
+std::uint64_t RunSeed(std::uint64_t base, const ModelParams& params, int replicate, bool paired) {
+  return DeriveSeed(base, paired ? std::string() : PointText(params), static_cast<std::uint64_t>(replicate));
+}
+
+void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const SweepHooks& hooks) {
+  const LatticeGrid* start = plan.start ? &*plan.start : nullptr;
+  PlayInOrder(
+      runs, plan.Jobs(),
+      [&](int run) {
+        const ModelParams point = plan.PointOf(run);
+        std::vector<std::unique_ptr<RunWatch>> watches;
+        if (hooks.watches) watches = hooks.watches(run, point);
+        RunExtras extras{plan.stopOnCycle, plan.keepStarts, plan.observeRounds, plan.keepRounds, {}};
+        for (const auto& watch : watches) extras.watches.push_back(watch.get());
+        std::ostream* log = plan.TotalRuns() == 1 ? hooks.log : nullptr;  // one stream takes one run's lines
+        RunRecord record = PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan,
+                                   plan.RoundThreads(point, runs), hooks.poll, extras);
+        record.baseSeed = base;
+        return record;
+      },
+      [&](int run, RunRecord& record) {
+        if (hooks.finished) hooks.finished(run, record.params, record);
+      },
+      [&](int done) {
+        if (hooks.progress) hooks.progress(done);
+      });
+}
+
+}  // namespace vestrel

@@ -1,0 +1,94 @@
+// The settings table as a registry: every entry's places in the published
+// orders, and every value its columns write read back through its flag.
+#include "experiment/settings_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vestrel {
+namespace {
+
+// The places a list of entries takes must be 1..n, each once: an entry
+// given a place already taken, or a gap, would move published columns.
+void ExpectPlacesOneToN(std::vector<int> places, const std::string& what) {
+  std::ranges::sort(places);
+  for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i], static_cast<int>(i) + 1) << what;
+}
+
+TEST(SettingsTable, EveryColumnAndSeedPartHasAPlaceOfItsOwn) {
+  std::map<Publication, std::vector<int>> columnPlaces;
+  std::vector<int> seedPlaces;
+  std::set<std::string> names, keys;
+  for (const Setting& setting : SettingsTable()) {
+    for (const SettingColumn& column : setting.columns) {
+      columnPlaces[column.since].push_back(column.place);
+      EXPECT_TRUE(names.insert(column.name).second) << "two columns named " << column.name;
+    }
+    EXPECT_EQ(setting.seedPlace > 0, !setting.seedKey.empty()) << setting.name;
+    if (setting.seedPlace > 0) {
+      seedPlaces.push_back(setting.seedPlace);
+      EXPECT_TRUE(keys.insert(setting.seedKey).second) << "two seed parts keyed " << setting.seedKey;
+    }
+  }
+  ExpectPlacesOneToN(columnPlaces[Publication::First], "the first tables' columns");
+  ExpectPlacesOneToN(columnPlaces[Publication::Added], "the columns added after them");
+  ExpectPlacesOneToN(columnPlaces[Publication::Optional], "the columns of later settings");
+  ExpectPlacesOneToN(seedPlaces, "the seed parts");
+}
+
+// The published orders themselves: a change here changes every file written
+// and the seed of every derived run.
+TEST(SettingsTable, PublishedOrdersStayAsTheyWere) {
+  const auto names = [](const std::vector<const SettingColumn*>& columns) {
+    std::vector<std::string> list;
+    for (const SettingColumn* column : columns) list.push_back(column->name);
+    return list;
+  };
+  EXPECT_EQ(names(SettingsColumns()), (std::vector<std::string>{"preset", "distance", "edge", "scope", "self", "model",
+                                                                "update", "round_limit", "width", "height", "rings"}));
+  EXPECT_EQ(names(AddedSettingsColumns()), std::vector<std::string>{"shares"});
+  ModelParams away;
+  away.width = 9;
+  away.rings = 3;
+  away.noise = 0.5;
+  away.bounded = away.synchronous = true;
+  away.selfActs = away.accumulative = false;
+  away.roundLimit = 7;
+  away.distance = DistanceLaw::Power(2);
+  EXPECT_EQ(PointText(away),
+            "distance=2;edge=bounded;rings=3;self=removed;model=fraction;update=sync;round_limit=7;size=9x50;"
+            "noise=0.5");
+}
+
+// What a column says of a point, its setting's value makes again: points of
+// every setting away from its default, numbers in scientific form, shares
+// of more than 15 digits and sizes of either shape among them.
+TEST(SettingsTable, EverySettingsValueReadsBackAsThePoint) {
+  const std::vector<std::pair<std::string, std::string>> given{
+      {"size", "37x61"},     {"size", "12"},      {"preset", "4:3:3"},     {"shares", "1:1:1"},
+      {"shares", "1:99999"}, {"distance", "nb"},  {"distance", "0.00001"}, {"distance", "1000.125"},
+      {"edge", "bounded"},   {"scope", "narrow"}, {"rings", "7"},          {"self", "removed"},
+      {"model", "fraction"}, {"update", "sync"},  {"rounds", "42"},        {"noise", "0.00002"},
+      {"noise", "1"},        {"noise", "0.1"}};
+  for (const auto& [name, text] : given) {
+    const Setting& setting = *FindSetting(name);
+    const ModelParams point = GridOf({{&setting, text, name}}).At(0);
+    const std::string value = setting.value(point);
+    ASSERT_FALSE(value.empty()) << name << " " << text;
+    const ModelParams again = GridOf({{&setting, value, name}}).At(0);
+    EXPECT_EQ(AllSettingsColumnValues(again), AllSettingsColumnValues(point)) << name << " " << text << " as " << value;
+    EXPECT_EQ(PointText(again), PointText(point)) << name << " " << text << " as " << value;
+  }
+  for (const Setting& setting : SettingsTable()) {
+    const std::string byDefault = setting.value(ModelParams{});
+    EXPECT_EQ(GridOf({{&setting, byDefault, setting.name}}).At(0), ModelParams{}) << setting.name;
+  }
+}
+
+}  // namespace
+}  // namespace vestrel
