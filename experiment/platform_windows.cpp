@@ -39,8 +39,12 @@ File::File(const std::filesystem::path& path, Open how) {
     const HANDLE file =
         ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw std::system_error(LastError());
     path_ = path;
+    if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_SHARING_VIOLATION) {
+      open_ = false;  // a live process holds it open alone: its lock, as TryLock says
+      return;
+    }
+    if (file == INVALID_HANDLE_VALUE) throw std::system_error(LastError());
     handle_ = reinterpret_cast<std::intptr_t>(file);
     return;
   }
@@ -59,8 +63,10 @@ File::File(const std::filesystem::path& path, Open how) {
     path_ = path;
     path_ += suffix;
     // CREATE_NEW fails instead of opening a file that is already there.
-    const HANDLE file =
-        ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Others may read it (a runner reads a live sweep's note) and open it
+    // to try its lock, which its owner holds.
+    const HANDLE file = ::CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       handle_ = reinterpret_cast<std::intptr_t>(file);
       return;
@@ -79,6 +85,7 @@ std::error_code File::Write(std::string_view data) { return WriteAll(Handle(hand
 std::error_code File::Sync() { return ::FlushFileBuffers(Handle(handle_)) ? std::error_code() : LastError(); }
 
 bool File::TryLock() {
+  if (!open_) return false;
   OVERLAPPED start{};
   return ::LockFileEx(Handle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
                       &start) != 0;
