@@ -34,9 +34,9 @@ class RecordingView final : public LogView {
   }
   void RoundEnded(const ModelState& state, const RunState& run) override {
     if (poll_) poll_();
-    RoundRecord round{run.Changes, {}};
-    round.population = state.Population[1];
-    record.series.push_back(round);
+    if (run.Round == 0) record.series = RoundSeries(state.OpinionCount);
+    record.series.Add(run.Changes,
+                      std::span(state.Population[1]).first(static_cast<std::size_t>(state.OpinionCount) + 1));
     record.rounds = run.Round;
     record.stopReasons = run.StopReasons;
     if (run.Round == 0 && extras_.keepStart) record.startLattice = state.Lattice;

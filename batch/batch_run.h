@@ -1,7 +1,6 @@
 #pragma once
 // One run of the headless runner, recorded round by round.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "batch/cycles.h"
+#include "batch/round_series.h"
 #include "batch/run_watch.h"
 #include "model/lattice.h"
 #include "model/observables.h"
@@ -20,19 +20,14 @@ namespace vestrel {
 // lattice came back to an earlier round's (with --stop-on-cycle).
 inline constexpr unsigned kStopCycle = 1u << 3;
 
-struct RoundRecord {
-  std::int32_t changes = 0;                                 // 0 for the start
-  std::array<std::int32_t, kMaxOpinions + 1> population{};  // opinions 1..4; 0 for those the run lacks
-};
-
 struct RunRecord {
   ModelParams params;  // what the run played
   std::uint64_t seed = 0;
   std::uint64_t baseSeed = 0;  // the seed of the sweep it was one run of
   std::int32_t rounds = 0;
-  unsigned stopReasons = 0;         // StopReason bits, and kStopCycle
-  std::vector<RoundRecord> series;  // round 0 (the start) to `rounds`
-  LatticeGrid startLattice{};       // with RunExtras::keepStart only
+  unsigned stopReasons = 0;    // StopReason bits, and kStopCycle
+  RoundSeries series;          // round 0 (the start) to `rounds`
+  LatticeGrid startLattice{};  // with RunExtras::keepStart only
   LatticeGrid finalLattice{};
   Cycle cycle;                                  // the final lattice's, if it repeats an earlier round's
   LatticeObservables finalObservables;          // the final lattice's clusters and interface

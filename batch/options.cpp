@@ -246,6 +246,10 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
       ->type_name("FILE");
   app.add_option("--csv", options.csvFile, "Write one CSV row per run and round to this file, e.g. --csv rounds.csv")
       ->type_name("FILE");
+  app.add_option("--populations", options.populationsFile,
+                 "Write one CSV row per run, round and opinion (run,round,opinion,count) to this file, for any "
+                 "number of opinions, e.g. --populations populations.csv")
+      ->type_name("FILE");
   app.add_option("--png", options.pngDir,
                  "Write each run's final map and evolution chart as PNG pictures into this directory, "
                  "made when missing, e.g. --png pictures")

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "batch/commit.h"
 #include "batch/drawing_outputs.h"
+#include "batch/opinion_tables.h"
 #include "batch/output_folder.h"
 #include "batch/picture_style.h"
 #include "batch/run_tables.h"
@@ -64,7 +66,7 @@ std::string RecordedOutputs(const BatchOptions& options) {
 // the outputs go to.
 void RecoverFolders(const BatchOptions& options, std::vector<std::string>& notices) {
   std::set<fs::path> folders;
-  for (const std::string* file : {&options.finalFile, &options.summaryFile, &options.csvFile})
+  for (const std::string* file : {&options.finalFile, &options.summaryFile, &options.csvFile, &options.populationsFile})
     if (!file->empty() && !NamesStandardOutput(*file)) {
       const fs::path target = FollowLinks(*file);
       folders.insert(target.parent_path().empty() ? fs::path(".") : target.parent_path());
@@ -101,8 +103,10 @@ void CheckPictureSizes(const BatchOptions& options, RunRange runs) {
 std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& options, RunRange runs,
                                                          bool standardOutputFree, std::uint64_t base,
                                                          std::vector<std::string>& notices) {
-  const std::pair<const char*, const std::string*> files[] = {
-      {"--final", &options.finalFile}, {"--summary", &options.summaryFile}, {"--csv", &options.csvFile}};
+  const std::pair<const char*, const std::string*> files[] = {{"--final", &options.finalFile},
+                                                              {"--summary", &options.summaryFile},
+                                                              {"--csv", &options.csvFile},
+                                                              {"--populations", &options.populationsFile}};
   const std::vector<RunFolder> folders = RunFolders(options);
   std::vector<fs::path> seen;
   const fs::path input = options.initFile.empty() ? fs::path() : Resolved(options.initFile);
@@ -148,9 +152,14 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
     outputs.push_back(LatticesOutput(folder(options.latticesDir), options.latticeEvery));
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));
   const std::vector<const SettingColumn*> optional = OptionalSettingsColumns(options.plan.grid);
-  if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryColumns(optional), false));
+  if (!options.summaryFile.empty()) {
+    std::vector<TableColumn> summary = SummaryColumns(optional);
+    std::ranges::move(OptionalOutcomeColumns(options.plan.grid), std::back_inserter(summary));
+    outputs.push_back(CsvOutput(options.summaryFile, std::move(summary), false));
+  }
   if (!options.csvFile.empty())
     outputs.push_back(CsvOutput(options.csvFile, RoundsColumns(options.plan.observeRounds, optional), true));
+  if (!options.populationsFile.empty()) outputs.push_back(PopulationsOutput(options.populationsFile));
   return outputs;
 }
 

@@ -75,7 +75,7 @@ void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const
   for (run_.Iteration = 1; run_.Iteration <= cells; ++run_.Iteration) {
     const int s = run_.VisitOrder[run_.Iteration];
     LocateCell(s);
-    if (rule.Draws(roundLeaders_[s])) AdoptLeader(state_, roundLeaders_[s], rule, run_);
+    UpdateAtItsTurn(state_, neighbourhood, rule, roundLeaders_[s], run_);
   }
 }
 

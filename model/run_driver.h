@@ -60,7 +60,7 @@ class RunDriver {
   RunView& view_;
   RunState run_;
   const LatticeGrid* start_ = nullptr;
-  LargeTable<std::uint8_t> roundLeaders_;  // a synchronous round's, by cell index: bit k - 1 for opinion k
+  LargeTable<std::uint8_t> roundLeaders_;  // a synchronous round's, by cell index (round_leaders.h)
 };
 
 }  // namespace vestrel

@@ -26,8 +26,9 @@ struct ModelState {
   LatticeGrid Snapshot;  // round-start copy read by synchronous updating
   std::uint8_t OpinionCount = 0;
   // Population[1][k]: agents holding k now; Population[2][k]: at the previous round end.
-  std::array<std::array<std::int32_t, kMaxOpinions + 1>, 3> Population{};
-  std::array<std::int32_t, kMaxOpinions + 1> Tally{};
+  // Room for every code, so that a count never needs a check.
+  std::array<std::array<std::int32_t, kMostOpinions + 1>, 3> Population{};
+  std::array<std::int32_t, kMostOpinions + 1> Tally{};
   std::array<std::int32_t, kChangeHistoryDepth + 1> ChangeHistory{};  // newest at index 1
 
   Random Rng = Random::Clocked();

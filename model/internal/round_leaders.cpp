@@ -84,11 +84,8 @@ class RoundStart {
       if (first > cells_) break;
       for (int s = first, last = std::min(cells_, first + stretch_ - 1); s <= last; ++s) {
         const int x = source.XOf(s), y = source.YOf(s);
-        const LeaderMask leaders =
-            kernel_ ? state_.Kernel->LeadersAt(x, y, scratch) : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
-        leaders_[s] = leaders;
-        if (rule_.Draws(leaders)) continue;
-        const auto leader = static_cast<Opinion>(std::countr_zero(leaders) + 1);
+        const Opinion leader = FindLeader(x, y, scratch, leaders_[s]);
+        if (leader == 0) continue;
         Opinion& cell = state_.Lattice[x][y];
         changes += cell != leader;
         cell = leader;
@@ -96,6 +93,24 @@ class RoundStart {
       if (poll != nullptr) (*poll)();
     }
     changes_ += changes;
+  }
+
+  // Writes what cell (x, y) of the snapshot leads with into `found`: the
+  // mask of its leaders, or with more opinions than a mask holds its sole
+  // leader (0 for a tie). Returns the opinion it takes at once, 0 when its
+  // update draws.
+  Opinion FindLeader(int x, int y, InfluenceKernel::RingScratch& scratch, std::uint8_t& found) const {
+    const LatticeGrid& source = state_.Snapshot;
+    if (state_.OpinionCount > kMaskOpinions) {
+      const Opinion sole =
+          SoleLeader(RingScanInfluence(state_, neighbourhood_, source, x, y).data(), state_.OpinionCount);
+      found = sole;
+      return rule_.DrawsFor(sole) ? Opinion{0} : sole;
+    }
+    const LeaderMask leaders =
+        kernel_ ? state_.Kernel->LeadersAt(x, y, scratch) : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
+    found = leaders;
+    return rule_.Draws(leaders) ? Opinion{0} : static_cast<Opinion>(std::countr_zero(leaders) + 1);
   }
 
   void Open() {

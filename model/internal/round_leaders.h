@@ -21,8 +21,9 @@
 namespace vestrel {
 
 // Sets state.Snapshot to state.Lattice, makes the kernel mirror it, writes
-// leaders[s] for every cell index s and gives each cell whose update takes
-// no draw (UpdateRule::Draws) its opinion in state.Lattice, on `threads` threads, the calling one among
+// leaders[s] for every cell index s (the mask of its leaders, or with more
+// opinions than a mask holds its sole leader, 0 for a tie) and gives each cell whose update takes
+// no draw (UpdateRule::Draws, DrawsFor) its opinion in state.Lattice, on `threads` threads, the calling one among
 // them; returns how many of those cells changed. Meanwhile `alongside` runs
 // on the calling thread, which then joins the others; it must touch none of
 // that (the visiting order is drawn there). Calls `poll` on the calling

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "model/internal/influence_kernel.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
@@ -15,10 +17,9 @@ namespace vestrel {
 // the cell held.
 void UpdateCell(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, RunState& run);
 
-// UpdateCell with the cell's leaders already worked out. Inline: on the path
-// of every update.
-inline void AdoptLeader(ModelState& state, LeaderMask leaders, const UpdateRule& rule, RunState& run) {
-  const Opinion chosen = rule.Choose(leaders, state.Rng);
+// Gives the agent at (CellX, CellY) the opinion `chosen`, counting a change
+// as UpdateCell does. Inline, as the two below: on the path of every update.
+inline void Adopt(ModelState& state, Opinion chosen, const UpdateRule& rule, RunState& run) {
   Opinion& cell = state.Lattice[run.CellX][run.CellY];
   if (cell != chosen) {
     run.Changes += 1;
@@ -26,6 +27,31 @@ inline void AdoptLeader(ModelState& state, LeaderMask leaders, const UpdateRule&
     if (!rule.Synchronous()) state.Kernel->Set(run.CellX, run.CellY, chosen);
   }
   cell = chosen;
+}
+
+// UpdateCell with the cell's leaders already worked out.
+inline void AdoptLeader(ModelState& state, LeaderMask leaders, const UpdateRule& rule, RunState& run) {
+  Adopt(state, rule.Choose(leaders, state.Rng), rule, run);
+}
+
+// The choice of a run of more opinions than a mask holds for the agent at
+// (CellX, CellY) in a synchronous round, whose sole leader at the round's
+// start is `sole`, 0 for a tie: the tied opinions come again from the
+// round-start lattice.
+Opinion ChooseFromRoundStart(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                             Opinion sole, const RunState& run);
+
+// A synchronous round's update of the agent at (CellX, CellY) in the
+// visiting order, from what the round's start found (round_leaders.h):
+// its leaders' mask for runs of at most kMaskOpinions, else its sole
+// leader. Only an update that draws is left to play here.
+inline void UpdateAtItsTurn(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                            std::uint8_t found, RunState& run) {
+  if (state.OpinionCount <= kMaskOpinions) {
+    if (rule.Draws(found)) AdoptLeader(state, found, rule, run);
+  } else if (rule.DrawsFor(found)) {
+    Adopt(state, ChooseFromRoundStart(state, neighbourhood, rule, found, run), rule, run);
+  }
 }
 
 // The opinion UpdateCell picks from influences 1..count: the largest, a tie

@@ -30,11 +30,20 @@ struct UpdateRule {
   // the others give the same opinion whenever they play.
   bool Draws(LeaderMask leaders) const { return noise > 0.0 || Tied(leaders); }
 
+  // The same for a run of more opinions than a mask holds, whose agent's
+  // sole leader is `sole` (0 when several tie).
+  bool DrawsFor(Opinion sole) const { return noise > 0.0 || sole == 0; }
+
   // The new opinion of an agent with these leaders: the leader, a tie
   // settled by one draw; then, with noise, one real u, and if u < noise one
   // of the opinions 1..opinionCount uniformly instead. No noise, no draw.
-  Opinion Choose(LeaderMask leaders, Random& rng) const {
-    const Opinion leader = PickLeader(leaders, rng);
+  Opinion Choose(LeaderMask leaders, Random& rng) const { return WithNoise(PickLeader(leaders, rng), rng); }
+  // The same from the influences 1..opinionCount on the agent, for any count.
+  Opinion ChooseFrom(const double* influence, Random& rng) const {
+    return WithNoise(PickLeader(influence, opinionCount, rng), rng);
+  }
+  // `leader`, or with noise the opinion the noise's draws give instead.
+  Opinion WithNoise(Opinion leader, Random& rng) const {
     if (noise > 0.0 && rng.Real() < noise) return static_cast<Opinion>(rng.Below(opinionCount) + 1);
     return leader;
   }

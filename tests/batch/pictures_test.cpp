@@ -205,7 +205,7 @@ void ExpectSharesChart(const QImage& chart, const RunRecord& record, int opinion
   EXPECT_GT(inked({plot.left(), plot.bottom() + 8, plot.width(), kSharesChartSize.height() - plot.bottom() - 8}), 100)
       << "round numbers";
   const QRect legend(plot.right() + 2, 0, kSharesChartSize.width() - plot.right() - 2, kSharesChartSize.height());
-  for (int k = 1; k <= kMaxOpinions; ++k) {
+  for (int k = 1; k <= Preset::kMostShares; ++k) {
     const int swatch = Pixels(chart, legend, [&](QColor c) { return c == OpinionColors[k]; });
     if (k <= opinions)
       EXPECT_GE(swatch, 100) << "opinion " << k;
@@ -222,10 +222,11 @@ TEST(SharesChart, ColumnsShowTheSharesOfTheirRoundsOverThousandsOfRounds) {
   RunRecord record;
   constexpr int kRounds = 4999, kAgents = 10000;
   for (int round = 0; round <= kRounds; ++round) {
-    RoundRecord& row = record.series.emplace_back();
-    row.population[1] = static_cast<std::int32_t>(std::int64_t{kAgents} * round / kRounds);
-    row.population[3] = std::min(kAgents / 10, kAgents - row.population[1]);
-    row.population[2] = kAgents - row.population[1] - row.population[3];
+    std::array<std::int32_t, 4> population{};
+    population[1] = static_cast<std::int32_t>(std::int64_t{kAgents} * round / kRounds);
+    population[3] = std::min(kAgents / 10, kAgents - population[1]);
+    population[2] = kAgents - population[1] - population[3];
+    record.series.Add(0, population);
   }
   std::vector<int> every(static_cast<std::size_t>(SharesPlotArea().width()));
   std::iota(every.begin(), every.end(), 0);

@@ -41,7 +41,9 @@ RunRecord ThreeOpinionRun(const ModelParams& params = {}) {
   record.baseSeed = 12;
   record.rounds = 2;
   record.stopReasons = kStopStable | kStopConsensus;
-  record.series = {{0, {0, 1000, 900, 600, 0}}, {40, {0, 2400, 100, 0, 0}}, {100, {0, 2500, 0, 0, 0}}};
+  record.series.Add(0, std::array{0, 1000, 900, 600, 0});
+  record.series.Add(40, std::array{0, 2400, 100, 0, 0});
+  record.series.Add(100, std::array{0, 2500, 0, 0, 0});
   record.cycle = {1, 1};
   return record;
 }
@@ -137,8 +139,8 @@ TEST(Summary, SettledIsTheLastRoundWithAChange) {
   };
   for (const Case& c : std::vector<Case>{{{}, 0}, {{0, 0}, 0}, {{5}, 1}, {{7, 3, 0, 0}, 2}, {{7, 0, 4, 0, 0}, 3}}) {
     RunRecord record = ThreeOpinionRun();
-    record.series.assign(1, record.series.front());
-    for (const std::int32_t changes : c.changes) record.series.push_back({changes, {}});
+    record.series = record.series.First(1);
+    for (const std::int32_t changes : c.changes) record.series.Add(changes, {});
     record.rounds = static_cast<std::int32_t>(c.changes.size());
     EXPECT_EQ(record.Settled(), c.settled);
     EXPECT_EQ(Column(SummaryHeader(), SummaryRow(1, record), "settled"), std::to_string(c.settled));
