@@ -94,9 +94,13 @@ void DrawAxes(QPainter& painter, double span) {
   painter.restore();
 }
 
+// The legend's entries, as many as the picture's height holds; when the
+// opinions are more, the last line says how many the legend leaves out.
 void DrawLegend(QPainter& painter, int opinions) {
   const QFontMetrics metrics = painter.fontMetrics();
-  for (int k = 1; k <= opinions; ++k) {
+  const int room = (kSharesChartSize.height() - kPlot.top()) / kLegendPitch;
+  const int named = opinions <= room ? opinions : room - 1;
+  for (int k = 1; k <= named; ++k) {
     const QRect swatch(kLegendLeft, kPlot.top() + (k - 1) * kLegendPitch, kSwatch, kSwatch);
     painter.fillRect(swatch, OpinionColors[k]);
     painter.setPen(Qt::black);  // aqua and yellow need an edge on white
@@ -104,6 +108,9 @@ void DrawLegend(QPainter& painter, int opinions) {
     painter.drawText(QRect(swatch.right() + 7, swatch.center().y() - metrics.height() / 2, 100, metrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QString("opinion %1").arg(k));
   }
+  if (named < opinions)
+    painter.drawText(QRect(kLegendLeft, kPlot.top() + named * kLegendPitch, 120, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QString("and %1 more").arg(opinions - named));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import pytest
 from scipy import ndimage
 
 import vestrel
-from conftest import pattern
+from conftest import lattice_text, pattern
 
 # (height, width, opinions, seed) of the seeded random lattices.
 LATTICES = [(1, 1, 2, 1), (1, 7, 2, 2), (7, 1, 3, 3), (2, 2, 2, 4), (13, 8, 4, 5), (80, 80, 2, 6), (80, 80, 4, 7)]
@@ -150,3 +150,20 @@ def test_files_that_cannot_be_read_or_written(tmp_path):
     with pytest.raises(ValueError, match=r"no/such/folder/a\.txt: the folder .*no/such/folder does not exist$"):
         vestrel.write_lattice(tmp_path / "no/such/folder/a.txt", pattern(2, 3, 4))
     assert os.listdir(tmp_path) == ["folder"] and os.listdir(folder) == []
+
+
+def test_lattices_of_many_opinions_are_files_of_numbers(runner):
+    lattice = pattern(5, 7, 12)
+    vestrel.write_lattice(runner.path("many.txt"), lattice)
+    text = runner.read("many.txt")
+    assert text.splitlines()[0] == "numbers"
+    assert text.splitlines()[1] == " ".join(str(code) for code in lattice[0])
+    numpy.testing.assert_array_equal(vestrel.read_lattice(runner.path("many.txt")), lattice)
+    # The runner starts from it and writes its final lattice in the same form.
+    shares = ":".join(["1"] * 12)
+    runner("--init", "many.txt", "--shares", shares, "--edge", "--rings", 2, "--seed", 1, "--final", "final.txt")
+    final = vestrel.run(init=lattice, shares=shares, edge=True, rings=2, seed=1).final
+    numpy.testing.assert_array_equal(vestrel.read_lattice(runner.path("final.txt")), final)
+    # Nine opinions or fewer keep the digits.
+    vestrel.write_lattice(runner.path("nine.txt"), pattern(5, 7, 9))
+    assert runner.read("nine.txt") == lattice_text(pattern(5, 7, 9))

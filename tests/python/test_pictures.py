@@ -1,5 +1,11 @@
 """Run.map_image() and chart_image() are the runner's --png pictures."""
 
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+
 import numpy
 import pytest
 from PIL import Image
@@ -128,3 +134,14 @@ def test_plot_of_the_whole_run_stacks_its_shares():
 def test_plot_knows_its_charts():
     with pytest.raises(ValueError, match=r"^chart: 'bars' is not one of window\|all$"):
         vestrel.plot(vestrel.run(size=10, rings=2, rounds=1, seed=1), chart="bars")
+
+
+def test_the_page_draws_the_same_colours():
+    node = shutil.which("node")
+    if node is None:
+        pytest.skip("no node to load the page's drawing code")
+    drawing = pathlib.Path(os.environ["VESTREL_SOURCE_DIR"], "web", "drawing.js").as_uri()
+    script = f"import {{ OPINION_COLORS }} from '{drawing}'; console.log(JSON.stringify(OPINION_COLORS));"
+    done = subprocess.run([node, "--input-type=module", "-e", script], capture_output=True, text=True, check=True)
+    page = json.loads(done.stdout)
+    assert page[1:] == ["#%02x%02x%02x" % tuple(colour) for colour in vestrel.OPINION_COLORS]
