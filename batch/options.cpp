@@ -75,7 +75,9 @@ Lattice files (--init, --final):
   character x of it is column x, each digit an opinion of the preset (1 and
   2 for 6:4, up to 4 for 4:4:1:1). CRLF line ends and a missing final newline
   are accepted. --init gives every run the file's size; with --size as well,
-  the two must agree.
+  the two must agree. Lattices of more than nine opinions (--shares takes up
+  to 255) are files of numbers: a first line "numbers", then a line a row of
+  W whole numbers apart by blanks or commas.
 
 CSV files:
   --summary  run,seed,rounds,stop,init1..init4,final1..final4,
@@ -86,7 +88,9 @@ CSV files:
              width,height,rings
              (round 0 is the start, with changes 0; scope is empty for
              ring counts other than 24 and 12)
-  Opinions the preset lacks have population 0.
+  Opinions the preset lacks have population 0. A sweep of more than four
+  opinions adds "surviving" (the opinions left at the end) to the summary.
+  --populations  run,round,opinion,count (every opinion of every round)
 
 Cycles:
   A run whose final lattice equals the lattice of an earlier round is in a

@@ -18,6 +18,11 @@ InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& n
   return influence;
 }
 
+Opinion ChooseByRingScan(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                         const LatticeGrid& source, int x, int y) {
+  return rule.ChooseFrom(RingScanInfluence(state, neighbourhood, source, x, y).data(), state.Rng);
+}
+
 LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
                              int x, int y) {
   return Leaders(RingScanInfluence(state, neighbourhood, source, x, y).data(), state.OpinionCount);

@@ -44,6 +44,13 @@ inline void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& nei
 InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
                                  int x, int y);
 
+// The opinion `rule` chooses for cell (x, y) from the ring scan's
+// influences, with state.Rng: for runs of more opinions than a mask holds,
+// which the kernel never serves. Apart from the updates of fewer opinions,
+// so that theirs keep a small frame.
+Opinion ChooseByRingScan(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                         const LatticeGrid& source, int x, int y);
+
 // LeadersAt by the literal ring scan, for at most kMaskOpinions; threads may
 // ask at once.
 LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,

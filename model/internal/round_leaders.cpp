@@ -77,14 +77,38 @@ class RoundStart {
     WaitUntilOpen();
     if (stopped_) return;  // perhaps before anything was prepared
     const LatticeGrid& source = state_.Snapshot;
+    if (state_.OpinionCount > kMaskOpinions) {
+      // More opinions than a mask holds: the sole leader, 0 for a tie.
+      return FindLeadersBy(poll, [&](int x, int y, std::uint8_t& found) {
+        const Opinion sole =
+            SoleLeader(RingScanInfluence(state_, neighbourhood_, source, x, y).data(), state_.OpinionCount);
+        found = sole;
+        return rule_.DrawsFor(sole) ? Opinion{0} : sole;
+      });
+    }
     InfluenceKernel::RingScratch scratch = state_.Kernel->NewScratch();
+    FindLeadersBy(poll, [&](int x, int y, std::uint8_t& found) {
+      const LeaderMask leaders =
+          kernel_ ? state_.Kernel->LeadersAt(x, y, scratch) : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
+      found = leaders;
+      return rule_.Draws(leaders) ? Opinion{0} : static_cast<Opinion>(std::countr_zero(leaders) + 1);
+    });
+  }
+
+  // FindLeaders with find(x, y, found), which writes what cell (x, y) of the
+  // snapshot leads with into `found` and returns the opinion the cell takes
+  // at once, 0 when its update draws. A template, so that the loop over the
+  // cells is compiled with its finder.
+  template <typename Find>
+  void FindLeadersBy(const std::function<void()>* poll, Find&& find) {
+    const LatticeGrid& source = state_.Snapshot;
     int changes = 0;
     while (!stopped_.load(std::memory_order_relaxed)) {
       const int first = next_.fetch_add(stretch_, std::memory_order_relaxed);
       if (first > cells_) break;
       for (int s = first, last = std::min(cells_, first + stretch_ - 1); s <= last; ++s) {
         const int x = source.XOf(s), y = source.YOf(s);
-        const Opinion leader = FindLeader(x, y, scratch, leaders_[s]);
+        const Opinion leader = find(x, y, leaders_[s]);
         if (leader == 0) continue;
         Opinion& cell = state_.Lattice[x][y];
         changes += cell != leader;
@@ -93,24 +117,6 @@ class RoundStart {
       if (poll != nullptr) (*poll)();
     }
     changes_ += changes;
-  }
-
-  // Writes what cell (x, y) of the snapshot leads with into `found`: the
-  // mask of its leaders, or with more opinions than a mask holds its sole
-  // leader (0 for a tie). Returns the opinion it takes at once, 0 when its
-  // update draws.
-  Opinion FindLeader(int x, int y, InfluenceKernel::RingScratch& scratch, std::uint8_t& found) const {
-    const LatticeGrid& source = state_.Snapshot;
-    if (state_.OpinionCount > kMaskOpinions) {
-      const Opinion sole =
-          SoleLeader(RingScanInfluence(state_, neighbourhood_, source, x, y).data(), state_.OpinionCount);
-      found = sole;
-      return rule_.DrawsFor(sole) ? Opinion{0} : sole;
-    }
-    const LeaderMask leaders =
-        kernel_ ? state_.Kernel->LeadersAt(x, y, scratch) : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
-    found = leaders;
-    return rule_.Draws(leaders) ? Opinion{0} : static_cast<Opinion>(std::countr_zero(leaders) + 1);
   }
 
   void Open() {

@@ -47,7 +47,7 @@ Opinion ChooseFromRoundStart(ModelState& state, const Neighbourhood& neighbourho
 // leader. Only an update that draws is left to play here.
 inline void UpdateAtItsTurn(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
                             std::uint8_t found, RunState& run) {
-  if (state.OpinionCount <= kMaskOpinions) {
+  if (state.OpinionCount <= kMaskOpinions) [[likely]] {
     if (rule.Draws(found)) AdoptLeader(state, found, rule, run);
   } else if (rule.DrawsFor(found)) {
     Adopt(state, ChooseFromRoundStart(state, neighbourhood, rule, found, run), rule, run);
