@@ -78,16 +78,15 @@ class RoundStart {
     if (stopped_) return;  // perhaps before anything was prepared
     const LatticeGrid& source = state_.Snapshot;
     if (state_.OpinionCount > kMaskOpinions) {
-      // More opinions than a mask holds: the sole leader, 0 for a tie.
-      return FindLeadersBy(poll, [&](int x, int y, std::uint8_t& found) {
+      return FindLeadersBy(poll, [&](int x, int y, LeaderMask& found) {
         const Opinion sole =
             SoleLeader(RingScanInfluence(state_, neighbourhood_, source, x, y).data(), state_.OpinionCount);
-        found = sole;
-        return rule_.DrawsFor(sole) ? Opinion{0} : sole;
+        found = sole == 0 ? kTiedMark : kSoleMark;
+        return rule_.Draws(found) ? Opinion{0} : sole;
       });
     }
     InfluenceKernel::RingScratch scratch = state_.Kernel->NewScratch();
-    FindLeadersBy(poll, [&](int x, int y, std::uint8_t& found) {
+    FindLeadersBy(poll, [&](int x, int y, LeaderMask& found) {
       const LeaderMask leaders =
           kernel_ ? state_.Kernel->LeadersAt(x, y, scratch) : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
       found = leaders;

@@ -14,10 +14,4 @@ void UpdateCell(ModelState& state, const Neighbourhood& neighbourhood, const Upd
   Adopt(state, ChooseByRingScan(state, neighbourhood, rule, source, x, y), rule, run);
 }
 
-Opinion ChooseFromRoundStart(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
-                             Opinion sole, const RunState& run) {
-  if (sole != 0) return rule.WithNoise(sole, state.Rng);
-  return ChooseByRingScan(state, neighbourhood, rule, state.Snapshot, run.CellX, run.CellY);
-}
-
 }  // namespace vestrel

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
+#include "model/internal/influence.h"
 #include "model/internal/influence_kernel.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
@@ -34,24 +33,16 @@ inline void AdoptLeader(ModelState& state, LeaderMask leaders, const UpdateRule&
   Adopt(state, rule.Choose(leaders, state.Rng), rule, run);
 }
 
-// The choice of a run of more opinions than a mask holds for the agent at
-// (CellX, CellY) in a synchronous round, whose sole leader at the round's
-// start is `sole`, 0 for a tie: the tied opinions come again from the
-// round-start lattice.
-Opinion ChooseFromRoundStart(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
-                             Opinion sole, const RunState& run);
-
 // A synchronous round's update of the agent at (CellX, CellY) in the
-// visiting order, from what the round's start found (round_leaders.h):
-// its leaders' mask for runs of at most kMaskOpinions, else its sole
-// leader. Only an update that draws is left to play here.
+// visiting order, from the mask its round's start found (round_leaders.h);
+// only an update that draws is left to play here. A run of more opinions
+// than a mask holds finds the leaders again from the round-start lattice.
 inline void UpdateAtItsTurn(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
-                            std::uint8_t found, RunState& run) {
-  if (state.OpinionCount <= kMaskOpinions) [[likely]] {
-    if (rule.Draws(found)) AdoptLeader(state, found, rule, run);
-  } else if (rule.DrawsFor(found)) {
-    Adopt(state, ChooseFromRoundStart(state, neighbourhood, rule, found, run), rule, run);
-  }
+                            LeaderMask found, RunState& run) {
+  if (!rule.Draws(found)) return;
+  if (state.OpinionCount <= kMaskOpinions) [[likely]]
+    return AdoptLeader(state, found, rule, run);
+  Adopt(state, ChooseByRingScan(state, neighbourhood, rule, state.Snapshot, run.CellX, run.CellY), rule, run);
 }
 
 // The opinion UpdateCell picks from influences 1..count: the largest, a tie

@@ -30,10 +30,6 @@ struct UpdateRule {
   // the others give the same opinion whenever they play.
   bool Draws(LeaderMask leaders) const { return noise > 0.0 || Tied(leaders); }
 
-  // The same for a run of more opinions than a mask holds, whose agent's
-  // sole leader is `sole` (0 when several tie).
-  bool DrawsFor(Opinion sole) const { return noise > 0.0 || sole == 0; }
-
   // The new opinion of an agent with these leaders: the leader, a tie
   // settled by one draw; then, with noise, one real u, and if u < noise one
   // of the opinions 1..opinionCount uniformly instead. No noise, no draw.
