@@ -38,7 +38,8 @@ inline void UsePreset(ModelParams& params, const Preset& preset) {
 // The preset whose shares `params` holds; none for other shares.
 inline const Preset* PresetOf(const ModelParams& params) {
   for (const Preset& preset : kPresets)
-    if (preset.opinionCount == params.opinionCount && std::ranges::equal(preset.Shares(), params.shares))
+    if (preset.opinionCount == params.opinionCount &&
+        std::equal(preset.Shares().begin(), preset.Shares().end(), params.shares.begin(), params.shares.end()))
       return &preset;
   return nullptr;
 }
