@@ -59,7 +59,8 @@ void GridReport::Add(std::int64_t point, const ModelParams& params, const RunRec
   p.params = params;
   p.rounds.Add(record.rounds);
   const double agents = static_cast<double>(params.width) * params.height;
-  for (int k = 1; k <= kMaxOpinions; ++k) p.shares[k].Add(record.series.back().population[k] / agents);
+  p.shares.resize(static_cast<std::size_t>(params.opinionCount) + 1);
+  for (int k = 1; k <= params.opinionCount; ++k) p.shares[k].Add(record.series.back().population[k] / agents);
   for (std::size_t i = 0; i < kStopBits.size(); ++i) p.stops[i] += (record.stopReasons & kStopBits[i]) != 0;
   p.cycling += record.cycle.period >= 2;
 }

@@ -44,9 +44,9 @@ class GridReport {
   struct Point {
     ModelParams params;
     RunningStats rounds;
-    std::array<RunningStats, kMaxOpinions + 1> shares;  // opinions 1..4
-    std::array<int, 3> stops{};                         // limit, stable, consensus
-    int cycling = 0;                                    // runs ending in a cycle of period 2 or more
+    std::vector<RunningStats> shares;  // opinions 1..params.opinionCount
+    std::array<int, 3> stops{};        // limit, stable, consensus
+    int cycling = 0;                   // runs ending in a cycle of period 2 or more
   };
 
   std::map<std::int64_t, Point> points_;  // the points that had runs, in grid order

@@ -13,8 +13,8 @@ namespace {
 
 class LatticeWatch final : public RunWatch {
  public:
-  LatticeWatch(OutputFolder& folder, int run, int every, int roundLimit)
-      : folder_(folder), run_(run), every_(every), roundLimit_(roundLimit) {}
+  LatticeWatch(OutputFolder& folder, int run, int every, const ModelParams& params)
+      : folder_(folder), run_(run), every_(every), roundLimit_(params.roundLimit), opinions_(params.opinionCount) {}
 
   void RoundEnded(const LatticeGrid& lattice, const RunRecord& record) override {
     if (record.rounds == 0) {
@@ -28,7 +28,7 @@ class LatticeWatch final : public RunWatch {
  private:
   void Stage(const std::string& suffix, const LatticeGrid& lattice) {
     auto file = std::make_unique<StagedFile>(folder_.FileOf(run_, suffix).string());
-    file->Write(FormatLattice(lattice));
+    file->Write(FormatLattice(lattice, opinions_));
     file->Finish();
     folder_.Stage(std::move(file));
   }
@@ -37,6 +37,7 @@ class LatticeWatch final : public RunWatch {
   int run_;
   int every_;
   int roundLimit_;
+  int opinions_;  // all of a run's files take the form of its count
 };
 
 class Lattices final : public FolderOutput {
@@ -45,7 +46,7 @@ class Lattices final : public FolderOutput {
       : FolderOutput("lattices", plan, {"-start\\.txt", "-final\\.txt", "-round-[0-9]+\\.txt"}), every_(every) {}
 
   std::unique_ptr<RunWatch> Watch(int run, const ModelParams& params) override {
-    return std::make_unique<LatticeWatch>(folder_, run, every_, params.roundLimit);
+    return std::make_unique<LatticeWatch>(folder_, run, every_, params);
   }
 
  private:

@@ -72,12 +72,14 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
                                  options->sizeGiven ? plan.OneSize(range) : std::nullopt);
   CheckPoints(plan, range, options->sizeGiven, options->initFile);
   // An output sent to standard output takes the place of the run lines and the report.
-  const bool toStandardOutput = NamesStandardOutput(options->summaryFile) || NamesStandardOutput(options->csvFile) ||
-                                NamesStandardOutput(options->finalFile);
+  const std::pair<const char*, const std::string*> tables[] = {{"--summary", &options->summaryFile},
+                                                               {"--csv", &options->csvFile},
+                                                               {"--populations", &options->populationsFile},
+                                                               {"--final", &options->finalFile}};
+  const bool toStandardOutput =
+      std::ranges::any_of(tables, [](const auto& table) { return NamesStandardOutput(*table.second); });
   if (toStandardOutput && !standardOutputOpen)
-    for (const auto& [flag, path] : {std::pair{"--summary", &options->summaryFile},
-                                     {"--csv", &options->csvFile},
-                                     {"--final", &options->finalFile}})
+    for (const auto& [flag, path] : tables)
       if (NamesStandardOutput(*path))
         throw InputError(std::string(flag) + " " + *path + ": cannot write: standard output is closed");
   const std::uint64_t base = plan.seed ? *plan.seed : Random::Clocked().Next();

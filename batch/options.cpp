@@ -10,6 +10,7 @@
 
 #include "batch/picture_style.h"
 #include "experiment/decimal.h"
+#include "experiment/opinion_tables.h"
 #include "experiment/run_tables.h"
 #include "experiment/settings_table.h"
 #include "experiment/version.h"
@@ -78,7 +79,9 @@ Lattice files (--init, --final):
   character x of it is column x, each digit an opinion of the preset (1 and
   2 for 6:4, up to 4 for 4:4:1:1). CRLF line ends and a missing final newline
   are accepted. --init gives every run the file's size; with --size as well,
-  the two must agree.
+  the two must agree. Lattices of more than nine opinions (--shares takes up
+  to 255) are files of numbers: a first line "numbers", then a line a row of
+  W whole numbers apart by blanks or commas.
 
 %CSV%
 Cycles:
@@ -156,9 +159,10 @@ std::string Wrapped(const std::string& first, const std::vector<std::string>& it
   return text + line + "\n";
 }
 
-// `names` after `label`, in a column 11 characters wide.
+// `names` after `label`, in a column as wide as the longest label.
 std::string ColumnLines(const std::string& label, const std::vector<std::string>& names) {
-  return Wrapped("  " + label + std::string(11 - label.size(), ' '), names, ",");
+  constexpr std::size_t kLabelWidth = sizeof "--populations";  // and a blank
+  return Wrapped("  " + label + std::string(kLabelWidth - label.size(), ' '), names, ",");
 }
 
 std::vector<std::string> NamesOf(const std::vector<TableColumn>& columns, std::size_t from = 0) {
@@ -173,11 +177,22 @@ std::string CsvSection() {
   for (const SettingColumn* column : OptionalSettingsColumns()) optional.push_back(column->name);
   const std::string later =
       ColumnLines("", {"then, in a sweep that sets them away from their defaults:"}) + ColumnLines("", optional);
+  // A point of more opinions than the tables' columns of opinions hold.
+  ModelParams many;
+  many.opinionCount = kOpinionColumns + 1;
+  many.shares.assign(static_cast<std::size_t>(many.opinionCount), 1.0 / many.opinionCount);
+  const std::string manyOpinions =
+      ColumnLines("", {"then, in a sweep of more than " + std::to_string(kOpinionColumns) + " opinions:"}) +
+      ColumnLines("", NamesOf(OptionalOutcomeColumns(Grid(many, {}))));
+  std::string populations = PopulationsHeader();
+  populations.pop_back();  // its '\n'
   return "CSV files (their columns, in order):\n" + ColumnLines("--summary", NamesOf(SummaryColumns())) + later +
-         ColumnLines("--csv", NamesOf(RoundsColumns(false))) + ColumnLines("", {"then, with --observables:"}) +
-         ColumnLines("", NamesOf(RoundObservablesColumns(), 1)) + later +
+         manyOpinions + ColumnLines("--csv", NamesOf(RoundsColumns(false))) +
+         ColumnLines("", {"then, with --observables:"}) + ColumnLines("", NamesOf(RoundObservablesColumns(), 1)) +
+         later + ColumnLines("--populations", {populations}) +
          "  Round 0 is the start, with changes 0; scope is empty for ring counts\n"
-         "  other than 24 and 12; opinions a run lacks have population 0.\n";
+         "  other than 24 and 12; opinions a run lacks have population 0 (the\n"
+         "  populations table has a row for every opinion of every round).\n";
 }
 
 // Makes --help show each flag's value form alone: not the flags it needs,
@@ -314,6 +329,10 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   app.add_option("--summary", options.summaryFile, "Write one CSV row per run to this file, e.g. --summary runs.csv")
       ->type_name("FILE");
   app.add_option("--csv", options.csvFile, "Write one CSV row per run and round to this file, e.g. --csv rounds.csv")
+      ->type_name("FILE");
+  app.add_option("--populations", options.populationsFile,
+                 "Write one CSV row per run, round and opinion (run,round,opinion,count) to this file, for any "
+                 "number of opinions, e.g. --populations populations.csv")
       ->type_name("FILE");
   app.add_option("--png", options.pngDir,
                  "Write each run's final map and evolution chart as PNG pictures into this directory, "

@@ -19,6 +19,7 @@ struct BatchOptions {
   std::string finalFile;
   std::string summaryFile;
   std::string csvFile;
+  std::string populationsFile;
   std::string pngDir;
   std::string latticesDir;
   int latticeEvery = 0;  // --every: also the lattice after every K-th round; 0 for none

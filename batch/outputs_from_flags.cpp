@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "batch/picture_style.h"
 #include "batch/staged_file.h"
 #include "batch/sweep_manifest.h"
+#include "experiment/opinion_tables.h"
 #include "experiment/run_tables.h"
 #include "model/input_error.h"
 
@@ -62,7 +64,7 @@ std::string RecordedOutputs(const BatchOptions& options) {
 // Claims the folders the output files are staged beside: not those of
 // devices and FIFOs, written through.
 void ClaimFileFolders(const BatchOptions& options, FolderClaims& claims) {
-  for (const std::string* file : {&options.finalFile, &options.summaryFile, &options.csvFile})
+  for (const std::string* file : {&options.finalFile, &options.summaryFile, &options.csvFile, &options.populationsFile})
     if (std::error_code error;
         !file->empty() && !NamesStandardOutput(*file) &&
         (!fs::exists(fs::status(*file, error)) || fs::is_regular_file(fs::status(*file, error)))) {
@@ -109,8 +111,10 @@ void CheckPictureSizes(const BatchOptions& options, RunRange runs) {
 std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& options, RunRange runs,
                                                          bool standardOutputFree, std::uint64_t base,
                                                          std::vector<std::string>& notices) {
-  const std::pair<const char*, const std::string*> files[] = {
-      {"--final", &options.finalFile}, {"--summary", &options.summaryFile}, {"--csv", &options.csvFile}};
+  const std::pair<const char*, const std::string*> files[] = {{"--final", &options.finalFile},
+                                                              {"--summary", &options.summaryFile},
+                                                              {"--csv", &options.csvFile},
+                                                              {"--populations", &options.populationsFile}};
   const std::vector<RunFolder> folders = RunFolders(options);
   std::vector<fs::path> seen;
   const fs::path input = options.initFile.empty() ? fs::path() : Resolved(options.initFile);
@@ -156,9 +160,14 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
   ClaimFileFolders(options, *claims);
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));
   const std::vector<const SettingColumn*> optional = OptionalSettingsColumns(options.plan.grid);
-  if (!options.summaryFile.empty()) outputs.push_back(CsvOutput(options.summaryFile, SummaryColumns(optional), false));
+  if (!options.summaryFile.empty()) {
+    std::vector<TableColumn> summary = SummaryColumns(optional);
+    std::ranges::move(OptionalOutcomeColumns(options.plan.grid), std::back_inserter(summary));
+    outputs.push_back(CsvOutput(options.summaryFile, std::move(summary), false));
+  }
   if (!options.csvFile.empty())
     outputs.push_back(CsvOutput(options.csvFile, RoundsColumns(options.plan.observeRounds, optional), true));
+  if (!options.populationsFile.empty()) outputs.push_back(PopulationsOutput(options.populationsFile));
   notices = claims->TakeNotices();
   outputs.push_back(std::make_unique<HeldClaims>(std::move(claims)));
   return outputs;

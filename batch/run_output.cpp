@@ -4,6 +4,7 @@
 
 #include "batch/commit.h"
 #include "experiment/lattice_file.h"
+#include "experiment/opinion_tables.h"
 
 namespace vestrel {
 namespace {
@@ -27,11 +28,23 @@ class Csv final : public RunOutput {
   bool perRound_;
 };
 
+class Populations final : public RunOutput {
+ public:
+  explicit Populations(const std::string& path) : file_(path) { file_.Write(PopulationsHeader()); }
+  bool ReadsEveryRound() const override { return true; }
+  void Add(int run, const ModelParams&, const RunRecord& record) override { file_.Write(PopulationsRows(run, record)); }
+  void Finish() override { file_.Finish(); }
+  void Collect(CommitList& commit) override { commit.files.push_back(&file_); }
+
+ private:
+  StagedFile file_;
+};
+
 class FinalLattice final : public RunOutput {
  public:
   FinalLattice(const std::string& path, int lastRun) : file_(path), lastRun_(lastRun) {}
   void Add(int run, const ModelParams&, const RunRecord& record) override {
-    if (run == lastRun_) file_.Write(FormatLattice(record.finalLattice));
+    if (run == lastRun_) file_.Write(FormatLattice(record.finalLattice, record.params.opinionCount));
   }
   void Finish() override { file_.Finish(); }
   void Collect(CommitList& commit) override { commit.files.push_back(&file_); }
@@ -46,6 +59,8 @@ class FinalLattice final : public RunOutput {
 std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::vector<TableColumn> columns, bool perRound) {
   return std::make_unique<Csv>(path, std::move(columns), perRound);
 }
+
+std::unique_ptr<RunOutput> PopulationsOutput(const std::string& path) { return std::make_unique<Populations>(path); }
 
 std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun) {
   return std::make_unique<FinalLattice>(path, lastRun);

@@ -47,6 +47,10 @@ class RunOutput {
 // A CSV table of `columns`: a row per run, or with `perRound` per run and round.
 std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::vector<TableColumn> columns, bool perRound);
 
+// The long table of populations (opinion_tables.h), a row per run, round
+// and opinion.
+std::unique_ptr<RunOutput> PopulationsOutput(const std::string& path);
+
 // The final lattice of run `lastRun`.
 std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun);
 

@@ -27,14 +27,14 @@ QFont TextFont() {
 
 // Each opinion's share, 1..opinions (index 0 unused), at round position `t`
 // between the rounds on either side.
-std::array<double, kMaxOpinions + 1> SharesAt(const RunRecord& record, int opinions, std::int64_t agents, double t) {
+std::array<double, kMostOpinions + 1> SharesAt(const RunRecord& record, int opinions, std::int64_t agents, double t) {
   const auto last = static_cast<std::int64_t>(record.series.size()) - 1;
   const std::int64_t before = std::min(static_cast<std::int64_t>(t), last);
   const std::int64_t after = std::min(before + 1, last);
   const double weight = t - static_cast<double>(before);
   const auto& from = record.series[static_cast<std::size_t>(before)].population;
   const auto& to = record.series[static_cast<std::size_t>(after)].population;
-  std::array<double, kMaxOpinions + 1> shares{};
+  std::array<double, kMostOpinions + 1> shares{};
   for (int k = 1; k <= opinions; ++k)
     shares[k] = ((1 - weight) * from[k] + weight * to[k]) / static_cast<double>(agents);
   return shares;
@@ -94,9 +94,13 @@ void DrawAxes(QPainter& painter, double span) {
   painter.restore();
 }
 
+// The legend's entries, as many as the picture's height holds; when the
+// opinions are more, the last line says how many the legend leaves out.
 void DrawLegend(QPainter& painter, int opinions) {
   const QFontMetrics metrics = painter.fontMetrics();
-  for (int k = 1; k <= opinions; ++k) {
+  const int room = (kSharesChartSize.height() - kPlot.top()) / kLegendPitch;
+  const int named = opinions <= room ? opinions : room - 1;
+  for (int k = 1; k <= named; ++k) {
     const QRect swatch(kLegendLeft, kPlot.top() + (k - 1) * kLegendPitch, kSwatch, kSwatch);
     painter.fillRect(swatch, OpinionColors[k]);
     painter.setPen(Qt::black);  // aqua and yellow need an edge on white
@@ -104,6 +108,9 @@ void DrawLegend(QPainter& painter, int opinions) {
     painter.drawText(QRect(swatch.right() + 7, swatch.center().y() - metrics.height() / 2, 100, metrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QString("opinion %1").arg(k));
   }
+  if (named < opinions)
+    painter.drawText(QRect(kLegendLeft, kPlot.top() + named * kLegendPitch, 120, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QString("and %1 more").arg(opinions - named));
 }
 
 }  // namespace

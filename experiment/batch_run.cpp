@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <span>
 
 #include "experiment/log_view.h"
 #include "model/random.h"
@@ -35,13 +36,13 @@ class RunRecorder final : public RunHooks {
   }
   void RoundEnded(const ModelState& state, const RunState& run) override {
     if (poll_) poll_();
-    RoundRecord round{run.Changes, {}};
-    round.population = state.Population[1];
+    if (run.Round == 0) record.series = RoundSeries(state.OpinionCount);
+    const auto population = std::span(state.Population[1]).first(static_cast<std::size_t>(state.OpinionCount) + 1);
     // A long run kept for its summary only holds the start and the latest round.
     if (extras_.keepRounds || record.series.size() < 2)
-      record.series.push_back(round);
+      record.series.Add(run.Changes, population);
     else
-      record.series.back() = round;
+      record.series.SetLast(run.Changes, population);
     if (run.Round > 0 && run.Changes > 0) record.settled = run.Round;
     record.rounds = run.Round;
     record.stopReasons = run.StopReasons;

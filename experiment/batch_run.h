@@ -1,7 +1,6 @@
 #pragma once
 // One run of the headless runner, recorded round by round.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "experiment/cycles.h"
+#include "experiment/round_series.h"
 #include "experiment/run_watch.h"
 #include "model/lattice.h"
 #include "model/observables.h"
@@ -20,11 +20,6 @@ namespace vestrel {
 // lattice came back to an earlier round's (with --stop-on-cycle).
 inline constexpr unsigned kStopCycle = 1u << 3;
 
-struct RoundRecord {
-  std::int32_t changes = 0;                                 // 0 for the start
-  std::array<std::int32_t, kMaxOpinions + 1> population{};  // opinions 1..4; 0 for those the run lacks
-};
-
 struct RunRecord {
   ModelParams params;  // what the run played
   std::uint64_t seed = 0;
@@ -33,7 +28,7 @@ struct RunRecord {
   unsigned stopReasons = 0;  // StopReason bits, and kStopCycle
   // Round 0 (the start) to `rounds`; with RunExtras::keepRounds off, round 0
   // and the latest round only.
-  std::vector<RoundRecord> series;
+  RoundSeries series;
   LatticeGrid startLattice{};  // with RunExtras::keepStart only
   LatticeGrid finalLattice{};
   Cycle cycle;                                  // the final lattice's, if it repeats an earlier round's

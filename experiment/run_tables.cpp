@@ -7,15 +7,16 @@
 namespace vestrel {
 namespace {
 
-const RoundRecord& RoundOf(const TableRow& row) { return row.record.series[static_cast<std::size_t>(row.round)]; }
+RoundRecord RoundOf(const TableRow& row) { return row.record.series[static_cast<std::size_t>(row.round)]; }
 
 std::int64_t Whole(std::int64_t value) { return value; }
 
 // Columns name1..name4 of each opinion's agents in `round`; 0 for opinions
-// the run lacks.
+// the run lacks. A run of more opinions gives the rest in the long table of
+// populations (populations_table.h).
 void AddOpinionColumns(std::vector<TableColumn>& columns, const std::string& name,
-                       const RoundRecord& (*round)(const TableRow&)) {
-  for (int k = 1; k <= kMaxOpinions; ++k)
+                       RoundRecord (*round)(const TableRow&)) {
+  for (int k = 1; k <= RoundSeries::kFewestOpinions; ++k)
     columns.push_back({name + std::to_string(k), CellKind::Whole,
                        [round, k](const TableRow& row) -> Cell { return Whole(round(row).population[k]); }});
 }
@@ -58,10 +59,8 @@ std::vector<TableColumn> FirstSummaryColumns() {
       {"stop", CellKind::Word, [](const TableRow& row) -> Cell { return StopText(row.record.stopReasons); },
        StopWords()},
   };
-  AddOpinionColumns(columns, "init",
-                    [](const TableRow& row) -> const RoundRecord& { return row.record.series.front(); });
-  AddOpinionColumns(columns, "final",
-                    [](const TableRow& row) -> const RoundRecord& { return row.record.series.back(); });
+  AddOpinionColumns(columns, "init", [](const TableRow& row) -> RoundRecord { return row.record.series.front(); });
+  AddOpinionColumns(columns, "final", [](const TableRow& row) -> RoundRecord { return row.record.series.back(); });
   AddSettingsColumns(columns, SettingsColumns());
   columns.push_back(
       {"period", CellKind::Whole, [](const TableRow& row) -> Cell { return Whole(row.record.cycle.period); }});

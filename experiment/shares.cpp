@@ -1,7 +1,6 @@
 #include "experiment/shares.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,9 +13,10 @@ namespace vestrel {
 namespace {
 
 // Numbers are read exactly, as whole numbers scaled by a common power of
-// ten; four of at most 15 digits and their sum stay below 2^53, where a
-// double holds every whole number.
+// ten, each of at most 15 digits; a double holds every whole number up to
+// 2^53, which their sum must not pass either (four such numbers never do).
 constexpr int kMostDigits = 15;
+constexpr std::uint64_t kMostExactSum = std::uint64_t{1} << 53;
 
 // A decimal as its significant digits and the power of ten that divides
 // them: 0.25 is 25 over 10^2, 1e-06 (as the tables write a share) 1 over 10^6.
@@ -61,13 +61,14 @@ bool ReadDigits(std::string_view text, Decimal& decimal) {
 // doubles already summing to 1 but for rounding: those doubles themselves,
 // so that a table's shares read back exactly however many digits they take.
 bool UseTableShares(ModelParams& params, const std::vector<std::string_view>& parts) {
-  std::array<double, kMaxOpinions> shares{};
+  std::vector<double> shares(parts.size());
   double sum = 0.0;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     if (!ReadDecimal(parts[k], shares[k]) || shares[k] <= 0.0 || ShortestText(shares[k]) != parts[k]) return false;
     sum += shares[k];
   }
-  if (std::abs(sum - 1.0) > 1e-15) return false;
+  // Each addition rounds by at most half a unit in the last place of 1.
+  if (std::abs(sum - 1.0) > std::max(1e-15, static_cast<double>(parts.size()) * 0x1p-53)) return false;
   params.opinionCount = static_cast<int>(parts.size());
   params.shares = shares;
   return true;
@@ -86,13 +87,13 @@ void UseShares(ModelParams& params, std::string_view flag, std::string_view text
     parts.push_back(text.substr(start, colon - start));
     Decimal number;
     if (!ReadDigits(parts.back(), number))
-      refuse("is not a ratio of two to " + std::to_string(kMaxOpinions) + " numbers such as 7:3 or 0.5:0.25:0.25");
+      refuse("is not a ratio of two to " + std::to_string(kMostOpinions) + " numbers such as 7:3 or 0.5:0.25:0.25");
     numbers.push_back(number);
     if (colon == text.size()) break;
     start = colon + 1;
   }
-  if (numbers.size() < 2 || numbers.size() > static_cast<std::size_t>(kMaxOpinions))
-    refuse("names " + std::to_string(numbers.size()) + " shares, not 2 to " + std::to_string(kMaxOpinions));
+  if (numbers.size() < 2 || numbers.size() > static_cast<std::size_t>(kMostOpinions))
+    refuse("names " + std::to_string(numbers.size()) + " shares, not 2 to " + std::to_string(kMostOpinions));
 
   std::int64_t scale = 0;
   for (const Decimal& number : numbers) scale = std::max(scale, number.fractionDigits);
@@ -111,11 +112,15 @@ void UseShares(ModelParams& params, std::string_view flag, std::string_view text
     scaled.push_back(value);
     sum += value;
   }
+  if (sum > kMostExactSum) {
+    if (UseTableShares(params, parts)) return;
+    refuse("needs more digits in all than a double holds exactly");
+  }
 
   params.opinionCount = static_cast<int>(numbers.size());
-  params.shares = {};
-  for (std::size_t k = 0; k < scaled.size(); ++k)
-    params.shares[k] = static_cast<double>(scaled[k]) / static_cast<double>(sum);
+  params.shares.clear();
+  for (const std::uint64_t value : scaled)
+    params.shares.push_back(static_cast<double>(value) / static_cast<double>(sum));
 }
 
 std::string SharesText(const ModelParams& params) {

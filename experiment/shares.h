@@ -1,6 +1,7 @@
 #pragma once
 // Initial shares as text: "7:3", "0.55:0.45", "1:1:1" read as a ratio of
-// two to four positive numbers, and written back as the shares themselves.
+// two to kMostOpinions positive numbers, and written back as the shares
+// themselves.
 
 #include <string>
 #include <string_view>

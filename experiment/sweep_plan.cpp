@@ -27,7 +27,7 @@ int SweepPlan::RoundThreads(const ModelParams& point, RunRange runs) const {
 }
 
 int SweepPlan::FewestOpinions(RunRange range) const {
-  int fewest = kMaxOpinions;
+  int fewest = kMostOpinions;
   for (int run = range.first; run <= range.last; run += runs) fewest = std::min(fewest, PointOf(run).opinionCount);
   return fewest;
 }

@@ -12,9 +12,9 @@ namespace vestrel {
 
 using Opinion = std::uint8_t;  // 1..OpinionCount; 0 only before the first DefaultValues
 
-// The most opinions a run may hold: every table, column and lane is sized
-// from this.
-inline constexpr int kMaxOpinions = 4;
+// The most opinions a run may hold, as many as an Opinion has codes. Tables
+// by opinion are sized by a run's own count, or by this where that is cheap.
+inline constexpr int kMostOpinions = 255;
 
 // Division by a fixed divisor of at most kMaxIndex as one multiplication
 // and a shift, exact for every dividend up to kMaxIndex: finding a cell

@@ -21,9 +21,11 @@ void CheckParams(const ModelParams& p) {
   if (!(p.noise >= 0.0 && p.noise <= 1.0))
     throw InputError("the noise " + ShortestText(p.noise) + " is outside 0 to 1");
   if (p.roundLimit < 1) throw InputError("the round limit " + std::to_string(p.roundLimit) + " is below 1");
-  if (p.opinionCount < 2 || p.opinionCount > kMaxOpinions)
+  if (p.opinionCount < 2 || p.opinionCount > kMostOpinions)
     throw InputError("the opinion count " + std::to_string(p.opinionCount) + " is outside 2 to " +
-                     std::to_string(kMaxOpinions));
+                     std::to_string(kMostOpinions));
+  if (p.shares.size() != static_cast<std::size_t>(p.opinionCount))
+    throw InputError(std::to_string(p.shares.size()) + " shares for " + std::to_string(p.opinionCount) + " opinions");
   const int rings = p.distance.ActingRings(p.rings);
   if (!p.bounded && rings > LargestTorusRings(p.width, p.height)) {
     const int largest = LargestTorusRings(p.width, p.height);

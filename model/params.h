@@ -3,8 +3,8 @@
 // the weights, the update rule, the round limit and the opinion shares.
 // Every host fills one of these; nothing else describes a run's model.
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "model/distance_law.h"
 #include "model/lattice.h"
@@ -26,7 +26,7 @@ struct ModelParams {
   double noise = 0.0;        // the chance that an update takes a uniformly random opinion instead of its leader
   int roundLimit = 500;
   int opinionCount = 2;
-  std::array<double, kMaxOpinions> shares{0.6, 0.4};  // opinions 1..opinionCount; added in order they reach 1.0
+  std::vector<double> shares{0.6, 0.4};  // opinion k's at k - 1, one for each opinion; added in order they reach 1.0
 
   bool operator==(const ModelParams&) const = default;
 };

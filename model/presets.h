@@ -1,7 +1,9 @@
 #pragma once
 // The named initial shares every host offers: "6:4" is 0.6 and 0.4.
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "model/params.h"
@@ -9,9 +11,13 @@
 namespace vestrel {
 
 struct Preset {
+  static constexpr int kMostShares = 4;  // the most opinions a preset names
+
   std::string_view name;
   int opinionCount;
-  std::array<double, kMaxOpinions> shares;  // added in order they reach 1.0
+  std::array<double, kMostShares> shares;  // added in order they reach 1.0
+
+  auto Shares() const { return std::span(shares).first(static_cast<std::size_t>(opinionCount)); }
 };
 
 inline constexpr std::array<Preset, 6> kPresets{{
@@ -26,13 +32,15 @@ inline constexpr std::array<Preset, 6> kPresets{{
 // Gives `params` the preset's opinion count and shares.
 inline void UsePreset(ModelParams& params, const Preset& preset) {
   params.opinionCount = preset.opinionCount;
-  params.shares = preset.shares;
+  params.shares.assign(preset.Shares().begin(), preset.Shares().end());
 }
 
 // The preset whose shares `params` holds; none for other shares.
 inline const Preset* PresetOf(const ModelParams& params) {
   for (const Preset& preset : kPresets)
-    if (preset.opinionCount == params.opinionCount && preset.shares == params.shares) return &preset;
+    if (preset.opinionCount == params.opinionCount &&
+        std::equal(preset.Shares().begin(), preset.Shares().end(), params.shares.begin(), params.shares.end()))
+      return &preset;
   return nullptr;
 }
 

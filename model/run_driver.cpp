@@ -102,7 +102,7 @@ void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const
   PlayInStretches(0, [&] {
     const int s = run_.VisitOrder[run_.Iteration];
     LocateCell(s);
-    if (rule.Draws(roundLeaders_[s])) AdoptLeader(state_, roundLeaders_[s], rule, run_);
+    UpdateAtItsTurn(state_, neighbourhood, rule, roundLeaders_[s], run_);
   });
 }
 

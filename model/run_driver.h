@@ -78,7 +78,7 @@ class RunDriver {
   std::int32_t untilPoll_ = 1;
   RunState run_;
   const LatticeGrid* start_ = nullptr;
-  LargeTable<std::uint8_t> roundLeaders_;  // a synchronous round's, by cell index: bit k - 1 for opinion k
+  LargeTable<std::uint8_t> roundLeaders_;  // a synchronous round's, by cell index (round_leaders.h)
 };
 
 }  // namespace vestrel

@@ -12,9 +12,10 @@ class RunView {
  public:
   virtual ~RunView() = default;
 
-  virtual void ClearCounters() = 0;                                // empties the ten counter boxes
-  virtual void ShowInitialTally(int opinion, std::int32_t n) = 0;  // top row, opinions 1..5
-  virtual void ShowTally(int opinion, std::int32_t n) = 0;         // bottom row, opinions 1..5
+  virtual void ClearCounters() = 0;  // empties the ten counter boxes
+  // Every opinion of the run in turn; the window's rows show opinions 1..5.
+  virtual void ShowInitialTally(int opinion, std::int32_t n) = 0;  // top row
+  virtual void ShowTally(int opinion, std::int32_t n) = 0;         // bottom row
   virtual void ShowRound(std::int32_t round) = 0;
   virtual void ShowIteration(std::int32_t iteration) = 0;
   virtual void AppendLog(std::string_view line) = 0;

@@ -25,15 +25,18 @@ struct ModelState {
   LatticeGrid Lattice;
   LatticeGrid Snapshot;  // round-start copy read by synchronous updating
   std::uint8_t OpinionCount = 0;
-  // Population[1][k]: agents holding k now; Population[2][k]: at the previous round end.
-  std::array<std::array<std::int32_t, kMaxOpinions + 1>, 3> Population{};
-  std::array<std::int32_t, kMaxOpinions + 1> Tally{};
   std::array<std::int32_t, kChangeHistoryDepth + 1> ChangeHistory{};  // newest at index 1
 
   Random Rng = Random::Clocked();
   // The fast method's tables, which mirror the lattice influences are read
   // from; the model's own insides.
   std::unique_ptr<InfluenceKernel> Kernel;
+
+  // Population[1][k]: agents holding k now; Population[2][k]: at the previous
+  // round end. Room for every code, so that a count never needs a check;
+  // last, so that what every update reads above shares a few cache lines.
+  std::array<std::array<std::int32_t, kMostOpinions + 1>, 3> Population{};
+  std::array<std::int32_t, kMostOpinions + 1> Tally{};
 };
 
 }  // namespace vestrel

@@ -34,7 +34,7 @@ namespace {
 // The cluster labels of a lattice array, int32 of its shape, in the vector
 // ClusterLabels made (row by row, as numpy lays out the array).
 py::array_t<std::int32_t> Clusters(const py::handle& array, bool torus) {
-  const LatticeGrid lattice = LatticeFromArray(array, kMaxOpinions, "lattice");
+  const LatticeGrid lattice = LatticeFromArray(array, kMostOpinions, "lattice");
   auto labels = std::make_unique<std::vector<std::int32_t>>();
   {
     const py::gil_scoped_release unlocked;
@@ -47,7 +47,7 @@ py::array_t<std::int32_t> Clusters(const py::handle& array, bool torus) {
 }
 
 py::dict Observables(const py::handle& array, bool torus) {
-  const LatticeGrid lattice = LatticeFromArray(array, kMaxOpinions, "lattice");
+  const LatticeGrid lattice = LatticeFromArray(array, kMostOpinions, "lattice");
   LatticeObservables observed;
   {
     const py::gil_scoped_release unlocked;
@@ -65,13 +65,13 @@ py::dict Observables(const py::handle& array, bool torus) {
 // its other end.
 py::array_t<std::uint8_t> ReadLattice(const std::filesystem::path& path) {
   LatticeGrid lattice;
-  Interruptible().Play([&] { lattice = ReadLatticeFile(path.string(), kMaxOpinions); });
+  Interruptible().Play([&] { lattice = ReadLatticeFile(path.string(), kMostOpinions); });
   return ArrayFromLattice(lattice);
 }
 
 // Staged as the runner's outputs are: the file is whole or as it was.
 void WriteLattice(const std::filesystem::path& path, const py::handle& array) {
-  const LatticeGrid lattice = LatticeFromArray(array, kMaxOpinions, "lattice");
+  const LatticeGrid lattice = LatticeFromArray(array, kMostOpinions, "lattice");
   Interruptible().Play([&] {
     StagedFile file(path.string());
     file.Write(FormatLattice(lattice));
@@ -100,9 +100,11 @@ PYBIND11_MODULE(_vestrel, module) {
       .def_property_readonly("runs", &PythonPlan::Runs)
       .def("play_run", &PythonPlan::PlayRun, py::arg("run"))
       .def("tables", &PythonPlan::Tables, py::arg("first"), py::arg("last"), py::arg("rounds_table"),
-           py::arg("finals") = false, py::arg("progress") = py::none(), py::arg("poll") = py::none())
+           py::arg("populations_table") = false, py::arg("finals") = false, py::arg("progress") = py::none(),
+           py::arg("poll") = py::none())
       .def("summary_header", &PythonPlan::SummaryHeader)
-      .def("rounds_header", &PythonPlan::RoundsHeader);
+      .def("rounds_header", &PythonPlan::RoundsHeader)
+      .def("populations_header", &PythonPlan::PopulationsHeader);
   module.def("setting_names", [] {
     std::vector<std::string> names;
     for (const Setting& setting : SettingsTable()) names.emplace_back(setting.name);
@@ -123,13 +125,13 @@ PYBIND11_MODULE(_vestrel, module) {
   module.def(
       "map_image",
       [](const py::handle& lattice, std::optional<int> cell) {
-        return MapImage(LatticeFromArray(lattice, kMaxOpinions, "lattice"), cell);
+        return MapImage(LatticeFromArray(lattice, kMostOpinions, "lattice"), cell);
       },
       py::arg("lattice"), py::kw_only(), py::arg("cell") = py::none(),
-      "The map of a lattice of opinion codes 1 to 4, shape (height, width), as the window draws it, or with squares "
+      "The map of a lattice of opinion codes 1 to 255, shape (height, width), as the window draws it, or with squares "
       "of `cell` pixels (the runner's --cell): RGB, uint8 of shape (height, width, 3).");
   module.def("clusters", &Clusters, py::arg("lattice"), py::arg("torus") = true,
-             "The cluster label of every cell of a lattice of opinion codes 1 to 4, shape (height, width): int32 of "
+             "The cluster label of every cell of a lattice of opinion codes 1 to 255, shape (height, width): int32 of "
              "that shape. A cluster is the cells of one opinion joined through nearest neighbours (4 to a cell, "
              "across the edges on a torus). Labels run from 1, in the order of each cluster's first cell in row-major "
              "order.");
@@ -144,7 +146,7 @@ PYBIND11_MODULE(_vestrel, module) {
              "being line y + 1. A file that cannot be read or is not a lattice raises ValueError with the runner's "
              "message (file, line and column).");
   module.def("write_lattice", &WriteLattice, py::arg("path"), py::arg("lattice"),
-             "Writes a lattice of opinion codes 1 to 4, shape (height, width), as the lattice file the runner's "
+             "Writes a lattice of opinion codes 1 to 255, shape (height, width), as the lattice file the runner's "
              "--final writes. The file is replaced whole or left as it was.");
   module.def("chart_image", &ChartImage, py::arg("populations"), py::kw_only(), py::arg("chart") = "window",
              "The chart of a population series, shape (rounds + 1, opinions), row 0 the start: chart=\"window\" "

@@ -37,19 +37,21 @@ py::array_t<std::uint8_t> RgbArray(const QImage& image) {
 // signedness, so that no count wraps; each count must fit the largest
 // lattice, and so must fit RoundRecord's counts.
 template <typename T>
-std::vector<RoundRecord> Series(const py::array& array) {
+RoundSeries Series(const py::array& array) {
   const auto converted = py::array_t<T, py::array::forcecast>::ensure(array);
   const auto counts = converted.template unchecked<2>();
-  std::vector<RoundRecord> series(static_cast<std::size_t>(counts.shape(0)));
-  for (py::ssize_t round = 0; round < counts.shape(0); ++round)
+  RoundSeries series(static_cast<int>(counts.shape(1)));
+  std::vector<std::int32_t> population(static_cast<std::size_t>(counts.shape(1)) + 1);
+  for (py::ssize_t round = 0; round < counts.shape(0); ++round) {
     for (py::ssize_t k = 0; k < counts.shape(1); ++k) {
       const T count = counts(round, k);
       if (std::cmp_less(count, 0) || std::cmp_greater(count, kMaxAgents))
         throw InputError("populations[" + std::to_string(round) + ", " + std::to_string(k) + "]: count " +
                          std::to_string(count) + " is not from 0 to " + std::to_string(kMaxAgents));
-      series[static_cast<std::size_t>(round)].population[static_cast<std::size_t>(k) + 1] =
-          static_cast<std::int32_t>(count);
+      population[static_cast<std::size_t>(k) + 1] = static_cast<std::int32_t>(count);
     }
+    series.Add(0, population);
+  }
   return series;
 }
 
@@ -68,14 +70,14 @@ py::array_t<std::uint8_t> ChartImage(const py::handle& populations, std::string_
   const bool wholeRun = WholeRunChart("chart", chart);
   const auto array = py::array::ensure(populations);
   if (!array || (array.dtype().kind() != 'i' && array.dtype().kind() != 'u') || array.ndim() != 2 ||
-      array.shape(0) < 1 || array.shape(1) < 1 || array.shape(1) > kMaxOpinions)
+      array.shape(0) < 1 || array.shape(1) < 1 || array.shape(1) > kMostOpinions)
     throw InputError("populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to " +
-                     std::to_string(kMaxOpinions) + " opinions");
+                     std::to_string(kMostOpinions) + " opinions");
   RunRecord record;
   record.series = array.dtype().kind() == 'u' ? Series<std::uint64_t>(array) : Series<std::int64_t>(array);
   std::int64_t agents = 0;
   for (std::size_t round = 0; round < record.series.size(); ++round) {
-    const auto& population = record.series[round].population;
+    const auto population = record.series[round].population;
     const std::int64_t total = std::accumulate(population.begin(), population.end(), std::int64_t{0});
     if (round == 0) agents = total;
     if (total != agents || agents < 1 || agents > kMaxAgents)
@@ -89,8 +91,8 @@ py::array_t<std::uint8_t> ChartImage(const py::handle& populations, std::string_
 }
 
 py::array_t<std::uint8_t> OpinionColorTable() {
-  py::array_t<std::uint8_t> table({kMaxOpinions, 3});
-  for (int k = 1; k <= kMaxOpinions; ++k) {
+  py::array_t<std::uint8_t> table({kMostOpinions, 3});
+  for (int k = 1; k <= kMostOpinions; ++k) {
     const QColor& colour = OpinionColors[static_cast<std::size_t>(k)];
     for (const auto& [channel, value] : {std::pair{0, colour.red()}, {1, colour.green()}, {2, colour.blue()}})
       table.mutable_at(k - 1, channel) = static_cast<std::uint8_t>(value);

@@ -3,12 +3,16 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
 
+#include "experiment/opinion_tables.h"
 #include "experiment/reports.h"
 #include "experiment/run_tables.h"
 #include "experiment/settings_table.h"
@@ -88,6 +92,37 @@ class Columns {
   std::vector<std::vector<std::string>> categories_;
 };
 
+// The long table of populations (opinion_tables.h) built run by run, each
+// column an int64 array.
+class LongPopulations {
+ public:
+  void Add(int run, const RunRecord& record) {
+    ForEachPopulation(record, [&](std::int64_t round, int opinion, std::int64_t count) {
+      for (const auto& [column, value] : {std::pair{0, std::int64_t{run}}, {1, round}, {2, opinion}, {3, count}})
+        columns_[column].push_back(value);
+    });
+  }
+  // As Columns::ToPython gives a table.
+  py::list ToPython() const {
+    py::list list;
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+      list.append(py::make_tuple(kNames[c], "int", py::array_t<std::int64_t>(py::cast(columns_[c])),
+                                 std::vector<std::string>{}));
+    return list;
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"run", "round", "opinion", "count"};
+  std::array<std::vector<std::int64_t>, 4> columns_;
+};
+
+// The summary's columns for the plan's grid, as the runner writes them.
+std::vector<TableColumn> SummaryColumnsOf(const SweepPlan& plan) {
+  std::vector<TableColumn> columns = SummaryColumns(OptionalSettingsColumns(plan.grid));
+  std::ranges::move(OptionalOutcomeColumns(plan.grid), std::back_inserter(columns));
+  return columns;
+}
+
 }  // namespace
 
 PythonPlan::PythonPlan(const std::vector<NamedText>& settings, const std::vector<NamedText>& options,
@@ -124,7 +159,7 @@ py::dict PythonPlan::PlayRun(int run) const {
   auto changeAt = changes.mutable_unchecked<1>();
   auto populationAt = populations.mutable_unchecked<2>();
   for (int round = 0; round <= record.rounds; ++round) {
-    const RoundRecord& row = record.series[static_cast<std::size_t>(round)];
+    const RoundRecord row = record.series[static_cast<std::size_t>(round)];
     if (round > 0) changeAt(round - 1) = row.changes;
     for (int k = 1; k <= opinions; ++k) populationAt(round, k - 1) = row.population[static_cast<std::size_t>(k)];
   }
@@ -149,16 +184,17 @@ py::dict PythonPlan::PlayRun(int run) const {
   return fields;
 }
 
-py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool finals, const py::object& progress,
-                             const py::object& poll) const {
+py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool populationsTable, bool finals,
+                             const py::object& progress, const py::object& poll) const {
   const RunRange runs = plan_.Range();
   if (first < runs.first || last > runs.last || last < first)
     throw py::index_error("runs " + std::to_string(first) + " to " + std::to_string(last) + " of " +
                           std::to_string(runs.first) + " to " + std::to_string(runs.last));
   const auto categories = [this](const TableColumn& column) { return Categories(column); };
   const std::vector<const SettingColumn*> optional = OptionalSettingsColumns(plan_.grid);
-  Columns summary(SummaryColumns(optional), categories),
+  Columns summary(SummaryColumnsOf(plan_), categories),
       rounds(RoundsColumns(plan_.observeRounds, optional), categories);
+  LongPopulations populations;
   std::vector<LatticeGrid> finalLattices;
   std::atomic<int> done = 0;
   Interruptible interruptible;
@@ -168,6 +204,7 @@ py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool finals,
     summary.Add({run, record});
     if (roundsTable)
       for (int round = 0; round <= record.rounds; ++round) rounds.Add({run, record, round});
+    if (populationsTable) populations.Add(run, record);
     if (finals) finalLattices.push_back(std::move(record.finalLattice));
   };
   hooks.progress = [&](int count) { done = count; };
@@ -182,13 +219,14 @@ py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool finals,
     tell();
   };
   SweepPlan plan = plan_;
-  plan.keepRounds = roundsTable;  // the summary needs each run's start and last round only
+  plan.keepRounds = roundsTable || populationsTable;  // the summary needs each run's start and last round only
   interruptible.Play([&] { PlaySweep(plan, seed_, {first, last}, hooks); }, tick);
   done = last - first + 1;
   tell();
   py::list lattices;
   for (const LatticeGrid& lattice : finalLattices) lattices.append(ArrayFromLattice(lattice));
-  return py::make_tuple(summary.ToPython(), rounds.ToPython(), lattices);
+  return py::make_tuple(summary.ToPython(), rounds.ToPython(), populationsTable ? populations.ToPython() : py::list(),
+                        lattices);
 }
 
 std::vector<std::string> PythonPlan::Categories(const TableColumn& column) const {
@@ -200,7 +238,9 @@ std::vector<std::string> PythonPlan::Categories(const TableColumn& column) const
   return words;
 }
 
-std::string PythonPlan::SummaryHeader() const { return CsvHeader(SummaryColumns(OptionalSettingsColumns(plan_.grid))); }
+std::string PythonPlan::SummaryHeader() const { return CsvHeader(SummaryColumnsOf(plan_)); }
+
+std::string PythonPlan::PopulationsHeader() const { return vestrel::PopulationsHeader(); }
 
 std::string PythonPlan::RoundsHeader() const {
   return CsvHeader(RoundsColumns(plan_.observeRounds, OptionalSettingsColumns(plan_.grid)));

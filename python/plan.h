@@ -38,8 +38,9 @@ class PythonPlan {
   pybind11::dict PlayRun(int run) const;
 
   // Plays runs first..last on the plan's threads and gives the summary
-  // table's columns, the rounds table's (none without `roundsTable`) and
-  // the runs' final lattices (none without `finals`), in run order. The
+  // table's columns, the rounds table's (none without `roundsTable`), the
+  // long table of populations' (none without `populationsTable`) and the
+  // runs' final lattices (none without `finals`), in run order. The
   // columns are as run_tables.h has them, each (name, kind, values,
   // categories): kind "int" (an int64 array), "uint" (uint64), "real"
   // (float64), "word" or "number_or_word" (a list of str among the
@@ -49,12 +50,13 @@ class PythonPlan {
   // whenever it grew, and `poll`, when not None, every tenth of a second,
   // both from the calling thread; what either raises stops the runs and is
   // raised.
-  pybind11::tuple Tables(int first, int last, bool roundsTable, bool finals, const pybind11::object& progress,
-                         const pybind11::object& poll) const;
-  // The header lines of the plan's summary and rounds tables, as the
-  // runner writes them for the same sweep.
+  pybind11::tuple Tables(int first, int last, bool roundsTable, bool populationsTable, bool finals,
+                         const pybind11::object& progress, const pybind11::object& poll) const;
+  // The header lines of the plan's summary, rounds and populations tables,
+  // as the runner writes them for the same sweep.
   std::string SummaryHeader() const;
   std::string RoundsHeader() const;
+  std::string PopulationsHeader() const;
 
  private:
   // A Word column's categories: its words, then what the plan's points give it.

@@ -2,8 +2,32 @@
 // square per agent with a black frame when it has room for one, and the
 // chart's stacked column of each round.
 
+const MOST_OPINIONS = 255;
+// Opinions 1..5 in the window's colours, 6..12 in a fixed palette, the rest
+// in hues a golden angle apart at three brightnesses in turn: the runner's
+// colours (view/opinion_colors.h), worked out with the same arithmetic.
+const PALETTE = [
+  [0, 0, 0], [0, 255, 255], [0, 0, 255], [255, 0, 0], [255, 255, 0], [0, 128, 0], [255, 0, 255],
+  [128, 0, 0], [0, 255, 0], [0, 0, 128], [128, 128, 0], [0, 128, 128], [128, 0, 128],
+];
+function opinionRgb(opinion) {
+  if (opinion < PALETTE.length) return PALETTE[opinion];
+  const n = opinion - PALETTE.length;
+  const hue = (n * 137.50776405003785) % 360;
+  const value = [0.9, 0.65, 0.4][n % 3];
+  const saturation = 0.85;
+  const sector = Math.floor(hue / 60);
+  const f = hue / 60 - sector;
+  const p = value * (1 - saturation);
+  const q = value * (1 - saturation * f);
+  const t = value * (1 - saturation * (1 - f));
+  const rgb = [[value, t, p], [q, value, p], [p, value, t], [p, q, value], [t, p, value], [value, p, q]][sector];
+  return rgb.map((c) => Math.floor(c * 255 + 0.5));
+}
+const OPINION_RGB = Array.from({ length: MOST_OPINIONS + 1 }, (_, k) => opinionRgb(k));
+const hex = (rgb) => '#' + rgb.map((c) => c.toString(16).padStart(2, '0')).join('');
 // Index k is opinion k's colour; index 0 is unused.
-export const OPINION_COLORS = ['#000000', '#00ffff', '#0000ff', '#ff0000', '#ffff00', '#008000'];
+export const OPINION_COLORS = OPINION_RGB.map(hex);
 
 const MAP_SIDE = 400;
 const SMALLEST_FRAMED_CELL = 4; // below, a frame would hide the colour
@@ -12,11 +36,6 @@ const SMALLEST_FRAMED_CELL = 4; // below, a frame would hide the colour
 export function cellPixels(width, height) {
   return Math.max(1, Math.floor(MAP_SIDE / Math.max(width, height)));
 }
-
-function rgb(hex) {
-  return [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
-}
-const OPINION_RGB = OPINION_COLORS.map(rgb);
 
 // Draws `lattice` (opinions row by row from the top) on the canvas, pixel
 // for pixel, sizing the canvas to the map.

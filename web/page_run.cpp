@@ -137,7 +137,7 @@ val PlayPageRun(const val& settings, val onRound) {
   const std::vector<TableColumn> columns = RoundsColumns(false, OptionalSettingsColumns(plan.grid));
   result.set("lines", watch.TakeLines());
   result.set("csv", CsvHeader(columns) + CsvRows(columns, 1, record, true));
-  result.set("lattice", FormatLattice(record.finalLattice));
+  result.set("lattice", FormatLattice(record.finalLattice, record.params.opinionCount));
   return result;
 }
 

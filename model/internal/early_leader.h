@@ -8,6 +8,7 @@
 #include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
+#include "model/internal/ring_counts.h"
 #include "model/internal/ring_weights.h"
 #include "model/lattice.h"
 
@@ -20,7 +21,7 @@ template <typename Counts, typename ReadRing>
 LeaderMask EarlyLeader(const Neighbourhood& neighbourhood, const RingWeights& weights, Opinion own, ReadRing&& readRing,
                        int& ringsRead) {
   const int n = neighbourhood.opinionCount;
-  double sum[kMaxOpinions + 1] = {};
+  double sum[kCountedOpinions + 1] = {};
   const double self = weights.Self();
   sum[own] = self;
   const double all = weights.Reach(neighbourhood.rings);

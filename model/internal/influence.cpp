@@ -10,12 +10,22 @@ void ComputeInfluence(ModelState& state, const Neighbourhood& neighbourhood, con
   state.Kernel->Compute(x, y, influence.data(), state.Tally.data());
 }
 
-LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
-                             int x, int y) {
+InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
+                                 int x, int y) {
   InfluenceTable influence{};
   TallyTable tally{};
   RingScan(neighbourhood, state.OpinionCount, source, x, y, influence, tally);
-  return Leaders(influence.data(), state.OpinionCount);
+  return influence;
+}
+
+Opinion ChooseByRingScan(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                         const LatticeGrid& source, int x, int y) {
+  return rule.ChooseFrom(RingScanInfluence(state, neighbourhood, source, x, y).data(), state.Lattice[x][y], state.Rng);
+}
+
+LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
+                             int x, int y) {
+  return Leaders(RingScanInfluence(state, neighbourhood, source, x, y).data(), state.OpinionCount);
 }
 
 void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const LatticeGrid& source, int x, int y,

@@ -13,8 +13,8 @@
 
 namespace vestrel {
 
-using InfluenceTable = std::array<double, kMaxOpinions + 1>;    // entries 1..OpinionCount used
-using TallyTable = std::array<std::int32_t, kMaxOpinions + 1>;  // the same, agents counted
+using InfluenceTable = std::array<double, kMostOpinions + 1>;    // entries 1..OpinionCount used
+using TallyTable = std::array<std::int32_t, kMostOpinions + 1>;  // the same, agents counted
 
 // The lattice influences are read from: Lattice when updating
 // asynchronously, Snapshot when synchronously.
@@ -41,16 +41,28 @@ inline void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& nei
   RingScan(neighbourhood, state.OpinionCount, source, x, y, influence, state.Tally);
 }
 
-// LeadersAt by the literal ring scan. It writes nothing outside, so threads
-// may ask at once.
+// The influences on cell (x, y) by the literal ring scan. It writes nothing
+// outside, so threads may ask at once.
+InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
+                                 int x, int y);
+
+// The opinion `rule` chooses for cell (x, y) from the ring scan's
+// influences, with state.Rng: for runs of more opinions than a mask holds,
+// which the kernel never serves. Apart from the updates of fewer opinions,
+// so that theirs keep a small frame.
+Opinion ChooseByRingScan(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                         const LatticeGrid& source, int x, int y);
+
+// LeadersAt by the literal ring scan, for at most kMaskOpinions; threads may
+// ask at once.
 LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
                              int x, int y);
 
 inline bool KernelServes(const ModelState& state) { return state.Kernel->Tracking(); }
 
 // The opinions with the largest influence on cell (x, y), as Leaders would
-// find them in ComputeInfluence's table; the kernel keeps them with its
-// stored results. Inline: every update asks.
+// find them in ComputeInfluence's table, for at most kMaskOpinions; the
+// kernel keeps them with its stored results. Inline: every update asks.
 inline LeaderMask LeadersAt(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x,
                             int y) {
   if (KernelServes(state)) return state.Kernel->LeadersAt(x, y);

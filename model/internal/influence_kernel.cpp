@@ -7,6 +7,9 @@
 #include "model/internal/ring_sums.h"
 
 namespace vestrel {
+
+static_assert(kCountedOpinions <= kMaskOpinions, "a stored result keeps its leaders as a mask");
+
 namespace {
 
 // Differences of more cells than this are cheaper to rebuild than to patch.
@@ -26,7 +29,9 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
     weights_ = RingWeights(wanted);
     ringWords_.assign(std::max(wanted.rings, 1) + 1, 0);
   }
-  if (ringScanOnly_ || !weights_.AllNormal()) {  // the ring scan serves, as asked or for such weights
+  // The ring scan serves when asked to, more opinions than the lanes hold,
+  // and weights the sums cannot take.
+  if (ringScanOnly_ || wanted.opinionCount > kCountedOpinions || !weights_.AllNormal()) {
     nearest_ = false;
     counts_.Clear();
     return;
@@ -93,8 +98,8 @@ const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, RingSc
     results_.Stamp(record);
     return record;
   }
-  double influence[kMaxOpinions + 1];
-  std::int32_t tally[kMaxOpinions + 1];
+  double influence[kCountedOpinions + 1];
+  std::int32_t tally[kCountedOpinions + 1];
   LeaderMask early = 0;
   int ringsRead = 0;
   counts_.Visit([&](const auto& counts) {

@@ -1,20 +1,25 @@
 #pragma once
 // An update's choice in two steps: which opinions lead (a mask, so a kernel
 // can store it with a cell's result), then one of them, a tie settled by a
-// single random draw.
+// single random draw. Runs of more opinions than a mask holds choose from
+// the influences themselves, with the same draws.
 
 #include <bit>
 #include <cstdint>
 
 #include "model/internal/insides.h"
+#include "model/lattice.h"
 #include "model/random.h"
 
 namespace vestrel {
 
 // Bit k - 1 stands for opinion k.
 using LeaderMask = std::uint8_t;
+// The most opinions a mask holds.
+inline constexpr int kMaskOpinions = 8;
 
-// The opinions whose influence among influence[1..count] is the largest.
+// The opinions whose influence among influence[1..count] is the largest;
+// count at most kMaskOpinions.
 inline LeaderMask Leaders(const double* influence, int count) {
   double best = influence[1];
   for (int k = 2; k <= count; ++k)
@@ -31,14 +36,43 @@ inline bool Tied(LeaderMask leaders) { return (leaders & (leaders - 1)) != 0; }
 
 // The one leader, or among tied leaders in increasing order the one a draw
 // of Below(number tied) picks; no draw without a tie.
-inline std::uint8_t PickLeader(LeaderMask leaders, Random& rng) {
+inline Opinion PickLeader(LeaderMask leaders, Random& rng) {
   unsigned mask = leaders;
   if (Tied(leaders)) {
     std::uint32_t tied = 0;
     for (unsigned rest = mask; rest != 0; rest &= rest - 1) ++tied;
     for (std::uint32_t skip = rng.Below(tied); skip > 0; --skip) mask &= mask - 1;
   }
-  return static_cast<std::uint8_t>(std::countr_zero(mask) + 1);
+  return static_cast<Opinion>(std::countr_zero(mask) + 1);
+}
+
+// The opinion of largest influence among influence[1..count], or 0 when
+// several share it.
+inline Opinion SoleLeader(const double* influence, int count) {
+  int best = 1;
+  bool tied = false;
+  for (int k = 2; k <= count; ++k) {
+    if (influence[k] > influence[best]) {
+      best = k;
+      tied = false;
+    } else if (influence[k] == influence[best]) {
+      tied = true;
+    }
+  }
+  return tied ? Opinion{0} : static_cast<Opinion>(best);
+}
+
+// PickLeader(Leaders(influence, count), rng) for any count: the same draw,
+// among the tied opinions in increasing order.
+inline Opinion PickLeader(const double* influence, int count, Random& rng) {
+  double best = influence[1];
+  for (int k = 2; k <= count; ++k)
+    if (influence[k] > best) best = influence[k];
+  std::uint32_t tied = 0;
+  for (int k = 1; k <= count; ++k) tied += influence[k] == best;
+  std::uint32_t skip = tied > 1 ? rng.Below(tied) : 0;
+  for (int k = 1;; ++k)
+    if (influence[k] == best && skip-- == 0) return static_cast<Opinion>(k);
 }
 
 }  // namespace vestrel

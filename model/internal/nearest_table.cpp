@@ -17,8 +17,8 @@ void NearestTable::Tabulate(const Neighbourhood& neighbourhood, const RingWeight
     span_ *= kBase;
   }
   leaders_.assign(static_cast<std::size_t>((n + 1) * span_), 0);
-  double influence[kMaxOpinions + 1];
-  std::int32_t tally[kMaxOpinions + 1];
+  double influence[kCountedOpinions + 1];
+  std::int32_t tally[kCountedOpinions + 1];
   // Every mix of four neighbours once, in increasing order.
   for (Opinion own = 1; own <= n; ++own)
     for (Opinion a = 0; a <= n; ++a)

@@ -12,6 +12,7 @@
 #include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
+#include "model/internal/ring_counts.h"
 #include "model/internal/ring_weights.h"
 #include "model/lattice.h"
 
@@ -19,7 +20,8 @@ namespace vestrel {
 
 class NearestTable {
  public:
-  // Fills the table for `neighbourhood`, of at most one ring, with its weights.
+  // Fills the table for `neighbourhood`, of at most one ring and
+  // kCountedOpinions opinions, with its weights.
   void Tabulate(const Neighbourhood& neighbourhood, const RingWeights& weights);
 
   // The leaders on a cell of opinion `own` with these neighbours (0 for none).
@@ -33,9 +35,9 @@ class NearestTable {
 
  private:
   Neighbourhood neighbourhood_{.opinionCount = 0};
-  double self_ = 0.0;                          // the own opinion's weight, 0 when it does not act
-  double one_ = 0.0;                           // ring 1's
-  std::array<int, kMaxOpinions + 1> digit_{};  // of each opinion, 0 for none
+  double self_ = 0.0;                              // the own opinion's weight, 0 when it does not act
+  double one_ = 0.0;                               // ring 1's
+  std::array<int, kCountedOpinions + 1> digit_{};  // of each opinion, 0 for none
   int span_ = 0;
   std::vector<LeaderMask> leaders_;  // by own opinion * span_ + the neighbours' digits
 };

@@ -13,6 +13,10 @@
 
 namespace vestrel {
 
+// The most opinions the widest lanes hold: the kernel serves runs of up to
+// this many, and leaves the rest to the ring scan.
+inline constexpr int kCountedOpinions = DiagonalCounts<std::uint64_t, 16>::kOpinions;
+
 class RingCounts {
  public:
   // Counts the opinions 1..opinionCount of `lattice` on rings 1..rings,

@@ -27,7 +27,7 @@ template <typename Counts>
 void ExactSums(const Neighbourhood& neighbourhood, const RingWeights& weights, Opinion own, const std::uint64_t* rings,
                double* influence, std::int32_t* tally) {
   using Word = typename Counts::Word;
-  constexpr int kOpinions = std::min(Counts::kOpinions, kMaxOpinions);
+  constexpr int kOpinions = Counts::kOpinions;
   const auto countIn = [&](int d, int k) { return Counts::CountIn(static_cast<Word>(rings[d]), k); };
   const bool self = neighbourhood.selfActs;
 #if defined(__GNUC__)

@@ -37,7 +37,7 @@ void CheckStop(ModelState& state, RunState& run, RunView& view) {
   history[1] = run.Changes;
   if (history[1] + history[2] == 0) run.StopReasons |= kStopStable;
 
-  for (int k = 1; k <= kMaxOpinions; ++k)
+  for (int k = 1; k <= state.OpinionCount; ++k)
     if (state.Population[1][k] == state.Lattice.CellCount()) run.StopReasons |= kStopConsensus;
 
   if (run.StopReasons != 0) run.StopRequested = true;

@@ -76,22 +76,42 @@ class RoundStart {
     WaitUntilOpen();
     if (stopped_) return;  // perhaps before anything was prepared
     const LatticeGrid& source = state_.Snapshot;
+    if (state_.OpinionCount > kMaskOpinions) {
+      return FindLeadersBy(poll, [&](int x, int y, LeaderMask& found) {
+        const Opinion sole =
+            SoleLeader(RingScanInfluence(state_, neighbourhood_, source, x, y).data(), state_.OpinionCount);
+        found = sole == 0 ? kTiedMark : kSoleMark;
+        return rule_.Draws(found) ? Opinion{0} : sole;
+      });
+    }
     InfluenceKernel::RingScratch scratch = state_.Kernel->NewScratch();
+    FindLeadersBy(poll, [&](int x, int y, LeaderMask& found) {
+      const LeaderMask leaders =
+          kernel_ ? state_.Kernel->LeadersAt(x, y, scratch) : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
+      found = leaders;
+      // No draw, as the rule says: the shared generator is not touched.
+      return rule_.Draws(leaders) ? Opinion{0} : rule_.Choose(leaders, state_.Lattice[x][y], state_.Rng);
+    });
+  }
+
+  // FindLeaders with find(x, y, found), which writes what cell (x, y) of the
+  // snapshot leads with into `found` and returns the opinion the cell takes
+  // at once, 0 when its update draws. A template, so that the loop over the
+  // cells is compiled with its finder.
+  template <typename Find>
+  void FindLeadersBy(const std::function<void()>* poll, Find&& find) {
+    const LatticeGrid& source = state_.Snapshot;
     int changes = 0;
     while (!stopped_.load(std::memory_order_relaxed)) {
       const int first = next_.fetch_add(stretch_, std::memory_order_relaxed);
       if (first > cells_) break;
       for (int s = first, last = std::min(cells_, first + stretch_ - 1); s <= last; ++s) {
         const int x = source.XOf(s), y = source.YOf(s);
-        const LeaderMask leaders =
-            kernel_ ? state_.Kernel->LeadersAt(x, y, scratch) : RingScanLeadersAt(state_, neighbourhood_, source, x, y);
-        leaders_[s] = leaders;
-        if (rule_.Draws(leaders)) continue;
+        const Opinion leader = find(x, y, leaders_[s]);
+        if (leader == 0) continue;
         Opinion& cell = state_.Lattice[x][y];
-        // No draw, as the rule says: the shared generator is not touched.
-        const Opinion chosen = rule_.Choose(leaders, cell, state_.Rng);
-        changes += cell != chosen;
-        cell = chosen;
+        changes += cell != leader;
+        cell = leader;
       }
       if (poll != nullptr) (*poll)();
     }

@@ -21,8 +21,15 @@
 
 namespace vestrel {
 
+// What a round's start keeps for a cell of a run of more opinions than a
+// mask holds: a mark that says only whether its update draws, as a mask of
+// one opinion or of two would (UpdateRule::Draws). An update that draws
+// finds its leaders again when it plays (UpdateAtItsTurn).
+inline constexpr LeaderMask kSoleMark = 0b01, kTiedMark = 0b11;
+
 // Sets state.Snapshot to state.Lattice, makes the kernel mirror it, writes
-// leaders[s] for every cell index s and gives each cell whose update takes
+// leaders[s] for every cell index s (the mask of its leaders, or with more
+// opinions than a mask holds its mark) and gives each cell whose update takes
 // no draw (UpdateRule::Draws) its opinion in state.Lattice, on `threads` threads, the calling one among
 // them; returns how many of those cells changed. Meanwhile `alongside` runs
 // on the calling thread, which then joins the others; it must touch none of

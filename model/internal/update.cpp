@@ -4,13 +4,14 @@
 
 namespace vestrel {
 
-Opinion ChooseOpinion(const double* influence, int count, Random& rng) {
-  return PickLeader(Leaders(influence, count), rng);
-}
+Opinion ChooseOpinion(const double* influence, int count, Random& rng) { return PickLeader(influence, count, rng); }
 
 void UpdateCell(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, RunState& run) {
   const LatticeGrid& source = SourceLattice(state, rule);
-  AdoptLeader(state, LeadersAt(state, neighbourhood, source, run.CellX, run.CellY), rule, run);
+  const int x = run.CellX, y = run.CellY;
+  if (state.OpinionCount <= kMaskOpinions) [[likely]]
+    return AdoptLeader(state, LeadersAt(state, neighbourhood, source, x, y), rule, run);
+  Adopt(state, ChooseByRingScan(state, neighbourhood, rule, source, x, y), rule, run);
 }
 
 }  // namespace vestrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/internal/influence.h"
 #include "model/internal/influence_kernel.h"
 #include "model/internal/insides.h"
 #include "model/internal/leaders.h"
@@ -16,17 +17,33 @@ namespace vestrel {
 // the cell held.
 void UpdateCell(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, RunState& run);
 
-// UpdateCell with the cell's leaders already worked out. Inline: on the path
-// of every update.
-inline void AdoptLeader(ModelState& state, LeaderMask leaders, const UpdateRule& rule, RunState& run) {
+// Gives the agent at (CellX, CellY) the opinion `chosen`, counting a change
+// as UpdateCell does. Inline, as the two below: on the path of every update.
+inline void Adopt(ModelState& state, Opinion chosen, const UpdateRule& rule, RunState& run) {
   Opinion& cell = state.Lattice[run.CellX][run.CellY];
-  const Opinion chosen = rule.Choose(leaders, cell, state.Rng);
   if (cell != chosen) {
     run.Changes += 1;
     // Asynchronous updating reads the live lattice, so its mirror follows at once.
     if (!rule.Synchronous()) state.Kernel->Set(run.CellX, run.CellY, chosen);
   }
   cell = chosen;
+}
+
+// UpdateCell with the cell's leaders already worked out.
+inline void AdoptLeader(ModelState& state, LeaderMask leaders, const UpdateRule& rule, RunState& run) {
+  Adopt(state, rule.Choose(leaders, state.Lattice[run.CellX][run.CellY], state.Rng), rule, run);
+}
+
+// A synchronous round's update of the agent at (CellX, CellY) in the
+// visiting order, from the mask its round's start found (round_leaders.h);
+// only an update that draws is left to play here. A run of more opinions
+// than a mask holds finds the leaders again from the round-start lattice.
+inline void UpdateAtItsTurn(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                            LeaderMask found, RunState& run) {
+  if (!rule.Draws(found)) return;
+  if (state.OpinionCount <= kMaskOpinions) [[likely]]
+    return AdoptLeader(state, found, rule, run);
+  Adopt(state, ChooseByRingScan(state, neighbourhood, rule, state.Snapshot, run.CellX, run.CellY), rule, run);
 }
 
 // The opinion UpdateCell picks from influences 1..count: the largest, a tie

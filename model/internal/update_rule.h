@@ -36,7 +36,14 @@ struct UpdateRule {
   // with noise, one real u, and if u < noise one of the opinions
   // 1..opinionCount uniformly instead. No noise, no draw.
   Opinion Choose(LeaderMask leaders, [[maybe_unused]] Opinion own, Random& rng) const {
-    const Opinion leader = PickLeader(leaders, rng);
+    return WithNoise(PickLeader(leaders, rng), rng);
+  }
+  // The same from the influences 1..opinionCount on the agent, for any count.
+  Opinion ChooseFrom(const double* influence, [[maybe_unused]] Opinion own, Random& rng) const {
+    return WithNoise(PickLeader(influence, opinionCount, rng), rng);
+  }
+  // `leader`, or with noise the opinion the noise's draws give instead.
+  Opinion WithNoise(Opinion leader, Random& rng) const {
     if (noise > 0.0 && rng.Real() < noise) return static_cast<Opinion>(rng.Below(opinionCount) + 1);
     return leader;
   }

@@ -21,6 +21,7 @@ def sweep(
     client=None,
     init=None,
     rounds_table=False,
+    populations=False,
     observables=False,
     finals=False,
     progress=None,
@@ -38,9 +39,13 @@ def sweep(
     the same arguments, its ``attrs["seed"]`` the base seed (from the clock
     when ``seed`` is None). With ``rounds_table`` the per-round table
     (``--csv``; with ``observables``, each round's clusters and interface as
-    ``--observables`` adds them) follows it, and with ``finals`` a list of
-    the runs' final lattices aligned with the summary's rows: a tuple of
-    those asked for, in that order.
+    ``--observables`` adds them) follows it, with ``populations`` the long
+    table of every run's, round's and opinion's agents (``--populations``:
+    columns run, round, opinion, count; the rounds table has opinions 1 to
+    4 only), and with ``finals`` a list of the runs' final lattices aligned
+    with the summary's rows: a tuple of those asked for, in that order.
+    The summary of a sweep of more than four opinions ends with
+    ``surviving``, the opinions left at the end.
 
     The dtypes do not depend on the grid or on the slice of it played:
     counts and sizes are int64 (seeds uint64), mean_cluster and interface
@@ -78,18 +83,22 @@ def sweep(
     total = max(last - first + 1, 0)
     with progress_reporter(progress, total) as report:
         if total == 0:
-            summary, rounds, lattices = [], [], []
+            summary, rounds, counts, lattices = [], [], [], []
         elif client is None:
-            summary, rounds, lattices = planned.tables(first, last, rounds_table, finals, report)
+            summary, rounds, counts, lattices = planned.tables(first, last, rounds_table, populations, finals, report)
         else:
             # Every task derives its runs' seeds from the one base seed.
             fixed = option_texts(seed=planned.seed, **options)
-            summary, rounds, lattices = _on_cluster(client, texts, fixed, init, first, last, rounds_table, finals, report)
+            summary, rounds, counts, lattices = _on_cluster(
+                client, texts, fixed, init, first, last, (rounds_table, populations, finals), report
+            )
     summary_frame = _frame(summary, planned.summary_header())
     summary_frame.attrs["seed"] = planned.seed
     results = [summary_frame]
     if rounds_table:
         results.append(_frame(rounds, planned.rounds_header()))
+    if populations:
+        results.append(_frame(counts, planned.populations_header()))
     if finals:
         results.append(lattices)
     return results[0] if len(results) == 1 else tuple(results)
@@ -104,12 +113,13 @@ def _check_client(client):
         raise TypeError(f"client: expected a dask.distributed.Client, not {type(client).__name__}")
 
 
-def play_tables(first, last, settings, options, init, rounds_table, finals):
+def play_tables(first, last, settings, options, init, wanted):
     """The tables and final lattices of runs ``first`` to ``last`` of the
-    sweep ``settings`` and ``options`` make. A task on a cluster's worker,
-    whose runs stop once the task is cancelled."""
+    sweep ``settings`` and ``options`` make, ``wanted`` saying whether the
+    rounds table, the populations and the lattices are. A task on a
+    cluster's worker, whose runs stop once the task is cancelled."""
     try:
-        return _vestrel.Plan(settings, options, init).tables(first, last, rounds_table, finals, poll=_stop_if_cancelled())
+        return _vestrel.Plan(settings, options, init).tables(first, last, *wanted, poll=_stop_if_cancelled())
     except TaskCancelled:
         return None  # for no one: ending quietly, the worker logs no failure
 
@@ -144,7 +154,7 @@ def _chunks(first, last, workers):
     return [(start, min(start + size - 1, last)) for start in range(first, last + 1, size)]
 
 
-def _on_cluster(client, settings, options, init, first, last, rounds_table, finals, report):
+def _on_cluster(client, settings, options, init, first, last, wanted, report):
     from dask.distributed import as_completed
 
     if init is not None:
@@ -152,7 +162,7 @@ def _on_cluster(client, settings, options, init, first, last, rounds_table, fina
     workers = sum(client.nthreads().values())
     chunks = _chunks(first, last, workers)
     futures = [
-        client.submit(play_tables, a, b, settings, options, init, rounds_table, finals, pure=False) for a, b in chunks
+        client.submit(play_tables, a, b, settings, options, init, wanted, pure=False) for a, b in chunks
     ]
     try:
         done = 0
@@ -166,9 +176,10 @@ def _on_cluster(client, settings, options, init, first, last, rounds_table, fina
         client.cancel(futures)
         raise
     return (
-        _joined([summary for summary, _, _ in tables]),
-        _joined([rounds for _, rounds, _ in tables]),
-        [lattice for _, _, lattices in tables for lattice in lattices],
+        _joined([table[0] for table in tables]),
+        _joined([table[1] for table in tables]),
+        _joined([table[2] for table in tables]),
+        [lattice for table in tables for lattice in table[3]],
     )
 
 

@@ -31,7 +31,8 @@ RunRecord Finished(int rounds, unsigned stops, std::array<std::int32_t, 5> final
   record.rounds = rounds;
   record.stopReasons = stops;
   record.cycle = {period, period > 0 ? rounds - period : 0};
-  record.series = {RoundRecord{}, RoundRecord{0, final}};
+  record.series.Add(0, {});
+  record.series.Add(0, final);
   return record;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "experiment/lattice_file.h"
+#include "model/random.h"
 #include "run_program.h"
 #include "scratch_dir.h"
 
@@ -531,6 +532,105 @@ TEST(Program, FinalLatticeOfOneRunStartsAnother) {
   EXPECT_EQ(start[kPop1], aRow[kFinal1]);
 }
 
+// `count` ones joined by ':': equal shares of `count` opinions.
+std::string EqualShares(int count) {
+  std::string shares = "1";
+  for (int k = 2; k <= count; ++k) shares += ":1";
+  return shares;
+}
+
+// A run of twelve opinions from a file of the number form, asynchronous and
+// synchronous: its long table holds every opinion's agents round by round,
+// the summary the opinions of 1 to 4 and how many survive, the final
+// lattice the number form; the same bytes by the ring scan and on any
+// threads.
+TEST(Program, TwelveOpinionsFromANumberFilePlayAndWriteTheirPopulations) {
+  ScratchDir dir;
+  constexpr int kWidth = 24, kHeight = 18, kOpinions = 12;
+  std::string start = "numbers\n";
+  std::vector<int> held(kOpinions + 1);
+  Random rng = Random::Seeded(8);
+  for (int y = 1; y <= kHeight; ++y)
+    for (int x = 1; x <= kWidth; ++x) {
+      const int opinion = static_cast<int>(rng.Below(kOpinions)) + 1;
+      ++held[static_cast<std::size_t>(opinion)];
+      start += std::to_string(opinion) + (x < kWidth ? "," : "\n");
+    }
+  dir.Write("start.txt", start);
+  const auto play = [&](const std::vector<std::string>& more) {
+    std::vector<std::string> args{"--init",        dir.Path("start.txt"),
+                                  "--shares",      EqualShares(kOpinions),
+                                  "--rings",       "5",
+                                  "--update",      "async,sync",
+                                  "--seed",        "6",
+                                  "--runs",        "2",
+                                  "--summary",     dir.Path("s.csv"),
+                                  "--populations", dir.Path("p.csv"),
+                                  "--final",       dir.Path("f.txt")};
+    args.insert(args.end(), more.begin(), more.end());
+    const Outcome run = RunProgram(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out + dir.Read("s.csv") + dir.Read("p.csv") + dir.Read("f.txt");
+  };
+  const std::string bytes = play({});
+  for (const auto& more : {std::vector<std::string>{"--ring-scan"},
+                           {"--threads", "2"},
+                           {"--threads", "7"},
+                           {"--ring-scan", "--threads", "7"}})
+    EXPECT_EQ(play(more), bytes) << more.back();
+
+  const auto summary = Rows(dir.Read("s.csv"));
+  ASSERT_EQ(summary.size(), 4u);
+  EXPECT_TRUE(Lines(dir.Read("s.csv")).front().ends_with(",base_seed,surviving"));
+  const auto populations = Lines(dir.Read("p.csv"));
+  EXPECT_EQ(populations.front(), "run,round,opinion,count");
+  std::size_t line = 1;
+  for (const auto& row : summary) {
+    const int rounds = std::stoi(row[kRounds]);
+    std::vector<int> last(kOpinions + 1);
+    for (int round = 0; round <= rounds; ++round) {
+      int agents = 0;
+      for (int k = 1; k <= kOpinions; ++k, ++line) {
+        ASSERT_LT(line, populations.size());
+        const std::string prefix = row[kRun] + "," + std::to_string(round) + "," + std::to_string(k) + ",";
+        ASSERT_EQ(populations[line].rfind(prefix, 0), 0u) << populations[line] << " for " << prefix;
+        const int count = std::stoi(populations[line].substr(prefix.size()));
+        if (round == 0) {
+          EXPECT_EQ(count, held[static_cast<std::size_t>(k)]) << "opinion " << k;
+          if (k <= 4) {
+            EXPECT_EQ(std::to_string(count), row[kInit1 + k - 1]) << "opinion " << k;
+          }
+        }
+        agents += count;
+        last[static_cast<std::size_t>(k)] = count;
+      }
+      EXPECT_EQ(agents, kWidth * kHeight) << "run " << row[kRun] << ", round " << round;
+    }
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(std::to_string(last[static_cast<std::size_t>(k)]), row[kFinal1 + k - 1]);
+    EXPECT_EQ(row.back(), std::to_string(kOpinions - std::count(last.begin() + 1, last.end(), 0)));
+  }
+  EXPECT_EQ(line, populations.size());
+  EXPECT_EQ(dir.Read("f.txt").rfind("numbers\n", 0), 0u);
+  EXPECT_EQ(Lines(dir.Read("f.txt")).size(), static_cast<std::size_t>(kHeight) + 1);
+}
+
+// Sweeps of at most four opinions keep their tables' columns; their long
+// table holds what --csv does.
+TEST(Program, FewOpinionsKeepTheirColumnsAndTheirLongTableIsTheRoundsTable) {
+  ScratchDir dir;
+  const Outcome run = RunProgram({"--preset", "6:4,4:4:1:1", "--seed", "2", "--runs", "2", "--rounds", "6", "--summary",
+                                  dir.Path("s.csv"), "--csv", dir.Path("r.csv"), "--populations", dir.Path("p.csv")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Lines(dir.Read("s.csv")).front().ends_with(",version,base_seed"));
+  std::vector<std::string> expected{"run,round,opinion,count"};
+  for (const auto& row : Rows(dir.Read("r.csv"))) {
+    const int opinions = row[kPop1 + 2] == "0" && row[kPop1 + 3] == "0" ? 2 : 4;
+    for (int k = 1; k <= opinions; ++k)
+      expected.push_back(row[kRun] + "," + row[kRound] + "," + std::to_string(k) + "," + row[kPop1 + k - 1]);
+  }
+  EXPECT_EQ(Lines(dir.Read("p.csv")), expected);
+}
+
 #ifndef _WIN32  // Windows has no full device
 TEST(Program, FailingStandardOutputIsAnErrorAndKeepsTheFiles) {
   ScratchDir dir;
@@ -586,6 +686,7 @@ TEST_P(BadInputs, ExitWithOneLineAndLeaveEveryFileAsItWas) {
   dir.Write("few.txt", good.substr(51));
   dir.Write("many.txt", good + good.substr(0, 51));
   dir.Write("good.txt", good);
+  dir.Write("eleven.txt", "numbers\n1 2 3\n4 5 11\n");
   std::filesystem::create_directory(dir.Path("lat"));
   dir.Write("lat/run-0001-start.txt", good);
   std::filesystem::create_directories(dir.Path("rounds/run-0001-round-0002.txt"));
@@ -649,6 +750,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--distance", "2.5E-400"},
                  "--distance: '2.5E-400' is too small an exponent"},
         BadInput{"ShareOfNothing", {"--shares", "1:0"}, "--shares: '1:0' has a share of 0"},
+        BadInput{"MoreSharesThanOpinions", {"--shares", EqualShares(256)}, "names 256 shares, not 2 to 255"},
+        BadInput{"NumberAboveTheShares",
+                 {"--shares", "1:1:1:1:1:1:1:1:1:1", "--init", "@eleven.txt"},
+                 "@eleven.txt:3:5: number 11 is not an opinion of the preset (1 to 10)"},
+        BadInput{"PopulationsWithTheLog",
+                 {"--summary", "@s.csv", "--populations", "-"},
+                 "--populations -: standard output already carries the run's log"},
+        BadInput{"PopulationsNamesTheInput",
+                 {"--populations", "@good.txt", "--init", "@good.txt"},
+                 "@good.txt: names the --init lattice, which it would overwrite"},
         BadInput{"NoiseAboveOne", {"--noise", "1.5"}, "--noise: '1.5' is not a probability from 0 to 1"},
         BadInput{"NegativeNoise", {"--noise", "-0.1"}, "--noise: '-0.1' is not a probability from 0 to 1"},
         BadInput{"NoiseNotANumber", {"--noise", "nan"}, "--noise: 'nan' is not a probability from 0 to 1"},

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The runner's --help, its page and its CSV files name the same columns in
 # the same order: the page shows --help's list of columns as it stands, and
-# the headers of a sweep that sets every later setting, with --observables,
-# are that list.
+# the headers of a sweep that sets every later setting and has more than four
+# opinions, with --observables and --populations, are that list.
 #   runner_columns_documented.sh PATH/TO/vestrel-batch PATH/TO/runner.md
 set -euo pipefail
 batch="$1" page="$2"
@@ -26,9 +26,10 @@ names() {
 }
 
 cd "$scratch"
-"$batch" --quiet --seed 1 --size 6 --rings 2 --rounds 1 --noise 0,0.1 --summary s.csv --csv r.csv --observables >/dev/null
+"$batch" --quiet --seed 1 --size 6 --rings 2 --rounds 1 --noise 0,0.1 --shares 1:1,1:1:1:1:1 --summary s.csv --csv r.csv \
+  --observables --populations p.csv >/dev/null
 status=0
-for table in "--summary s.csv --csv" "--csv r.csv Round"; do
+for table in "--summary s.csv --csv" "--csv r.csv --populations" "--populations p.csv Round"; do
   read -r label file next <<<"$table"
   if [ "$(names "$label" "$next")" != "$(head -n 1 "$file")" ]; then
     echo "$label: --help lists $(names "$label" "$next")"

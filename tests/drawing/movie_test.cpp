@@ -134,7 +134,7 @@ TEST(MovieFiles, TheWholeRunsChartGrowsFrameByFrameBesideAMapOfTheCellSize) {
   ASSERT_EQ(QSize(movie.width, movie.height), QSize(map.width() + kSharesChartSize.width(), kSharesChartSize.height()));
   RunRecord upTo = record;
   for (int round = 0; round <= record.rounds; ++round) {
-    upTo.series.assign(record.series.begin(), record.series.begin() + round + 1);
+    upTo.series = record.series.First(static_cast<std::size_t>(round) + 1);
     EXPECT_EQ(Part(movie, round, map.width(), 0, kSharesChartSize), SharesChart(upTo, 3, 200)) << "round " << round;
     EXPECT_EQ(movie.Pixel(round, 0, map.height()), kButtonFace);
   }

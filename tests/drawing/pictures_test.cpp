@@ -174,7 +174,8 @@ int Pixels(const QImage& image, QRect area, Is is) {
 // the opinions' bands stacked from the bottom in order, each as many rows
 // as its share at the column's round position (interpolated between
 // rounds) gives, to a row; round and share numbers in the margins; a legend
-// entry in each opinion's colour, and no colour of an opinion the run lacks.
+// entry in each opinion's colour, as many as fit (16 of more than 17), and
+// no colour of an opinion the run lacks or the legend leaves out.
 void ExpectSharesChart(const QImage& chart, const RunRecord& record, int opinions, std::vector<int> columns) {
   ASSERT_EQ(chart.size(), kSharesChartSize);
   const QRect plot = SharesPlotArea();
@@ -205,14 +206,19 @@ void ExpectSharesChart(const QImage& chart, const RunRecord& record, int opinion
   EXPECT_GT(inked({plot.left(), plot.bottom() + 8, plot.width(), kSharesChartSize.height() - plot.bottom() - 8}), 100)
       << "round numbers";
   const QRect legend(plot.right() + 2, 0, kSharesChartSize.width() - plot.right() - 2, kSharesChartSize.height());
-  for (int k = 1; k <= kMaxOpinions; ++k) {
+  const int named = opinions <= 17 ? opinions : 16;
+  for (int k = 1; k <= std::max(opinions, Preset::kMostShares); ++k) {
     const int swatch = Pixels(chart, legend, [&](QColor c) { return c == OpinionColors[k]; });
-    if (k <= opinions)
+    if (k <= named)
       EXPECT_GE(swatch, 100) << "opinion " << k;
     else
       EXPECT_EQ(swatch, 0) << "opinion " << k;
   }
-  EXPECT_GT(inked(legend), 4 * 100 * opinions) << "legend names";
+  EXPECT_GT(inked(legend), 4 * 100 * named) << "legend names";
+  if (named < opinions) {
+    const QRect below(legend.left(), plot.top() + named * 22 + 2, legend.width(), 12);
+    EXPECT_GT(inked(below), 50) << "the line naming the opinions left out";
+  }
 }
 
 // Thousands of rounds, each a column narrower than a pixel: a ramp of
@@ -222,14 +228,34 @@ TEST(SharesChart, ColumnsShowTheSharesOfTheirRoundsOverThousandsOfRounds) {
   RunRecord record;
   constexpr int kRounds = 4999, kAgents = 10000;
   for (int round = 0; round <= kRounds; ++round) {
-    RoundRecord& row = record.series.emplace_back();
-    row.population[1] = static_cast<std::int32_t>(std::int64_t{kAgents} * round / kRounds);
-    row.population[3] = std::min(kAgents / 10, kAgents - row.population[1]);
-    row.population[2] = kAgents - row.population[1] - row.population[3];
+    std::array<std::int32_t, 4> population{};
+    population[1] = static_cast<std::int32_t>(std::int64_t{kAgents} * round / kRounds);
+    population[3] = std::min(kAgents / 10, kAgents - population[1]);
+    population[2] = kAgents - population[1] - population[3];
+    record.series.Add(0, population);
   }
   std::vector<int> every(static_cast<std::size_t>(SharesPlotArea().width()));
   std::iota(every.begin(), every.end(), 0);
   ExpectSharesChart(SharesChart(record, 3, kAgents), record, 3, every);
+}
+
+// Many opinions: each its own band and colour, the legend naming as many as
+// fit.
+TEST(SharesChart, EveryOpinionOfManyHasItsBandInItsColour) {
+  for (const int opinions : {12, 17, 30}) {
+    RunRecord record;
+    record.series = RoundSeries(opinions);
+    constexpr int kRounds = 40, kAgents = 3000;
+    std::vector<std::int32_t> population(static_cast<std::size_t>(opinions) + 1);
+    for (int round = 0; round <= kRounds; ++round) {
+      // Opinion 1 gains from the others round by round, which all hold some agents.
+      std::int32_t others = 0;
+      for (int k = 2; k <= opinions; ++k) others += population[static_cast<std::size_t>(k)] = 60 - round;
+      population[1] = kAgents - others;
+      record.series.Add(0, population);
+    }
+    ExpectSharesChart(SharesChart(record, opinions, kAgents), record, opinions, {0, 100, 439});
+  }
 }
 
 struct ChartRun {

@@ -33,6 +33,7 @@ std::vector<std::string> Lines(const std::string& text) {
 unsigned StopsAfter(const RunRecord& record, int r, int limit) {
   auto state = std::make_unique<ModelState>();
   state->Lattice = record.finalLattice;  // only its size counts
+  state->OpinionCount = static_cast<std::uint8_t>(record.params.opinionCount);
   RunState run;
   run.MaxRounds = limit;
   NullView view;
@@ -102,8 +103,10 @@ TEST_P(PlayedRun, LogRecordAndStopAgree) {
   EXPECT_EQ(lines.back(), kEndOfJob);
   for (int r = 1; r <= record.rounds; ++r) EXPECT_EQ(lines[r], RoundLine(r, record.series[r].changes));
 
-  for (const RoundRecord& round : record.series)
+  for (std::size_t r = 0; r < record.series.size(); ++r) {
+    const RoundRecord round = record.series[r];
     EXPECT_EQ(std::accumulate(round.population.begin(), round.population.end(), 0), settings.width * settings.height);
+  }
   for (int r = 1; r < record.rounds; ++r) EXPECT_EQ(StopsAfter(record, r, kLimit), 0u) << "round " << r;
   EXPECT_EQ(record.stopReasons, StopsAfter(record, record.rounds, kLimit));
   EXPECT_EQ(record.seed, 12345u);
@@ -118,9 +121,9 @@ TEST_P(PlayedRun, SameSeedRepeatsTheRunAndAnotherSeedDoesNot) {
   ASSERT_EQ(first.series.size(), again.series.size());
   for (std::size_t r = 0; r < first.series.size(); ++r) {
     EXPECT_EQ(first.series[r].changes, again.series[r].changes);
-    EXPECT_EQ(first.series[r].population, again.series[r].population);
+    EXPECT_TRUE(std::ranges::equal(first.series[r].population, again.series[r].population)) << "round " << r;
   }
-  EXPECT_NE(first.series.front().population, other.series.front().population);
+  EXPECT_FALSE(std::ranges::equal(first.series.front().population, other.series.front().population));
 }
 
 // The last round with a change, whatever round the stop test fired in.
@@ -134,7 +137,7 @@ TEST_P(PlayedRun, SettledIsTheLastRoundWithAChange) {
 
 void ExpectSameRound(const RoundRecord& got, const RoundRecord& expected) {
   EXPECT_EQ(got.changes, expected.changes);
-  EXPECT_EQ(got.population, expected.population);
+  EXPECT_TRUE(std::ranges::equal(got.population, expected.population));
 }
 
 // A run kept for its summary alone holds its start and last round only, and

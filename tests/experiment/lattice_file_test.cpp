@@ -46,9 +46,9 @@ class GoodLatticeFile : public testing::TestWithParam<GoodCase> {};
 TEST_P(GoodLatticeFile, ReadsTheLatticeItWasGiven) {
   ScratchDir dir;
   for (const auto& [width, height] : {std::pair{50, 50}, {1, 1}, {1, 40}, {40, 1}, {7, 300}, {300, 7}})
-    for (int count = 2; count <= 4; ++count) {
+    for (const int count : {2, 3, 4, 9, 10, 12, 255}) {
       const LatticeGrid lattice = Pattern(count, width, height);
-      const std::string text = GetParam().spell(FormatLattice(lattice));
+      const std::string text = GetParam().spell(FormatLattice(lattice, count));
       const std::string what =
           std::to_string(width) + " x " + std::to_string(height) + ", " + std::to_string(count) + " opinions";
       EXPECT_EQ(ParseLattice(text, count, "f"), lattice) << what;
@@ -72,6 +72,30 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodCase{"CrlfNoFinalNewline",
                              [](const std::string& t) { return Crlf(t.substr(0, t.size() - 1)); }}),
     [](const auto& info) { return info.param.name; });
+
+TEST(LatticeFile, AtMostNineOpinionsAreDigitsAndMoreAreNumbersApart) {
+  LatticeGrid lattice(3, 2);
+  const Opinion codes[2][3] = {{1, 9, 3}, {7, 2, 5}};
+  for (int x = 1; x <= 3; ++x)
+    for (int y = 1; y <= 2; ++y) lattice[x][y] = codes[y - 1][x - 1];
+  EXPECT_EQ(FormatLattice(lattice, 9), "193\n725\n");
+  EXPECT_EQ(FormatLattice(lattice), "193\n725\n");
+  EXPECT_EQ(FormatLattice(lattice, 10), "numbers\n1 9 3\n7 2 5\n");
+  lattice[2][1] = 12;
+  lattice[3][2] = 255;
+  EXPECT_EQ(FormatLattice(lattice), "numbers\n1 12 3\n7 2 255\n");
+  EXPECT_EQ(ParseLattice(FormatLattice(lattice), 255, "f"), lattice);
+}
+
+TEST(LatticeFile, NumbersMayBeApartByBlanksOrCommas) {
+  LatticeGrid lattice(3, 2);
+  const Opinion codes[2][3] = {{1, 12, 3}, {10, 2, 11}};
+  for (int x = 1; x <= 3; ++x)
+    for (int y = 1; y <= 2; ++y) lattice[x][y] = codes[y - 1][x - 1];
+  for (const std::string text :
+       {"numbers\n1 12 3\n10 2 11", "numbers\n1,12,3\n10,2,11\n", "numbers\r\n  1 ,\t12,  3 \r\n010  2   11\t\r\n"})
+    EXPECT_EQ(ParseLattice(text, 12, "f"), lattice) << text;
+}
 
 struct BadCase {
   const char* name;
@@ -143,7 +167,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WiderThanSize", kGood, 2, "start.txt:1:50: line has 50 digits, but --size asks for 49 x 50",
                 LatticeShape{49, 50}},
         BadCase{"FaultBeforeTheSizeIsPassed", WithLine(kGood, 20, "x" + kRow.substr(1)) + kGood, 2,
-                "start.txt:20:1: 'x' is not a digit", LatticeShape{50, 50}}),
+                "start.txt:20:1: 'x' is not a digit", LatticeShape{50, 50}},
+        // The number form: the line "numbers" is line 1, row y line y + 1.
+        BadCase{"NumberAboveTheCount", "numbers\n1 2\n1 13\n", 12,
+                "start.txt:3:3: number 13 is not an opinion of the preset (1 to 12)"},
+        BadCase{"NumberZero", "numbers\n1 0\n", 12,
+                "start.txt:2:3: number 0 is not an opinion of the preset (1 to 12)"},
+        BadCase{"NumberPastEveryCode", "numbers\n1 99999999999999999999\n", 12,
+                "start.txt:2:3: number past 255 is not an opinion of the preset (1 to 12)"},
+        BadCase{"NotANumber", "numbers\n1 2 x\n", 12, "start.txt:2:5: 'x' is not a number"},
+        BadCase{"NegativeNumber", "numbers\n1 -2\n", 12, "start.txt:2:3: '-' is not a number"},
+        BadCase{"TwoCommas", "numbers\n1,,2\n", 12, "start.txt:2:3: a comma without a number before it"},
+        BadCase{"LeadingComma", "numbers\n, 1\n", 12, "start.txt:2:1: a comma without a number before it"},
+        BadCase{"TrailingComma", "numbers\n1 2 ,\n", 12, "start.txt:2:5: a comma after the last number"},
+        BadCase{"NumberCarriageReturn", "numbers\n1\r2\n", 12,
+                "start.txt:2:2: a carriage return inside the line: lines must end in LF or CRLF"},
+        BadCase{"FewerNumbers", "numbers\n1 2\n10\n", 12, "start.txt:3:3: line has 1 numbers, line 2 has 2"},
+        BadCase{"MoreNumbers", "numbers\n1 2\n1 2 3\n", 12, "start.txt:3:5: line has 3 numbers, line 2 has 2"},
+        BadCase{"NoRows", "numbers\n", 12, "start.txt:2:1: line 2 holds no numbers"},
+        BadCase{"BlankFirstRow", "numbers\n \n1 2\n", 12, "start.txt:2:1: line 2 holds no numbers"},
+        BadCase{"NumbersTallerThanSize", "numbers\n1 2\n3 4\n", 12,
+                "start.txt:3:1: more than 1 lines, but --size asks for 2 x 1", LatticeShape{2, 1}},
+        BadCase{"NumbersWiderThanSize", "numbers\n1 2 3\n", 12,
+                "start.txt:2:5: line has 3 numbers, but --size asks for 2 x 1", LatticeShape{2, 1}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LatticeFile, UnreadableFileIsNamed) {

@@ -41,7 +41,9 @@ RunRecord ThreeOpinionRun(const ModelParams& params = {}) {
   record.baseSeed = 12;
   record.rounds = 2;
   record.stopReasons = kStopStable | kStopConsensus;
-  record.series = {{0, {0, 1000, 900, 600, 0}}, {40, {0, 2400, 100, 0, 0}}, {100, {0, 2500, 0, 0, 0}}};
+  record.series.Add(0, std::array{0, 1000, 900, 600, 0});
+  record.series.Add(40, std::array{0, 2400, 100, 0, 0});
+  record.series.Add(100, std::array{0, 2500, 0, 0, 0});
   record.cycle = {1, 1};
   record.settled = 2;
   return record;

@@ -41,6 +41,13 @@ TEST(Shares, RatiosThatAPresetNamesAreThatPresetBitForBit) {
   }
 }
 
+// `count` numbers `number` joined by ':'.
+std::string Ratio(int count, const std::string& number) {
+  std::string text = number;
+  for (int k = 2; k <= count; ++k) text += ":" + number;
+  return text;
+}
+
 TEST(Shares, OtherRatiosAreEachNumberOverTheSumRoundedOnce) {
   struct Case {
     std::string text;
@@ -56,6 +63,11 @@ TEST(Shares, OtherRatiosAreEachNumberOverTheSumRoundedOnce) {
       {"007:3.000", {0.7, 0.3}, "0.7:0.3"},
       {"1e-06:0.999999", {0.000001, 0.999999}, "1e-06:0.999999"},
       {"2.5e+3:7.5E3", {0.25, 0.75}, "0.25:0.75"},
+      {"1:2:3:4:5",
+       {1.0 / 15, 2.0 / 15, 3.0 / 15, 4.0 / 15, 5.0 / 15},
+       "0.06666666666666667:0.13333333333333333:0.2:0.26666666666666666:0.3333333333333333"},
+      {Ratio(12, "1"), std::vector<double>(12, 1.0 / 12), Ratio(12, "0.08333333333333333")},
+      {Ratio(255, "1"), std::vector<double>(255, 1.0 / 255), Ratio(255, "0.00392156862745098")},
   };
   for (const Case& c : cases) {
     const ModelParams point = PointOf("shares", c.text);
@@ -68,9 +80,10 @@ TEST(Shares, OtherRatiosAreEachNumberOverTheSumRoundedOnce) {
   }
 }
 
-TEST(Shares, AnythingButARatioOfTwoToFourPositiveNumbersIsRefused) {
+TEST(Shares, AnythingButARatioOfTwoTo255PositiveNumbersIsRefused) {
   const std::vector<std::pair<std::string, std::string>> cases{{"7", "names 1 shares"},
-                                                               {"1:2:3:4:5", "names 5 shares"},
+                                                               {Ratio(256, "1"), "names 256 shares, not 2 to 255"},
+                                                               {Ratio(16, "999999999999999"), "more digits in all"},
                                                                {"7:", "is not a ratio"},
                                                                {":3", "is not a ratio"},
                                                                {"a:b", "is not a ratio"},

@@ -12,10 +12,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    const vestrel::LatticeGrid lattice = vestrel::ParseLattice(text, 4, "fuzz");
-    // What was read writes back as the same digits, line ends normalised.
+    // Every opinion code, so that both forms read all they can hold.
+    const vestrel::LatticeGrid lattice = vestrel::ParseLattice(text, vestrel::kMostOpinions, "fuzz");
+    // What was read writes back in the form of its largest code, line ends
+    // and separators normalised, and reads again as the same lattice.
     const std::string written = vestrel::FormatLattice(lattice);
-    if (vestrel::ParseLattice(written, 4, "again") != lattice) std::abort();
+    if (vestrel::ParseLattice(written, vestrel::kMostOpinions, "again") != lattice) std::abort();
   } catch (const vestrel::InputError&) {
   }
   return 0;

@@ -205,13 +205,13 @@ namespace vestrel {
 namespace {
 
 TEST(InfluenceKernel, FourOpinionsAgreeWithTheRingScan) {
-  // The most opinions a run may hold fill every lane of the counts.
+  // The most opinions the kernel counts fill every lane of the counts.
   const ModelParams params = WithPreset({}, kPresets[5]);
   auto state = MakeState(params, LatticeOf({"1234", "3412", "4123"}));
   for (int s = 1; s <= kCellCount; s += 11) {
     const InfluenceTable expected = RingScanOf(*state, params, CellXOf(s), CellYOf(s));
     const InfluenceTable actual = InfluenceOf(*state, params, CellXOf(s), CellYOf(s));
-    for (int k = 1; k <= kMaxOpinions; ++k) ASSERT_EQ(expected[k], actual[k]) << "cell " << s << " opinion " << k;
+    for (int k = 1; k <= kCountedOpinions; ++k) ASSERT_EQ(expected[k], actual[k]) << "cell " << s << " opinion " << k;
   }
 }
 

@@ -25,7 +25,7 @@ TEST_P(DefaultValuesTest, FillsCountsAndShowsAPresetLattice) {
   DefaultValues(state, params, view);
 
   EXPECT_EQ(state.OpinionCount, preset.opinionCount);
-  std::array<int, kMaxOpinions + 1> counted{};
+  std::array<int, kMostOpinions + 1> counted{};
   for (int x = 1; x <= kSide; ++x)
     for (int y = 1; y <= kSide; ++y) {
       ASSERT_GE(state.Lattice[x][y], 1);
@@ -41,7 +41,7 @@ TEST_P(DefaultValuesTest, FillsCountsAndShowsAPresetLattice) {
     EXPECT_NEAR(counted[k] / 2500.0, preset.shares[k - 1], 0.05) << "opinion " << k;
   }
   EXPECT_EQ(shown, kCellCount);
-  for (int k = preset.opinionCount + 1; k <= kMaxOpinions; ++k)
+  for (int k = preset.opinionCount + 1; k <= kMostOpinions; ++k)
     EXPECT_EQ(view.initialTally[k], 0) << "box " << k << " written";
   for (int i = 1; i <= kChangeHistoryDepth; ++i) EXPECT_EQ(state.ChangeHistory[i], 0);
 }

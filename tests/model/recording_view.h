@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/lattice.h"
 #include "model/run_hooks.h"
 #include "model/run_view.h"
 
@@ -48,7 +49,7 @@ class RecordingView : public RunView, public RunHooks {
   std::function<void(const ModelState&, const RunState&)> onRoundEnded;  // after the start and each round
   std::vector<std::string> calls;  // counter-row fills and whole-display operations, in order
   std::vector<std::string> log;
-  std::int32_t initialTally[6]{}, tally[6]{};
+  std::int32_t initialTally[kMostOpinions + 1]{}, tally[kMostOpinions + 1]{};
   int tallyCalls = 0;
   std::int32_t round = 0, iteration = 0;
   long iterationCalls = 0;

@@ -9,7 +9,7 @@ import pytest
 from scipy import ndimage
 
 import vestrel
-from conftest import pattern
+from conftest import lattice_text, pattern
 
 # (height, width, opinions, seed) of the seeded random lattices.
 LATTICES = [(1, 1, 2, 1), (1, 7, 2, 2), (7, 1, 3, 3), (2, 2, 2, 4), (13, 8, 4, 5), (80, 80, 2, 6), (80, 80, 4, 7)]
@@ -88,7 +88,7 @@ BAD_LATTICES = [
     (numpy.ones((2, 2)), "lattice: an array of integer opinion codes, not of float64"),
     (numpy.ones(3, dtype=int), "lattice: a 2-D array of shape (height, width), not 1-D"),
     (numpy.ones((0, 3), dtype=int), "lattice: the array holds no agents"),
-    (numpy.array([[1, 4], [5, 1]]), "lattice[1, 0]: code 5 is not an opinion of the preset (1 to 4)"),
+    (numpy.array([[1, 4], [256, 1]]), "lattice[1, 0]: code 256 is not an opinion of the preset (1 to 255)"),
 ]
 
 
@@ -121,7 +121,8 @@ def test_lattice_files_are_the_runners(runner):
 BAD_FILES = [
     ("", "bad.txt:1:1: the first line holds no digits"),
     ("12\n1\n", "bad.txt:2:2: line has 1 digits, line 1 has 2"),
-    ("12\n15\n", "bad.txt:2:2: digit 5 is not an opinion of the preset (1 to 4)"),
+    ("12\n10\n", "bad.txt:2:2: digit 0 is not an opinion of the preset (1 to 255)"),
+    ("numbers\n1 2\n1 256\n", "bad.txt:3:3: number past 255 is not an opinion of the preset (1 to 255)"),
     ("12 \n", "bad.txt:1:3: a trailing blank (byte 0x20) after the digits"),
 ]
 
@@ -133,7 +134,8 @@ def test_bad_files_are_refused_as_the_runner_refuses_them(runner, monkeypatch, t
     monkeypatch.chdir(runner.folder)
     with pytest.raises(ValueError) as refused:
         vestrel.read_lattice("bad.txt")
-    assert str(refused.value) == message == runner.refusal("--init", "bad.txt", "--preset", "4:4:1:1")
+    # read_lattice takes every opinion code, as the runner does for a run of as many opinions.
+    assert str(refused.value) == message == runner.refusal("--init", "bad.txt", "--shares", ":".join(["1"] * 255))
 
 
 def test_files_that_cannot_be_read_or_written(tmp_path):
@@ -148,3 +150,20 @@ def test_files_that_cannot_be_read_or_written(tmp_path):
     with pytest.raises(ValueError, match=r"no/such/folder/a\.txt: the folder .*no/such/folder does not exist$"):
         vestrel.write_lattice(tmp_path / "no/such/folder/a.txt", pattern(2, 3, 4))
     assert os.listdir(tmp_path) == ["folder"] and os.listdir(folder) == []
+
+
+def test_lattices_of_many_opinions_are_files_of_numbers(runner):
+    lattice = pattern(5, 7, 12)
+    vestrel.write_lattice(runner.path("many.txt"), lattice)
+    text = runner.read("many.txt")
+    assert text.splitlines()[0] == "numbers"
+    assert text.splitlines()[1] == " ".join(str(code) for code in lattice[0])
+    numpy.testing.assert_array_equal(vestrel.read_lattice(runner.path("many.txt")), lattice)
+    # The runner starts from it and writes its final lattice in the same form.
+    shares = ":".join(["1"] * 12)
+    runner("--init", "many.txt", "--shares", shares, "--edge", "--rings", 2, "--seed", 1, "--final", "final.txt")
+    final = vestrel.run(init=lattice, shares=shares, edge=True, rings=2, seed=1).final
+    numpy.testing.assert_array_equal(vestrel.read_lattice(runner.path("final.txt")), final)
+    # Nine opinions or fewer keep the digits.
+    vestrel.write_lattice(runner.path("nine.txt"), pattern(5, 7, 9))
+    assert runner.read("nine.txt") == lattice_text(pattern(5, 7, 9))

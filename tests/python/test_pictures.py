@@ -1,5 +1,11 @@
 """Run.map_image() and chart_image() are the runner's --png pictures."""
 
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+
 import numpy
 import pytest
 from PIL import Image
@@ -37,9 +43,9 @@ def test_any_lattice_or_series_draws():
 @pytest.mark.parametrize(
     "populations, message",
     [
-        (numpy.zeros((0, 2), dtype=int), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 4 opinions"),
-        (numpy.ones((3, 5), dtype=int), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 4 opinions"),
-        (numpy.ones((3, 2)), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 4 opinions"),
+        (numpy.zeros((0, 2), dtype=int), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 255 opinions"),
+        (numpy.ones((3, 256), dtype=int), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 255 opinions"),
+        (numpy.ones((3, 2)), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 255 opinions"),
         (numpy.array([[5, 5], [6, 5]]), "populations: round 1 holds 11 agents, round 0 10; every round must hold the same 1 to 16777216"),
         (numpy.array([[0, 0]]), "populations: round 0 holds 0 agents, round 0 0; every round must hold the same 1 to 16777216"),
         (numpy.array([[5, 5], [11, -1]]), "populations[1, 1]: count -1 is not from 0 to 16777216"),
@@ -57,8 +63,8 @@ def test_bad_series(populations, message):
 
 
 def test_a_map_has_codes_of_opinions():
-    with pytest.raises(ValueError, match=r"^lattice\[0, 1\]: code 5 is not an opinion of the preset \(1 to 4\)$"):
-        vestrel.map_image([[1, 5]])
+    with pytest.raises(ValueError, match=r"^lattice\[0, 1\]: code 256 is not an opinion of the preset \(1 to 255\)$"):
+        vestrel.map_image([[1, 256]])
 
 
 def test_plot_shows_both_pictures():
@@ -80,8 +86,11 @@ def test_pictures_for_talks_are_the_runners(runner, settings, flags):
 
 
 def test_the_opinion_colours_are_the_pictures():
-    assert vestrel.OPINION_COLORS.shape == (4, 3)
-    numpy.testing.assert_array_equal(vestrel.map_image([[1, 2, 3, 4]], cell=1)[0], vestrel.OPINION_COLORS)
+    assert vestrel.OPINION_COLORS.shape == (255, 3)
+    numpy.testing.assert_array_equal(vestrel.map_image([list(range(1, 256))], cell=1)[0], vestrel.OPINION_COLORS)
+    # The window's colours of opinions 1 to 4, and a colour of its own for every opinion.
+    numpy.testing.assert_array_equal(vestrel.OPINION_COLORS[:4], [[0, 255, 255], [0, 0, 255], [255, 0, 0], [255, 255, 0]])
+    assert len({tuple(colour) for colour in vestrel.OPINION_COLORS}) == 255
 
 
 @pytest.mark.parametrize(
@@ -125,3 +134,14 @@ def test_plot_of_the_whole_run_stacks_its_shares():
 def test_plot_knows_its_charts():
     with pytest.raises(ValueError, match=r"^chart: 'bars' is not one of window\|all$"):
         vestrel.plot(vestrel.run(size=10, rings=2, rounds=1, seed=1), chart="bars")
+
+
+def test_the_page_draws_the_same_colours():
+    node = shutil.which("node")
+    if node is None:
+        pytest.skip("no node to load the page's drawing code")
+    drawing = pathlib.Path(os.environ["VESTREL_SOURCE_DIR"], "web", "drawing.js").as_uri()
+    script = f"import {{ OPINION_COLORS }} from '{drawing}'; console.log(JSON.stringify(OPINION_COLORS));"
+    done = subprocess.run([node, "--input-type=module", "-e", script], capture_output=True, text=True, check=True)
+    page = json.loads(done.stdout)
+    assert page[1:] == ["#%02x%02x%02x" % tuple(colour) for colour in vestrel.OPINION_COLORS]

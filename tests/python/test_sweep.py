@@ -166,3 +166,35 @@ def test_progress_reaches_every_run(capsys):
     vestrel.sweep(size=12, rings=2, runs=3, seed=1, progress=False)
     vestrel.sweep(size=12, rings=2, runs=3, seed=1)  # not a terminal here: no bar
     assert capsys.readouterr().err == ""
+
+
+def test_many_opinions_give_their_populations_as_a_long_table(runner):
+    # Twelve opinions from a start of the number form, asynchronous and synchronous.
+    start = pattern(18, 24, 12)
+    shares = ":".join(["1"] * 12)
+    vestrel.write_lattice(runner.path("start.txt"), start)
+    summary, rounds, populations = vestrel.sweep(
+        init=start, shares=shares, update=["async", "sync"], rings=5, runs=2, seed=6, rounds_table=True, populations=True
+    )
+    runner("--init", "start.txt", "--shares", shares, "--update", "async,sync", "--rings", 5, "--runs", 2, "--seed", 6,
+           "--summary", "summary.csv", "--csv", "rounds.csv", "--populations", "populations.csv")
+    assert_same_values(summary, runner.table("summary.csv"))
+    assert_same_values(rounds, runner.table("rounds.csv"))
+    assert_same_values(populations, runner.table("populations.csv"))
+    assert list(populations.columns) == ["run", "round", "opinion", "count"]
+    assert all(populations[column].dtype == "int64" for column in populations.columns)
+    assert list(summary.columns)[-1] == "surviving"
+    finals = populations[populations["round"] == populations.groupby("run")["round"].transform("max")]
+    assert list(summary["surviving"]) == list(finals[finals["count"] > 0].groupby("run").size())
+    # A run of them, its populations every opinion's, as the long table has them.
+    run = vestrel.run(init=start, shares=shares, rings=5, seed=int(summary["seed"][0]))
+    assert run.populations.shape == (run.rounds + 1, 12)
+    first = populations[populations["run"] == 1]
+    numpy.testing.assert_array_equal(run.populations.ravel(), first["count"])
+
+
+def test_few_opinions_have_no_surviving_column_and_an_empty_long_table_without_runs():
+    summary = vestrel.sweep(preset="4:4:1:1", size=12, rings=2, seed=1)
+    assert "surviving" not in summary.columns
+    _, populations = vestrel.sweep(size=12, rings=2, seed=1, shard="1/2", populations=True)
+    assert list(populations.columns) == ["run", "round", "opinion", "count"] and len(populations) == 0

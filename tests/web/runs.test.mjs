@@ -44,6 +44,12 @@ const CASES = [
     args: ['--seed', '13', '--noise', '1e-3', '--rounds', '50'],
     controls: { seed: '13', noise: '1e-3', rounds: '50' },
   },
+  {
+    // Every opinion past the window's four in its own colour, on the map as in the runner's picture.
+    name: 'twelve opinions from a link, six rings',
+    args: ['--seed', '14', '--shares', '1:1:1:1:1:1:1:1:1:1:1:1', '--rings', '6', '--rounds', '20'],
+    link: '?seed=14&shares=1:1:1:1:1:1:1:1:1:1:1:1&rings=6&rounds=20&start=1',
+  },
 ];
 
 let browser;
