@@ -27,7 +27,7 @@ void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, 
   if (start != nullptr) state.Lattice = *start;
 
   for (int k = 1; k <= state.OpinionCount; ++k) state.Tally[k] = 0;
-  CountPopulation(state.Lattice, state.Tally);
+  CountPopulation(state.Lattice, state.OpinionCount, state.Tally);
   for (int k = 1; k <= state.OpinionCount; ++k) view.ShowInitialTally(k, state.Tally[k]);
 
   for (int i = 1; i <= kChangeHistoryDepth; ++i) state.ChangeHistory[i] = 0;

@@ -48,7 +48,7 @@ void RunDriver::InitRun() {
   run_.Changes = 0;
   view_.AppendLog(RoundStartLine(run_.Round));
   state_.Population[1].fill(0);
-  CountPopulation(state_.Lattice, state_.Population[1]);
+  CountPopulation(state_.Lattice, state_.OpinionCount, state_.Population[1]);
 }
 
 void RunDriver::PlayRound(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
@@ -135,12 +135,6 @@ void RunDriver::ShuffleOrder() {
     else
       state_.Rng.ForEachPairBelow(n, pairs, swap, [visit](std::uint32_t a) { PrefetchForWrite(visit + 1 + a); });
   }
-}
-
-void RunDriver::LocateCell(int s) {
-  view_.ShowIteration(run_.Iteration);
-  run_.CellX = state_.Lattice.XOf(s);
-  run_.CellY = state_.Lattice.YOf(s);
 }
 
 }  // namespace vestrel

@@ -59,8 +59,13 @@ class RunDriver {
   void PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule);
   // A fresh random visiting order: 10 passes of width x height random swaps.
   void ShuffleOrder();
-  // Shows the iteration and sets CellX, CellY from cell index s.
-  void LocateCell(int s);
+  // Shows the iteration and sets CellX, CellY from cell index s. In the
+  // header: on the path of every update, where it must be inlined.
+  void LocateCell(int s) {
+    view_.ShowIteration(run_.Iteration);
+    run_.CellX = state_.Lattice.XOf(s);
+    run_.CellY = state_.Lattice.YOf(s);
+  }
   // Plays update() for run_.Iteration 1..cells in stretches, the hooks
   // heard between them: a poll every pollEvery_ updates, across rounds, and
   // with `step` > 0 Updated after every step-th update of the round but

@@ -18,7 +18,7 @@ void EndRound(ModelState& state, const UpdateRule& rule, const RunState& run, Ru
     state.Population[2][k] = state.Population[1][k];
     state.Population[1][k] = 0;
   }
-  CountPopulation(state.Lattice, state.Population[1]);
+  CountPopulation(state.Lattice, state.OpinionCount, state.Population[1]);
   view.DrawProcess(run.Round);
 
   for (int k = 1; k <= n; ++k) {

@@ -22,13 +22,19 @@ void EndRound(ModelState& state, const UpdateRule& rule, const RunState& run, Ru
 // holds every agent.
 void CheckStop(ModelState& state, RunState& run, RunView& view);
 
-// Counts every cell of the lattice into counts[1..], which has room for
-// every code the lattice holds.
+// Counts every cell of the lattice, which holds codes 0..codes, into
+// counts[0..codes].
 template <typename Table>
-void CountPopulation(const LatticeGrid& lattice, Table& counts) {
-  // Four tables in turn, so that runs of one opinion do not wait on their
-  // own increments.
-  std::array<std::array<std::int32_t, std::tuple_size_v<Table>>, 4> partial{};
+void CountPopulation(const LatticeGrid& lattice, int codes, Table& counts) {
+  // Four small tables in turn, so that runs of one opinion do not wait on
+  // their own increments; lattices of many codes count into one.
+  constexpr int kFewCodes = 16;
+  if (codes >= kFewCodes) {
+    for (int x = 1; x <= lattice.Width(); ++x)
+      for (int y = 1; y <= lattice.Height(); ++y) counts[lattice[x][y]] += 1;
+    return;
+  }
+  std::array<std::array<std::int32_t, kFewCodes>, 4> partial{};
   for (int x = 1; x <= lattice.Width(); ++x) {
     const Opinion* column = lattice[x] + 1;
     int y = 0;
@@ -36,8 +42,7 @@ void CountPopulation(const LatticeGrid& lattice, Table& counts) {
       for (int part = 0; part < 4; ++part) partial[part][column[y + part]] += 1;
     for (; y < lattice.Height(); ++y) partial[0][column[y]] += 1;
   }
-  for (std::size_t k = 0; k < counts.size(); ++k)
-    counts[k] += partial[0][k] + partial[1][k] + partial[2][k] + partial[3][k];
+  for (int k = 0; k <= codes; ++k) counts[k] += partial[0][k] + partial[1][k] + partial[2][k] + partial[3][k];
 }
 
 }  // namespace vestrel
