@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "model/real_math.h"
+
 namespace vestrel {
 
 class DistanceLaw {
@@ -46,11 +48,5 @@ class DistanceLaw {
   Kind kind_;
   double exponent_;
 };
-
-// x^a for x > 0 and a >= 0 to about a unit in the last place, from
-// additions, multiplications and divisions alone: unlike std::pow, whose
-// last bits differ between C libraries, it gives every platform the same
-// weights and so the same runs.
-double RealPower(double x, double a);
 
 }  // namespace vestrel
