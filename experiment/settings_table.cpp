@@ -128,6 +128,19 @@ double ChanceNamed(const char* flag, std::string_view text) {
   return chance;
 }
 
+std::string TemperatureText(const ModelParams& p) { return ShortestText(p.temperature); }
+
+// A temperature: a plain decimal of at least 0 that a double holds.
+double TemperatureNamed(std::string_view text) {
+  double temperature = 0.0;
+  if (!ReadDecimal(text, temperature) || !std::isfinite(temperature)) {
+    if (const char* beyond = BeyondDoubles(text))
+      throw InputError("--temperature: '" + std::string(text) + "' is " + beyond + " a temperature for a double");
+    throw InputError("--temperature: '" + std::string(text) + "' is not a temperature of at least 0, such as 0.5");
+  }
+  return temperature;
+}
+
 std::vector<Setting> MakeTable() {
   const auto number = [](int ModelParams::*field) {
     return [field](const ModelParams& p) { return std::to_string(p.*field); };
@@ -263,6 +276,23 @@ std::vector<Setting> MakeTable() {
        .seedKey = "noise",
        .seedText = AwayFromDefault(NoiseText),
        .seedPlace = 11},
+      {.name = "temperature",
+       .valueForm = "T",
+       .help = "Social temperature T >= 0 (default 0: always the leading opinion); above 0 an update takes "
+               "opinion k with a chance proportional to exp(influence of k / T), and only the round limit "
+               "ends a run, e.g. --temperature 0.5 or --temperature 0,1,2,4",
+       .read = [](std::string_view value) -> Change {
+         return [temperature = TemperatureNamed(value)](ModelParams& p) { p.temperature = temperature; };
+       },
+       .value = TemperatureText,
+       .columns = {{.name = "temperature",
+                    .text = TemperatureText,
+                    .kind = CellKind::Real,
+                    .since = Publication::Optional,
+                    .place = 2}},
+       .seedKey = "temperature",
+       .seedText = AwayFromDefault(TemperatureText),
+       .seedPlace = 12},
   };
 }
 

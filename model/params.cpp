@@ -20,6 +20,8 @@ void CheckParams(const ModelParams& p) {
     throw InputError("the distance exponent " + p.distance.Name() + " is not a finite number of at least 0");
   if (!(p.noise >= 0.0 && p.noise <= 1.0))
     throw InputError("the noise " + ShortestText(p.noise) + " is outside 0 to 1");
+  if (!(p.temperature >= 0.0 && std::isfinite(p.temperature)))
+    throw InputError("the temperature " + ShortestText(p.temperature) + " is not a finite number of at least 0");
   if (p.roundLimit < 1) throw InputError("the round limit " + std::to_string(p.roundLimit) + " is below 1");
   if (p.opinionCount < 2 || p.opinionCount > kMostOpinions)
     throw InputError("the opinion count " + std::to_string(p.opinionCount) + " is outside 2 to " +

@@ -24,6 +24,9 @@ struct ModelParams {
   bool accumulative = true;  // false: each sum divided by the square root of its contributors
   bool synchronous = false;  // every cell reads the round's start; false: random order, live lattice
   double noise = 0.0;        // the chance that an update takes a uniformly random opinion instead of its leader
+  // The social temperature: above 0 an update takes opinion k with a chance
+  // that grows as exp(influence of k / temperature), rather than the leader.
+  double temperature = 0.0;
   int roundLimit = 500;
   int opinionCount = 2;
   std::vector<double> shares{0.6, 0.4};  // opinion k's at k - 1, one for each opinion; added in order they reach 1.0

@@ -59,7 +59,7 @@ void RunDriver::PlayRound(const Neighbourhood& neighbourhood, const UpdateRule& 
     PlayAsynchronousUpdates(neighbourhood, rule);
   run_.Iteration = state_.Lattice.CellCount();
   EndRound(state_, rule, run_, view_);
-  CheckStop(state_, run_, view_);
+  CheckStop(state_, rule, run_, view_);
 }
 
 void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {

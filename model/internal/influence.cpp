@@ -18,9 +18,16 @@ InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& n
   return influence;
 }
 
-Opinion ChooseByRingScan(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
-                         const LatticeGrid& source, int x, int y) {
-  return rule.ChooseFrom(RingScanInfluence(state, neighbourhood, source, x, y).data(), state.Lattice[x][y], state.Rng);
+Opinion ChooseFromInfluences(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                             const LatticeGrid& source, int x, int y) {
+  const Opinion own = state.Lattice[x][y];
+  if (KernelServes(state)) {
+    double influence[kCountedOpinions + 1];
+    std::int32_t tally[kCountedOpinions + 1];
+    state.Kernel->Compute(x, y, influence, tally);
+    return rule.ChooseFrom(influence, own, state.Rng);
+  }
+  return rule.ChooseFrom(RingScanInfluence(state, neighbourhood, source, x, y).data(), own, state.Rng);
 }
 
 LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,

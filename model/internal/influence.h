@@ -46,12 +46,13 @@ inline void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& nei
 InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
                                  int x, int y);
 
-// The opinion `rule` chooses for cell (x, y) from the ring scan's
-// influences, with state.Rng: for runs of more opinions than a mask holds,
-// which the kernel never serves. Apart from the updates of fewer opinions,
-// so that theirs keep a small frame.
-Opinion ChooseByRingScan(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
-                         const LatticeGrid& source, int x, int y);
+// The opinion `rule` chooses for cell (x, y) from every opinion's
+// influence on it, with state.Rng: for a rule that chooses from more than
+// the leaders, and for runs of more opinions than a mask holds. By the
+// kernel when it serves, else by the ring scan. Apart from the updates by
+// leaders, so that theirs keep a small frame.
+Opinion ChooseFromInfluences(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                             const LatticeGrid& source, int x, int y);
 
 // LeadersAt by the literal ring scan, for at most kMaskOpinions; threads may
 // ask at once.

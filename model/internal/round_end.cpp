@@ -27,7 +27,7 @@ void EndRound(ModelState& state, const UpdateRule& rule, const RunState& run, Ru
   }
 }
 
-void CheckStop(ModelState& state, RunState& run, RunView& view) {
+void CheckStop(ModelState& state, const UpdateRule& rule, RunState& run, RunView& view) {
   if (run.Round >= run.MaxRounds) run.StopReasons |= kStopLimit;
 
   view.AppendLog(RoundLine(run.Round, run.Changes));
@@ -35,10 +35,11 @@ void CheckStop(ModelState& state, RunState& run, RunView& view) {
   auto& history = state.ChangeHistory;
   for (int i = kChangeHistoryDepth; i >= 2; --i) history[i] = history[i - 1];
   history[1] = run.Changes;
-  if (history[1] + history[2] == 0) run.StopReasons |= kStopStable;
-
-  for (int k = 1; k <= state.OpinionCount; ++k)
-    if (state.Population[1][k] == state.Lattice.CellCount()) run.StopReasons |= kStopConsensus;
+  if (rule.Absorbs()) {
+    if (history[1] + history[2] == 0) run.StopReasons |= kStopStable;
+    for (int k = 1; k <= state.OpinionCount; ++k)
+      if (state.Population[1][k] == state.Lattice.CellCount()) run.StopReasons |= kStopConsensus;
+  }
 
   if (run.StopReasons != 0) run.StopRequested = true;
 }

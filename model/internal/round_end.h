@@ -18,9 +18,9 @@ namespace vestrel {
 void EndRound(ModelState& state, const UpdateRule& rule, const RunState& run, RunView& view);
 
 // Logs the round's line, records its changes and sets StopRequested when the
-// round limit is reached, two rounds in a row changed nothing, or one opinion
-// holds every agent.
-void CheckStop(ModelState& state, RunState& run, RunView& view);
+// round limit is reached, or where `rule` absorbs, when two rounds in a row
+// changed nothing or one opinion holds every agent.
+void CheckStop(ModelState& state, const UpdateRule& rule, RunState& run, RunView& view);
 
 // Counts every cell of the lattice, which holds codes 0..codes, into
 // counts[0..codes].

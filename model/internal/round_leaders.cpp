@@ -76,6 +76,13 @@ class RoundStart {
     WaitUntilOpen();
     if (stopped_) return;  // perhaps before anything was prepared
     const LatticeGrid& source = state_.Snapshot;
+    if (!rule_.ChoosesAmongLeaders()) {
+      // Every update draws from every influence when it plays: nothing to find.
+      return FindLeadersBy(poll, [](int, int, LeaderMask& found) {
+        found = kTiedMark;
+        return Opinion{0};
+      });
+    }
     if (state_.OpinionCount > kMaskOpinions) {
       return FindLeadersBy(poll, [&](int x, int y, LeaderMask& found) {
         const Opinion sole =

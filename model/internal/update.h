@@ -36,14 +36,15 @@ inline void AdoptLeader(ModelState& state, LeaderMask leaders, const UpdateRule&
 
 // A synchronous round's update of the agent at (CellX, CellY) in the
 // visiting order, from the mask its round's start found (round_leaders.h);
-// only an update that draws is left to play here. A run of more opinions
-// than a mask holds finds the leaders again from the round-start lattice.
+// only an update that draws is left to play here. A rule that chooses from
+// every influence, or a run of more opinions than a mask holds, works the
+// influences out again from the round-start lattice.
 inline void UpdateAtItsTurn(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
                             LeaderMask found, RunState& run) {
   if (!rule.Draws(found)) return;
-  if (state.OpinionCount <= kMaskOpinions) [[likely]]
+  if (state.OpinionCount <= kMaskOpinions && rule.ChoosesAmongLeaders()) [[likely]]
     return AdoptLeader(state, found, rule, run);
-  Adopt(state, ChooseByRingScan(state, neighbourhood, rule, state.Snapshot, run.CellX, run.CellY), rule, run);
+  Adopt(state, ChooseFromInfluences(state, neighbourhood, rule, state.Snapshot, run.CellX, run.CellY), rule, run);
 }
 
 // The opinion UpdateCell picks from influences 1..count: the largest, a tie

@@ -4,6 +4,7 @@
 // choice from an agent's leading opinions, with the random draws that
 // choice takes, in their order.
 
+#include "model/internal/heat_bath.h"
 #include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/params.h"
@@ -18,18 +19,25 @@ struct UpdateRule {
 
   Order order = Order::Asynchronous;
   int opinionCount = 2;
-  double noise = 0.0;  // the chance that an update takes a uniformly random opinion instead
+  double noise = 0.0;        // the chance that an update takes a uniformly random opinion instead
+  double temperature = 0.0;  // above 0, every opinion may be taken (HeatBathChoice)
 
   static UpdateRule Of(const ModelParams& p) {
-    return {p.synchronous ? Order::Synchronous : Order::Asynchronous, p.opinionCount, p.noise};
+    return {p.synchronous ? Order::Synchronous : Order::Asynchronous, p.opinionCount, p.noise, p.temperature};
   }
 
   bool Synchronous() const { return order == Order::Synchronous; }
+  // Whether an update chooses from its leading opinions alone (Choose), or
+  // needs every opinion's influence (ChooseFrom).
+  bool ChoosesAmongLeaders() const { return temperature == 0.0; }
+  // Whether a round may end a run as stable or in consensus: at a
+  // temperature neither lasts, so only the round limit ends it.
+  bool Absorbs() const { return temperature == 0.0; }
 
   // Whether the update of an agent whose leading opinions are `leaders`
   // takes a random draw. Updates that draw must play in the visiting order;
   // the others give the same opinion whenever they play.
-  bool Draws(LeaderMask leaders) const { return noise > 0.0 || Tied(leaders); }
+  bool Draws(LeaderMask leaders) const { return noise > 0.0 || temperature > 0.0 || Tied(leaders); }
 
   // The new opinion of an agent that holds `own` and whose leading
   // opinions are `leaders`: the leader, a tie settled by one draw; then,
@@ -38,8 +46,11 @@ struct UpdateRule {
   Opinion Choose(LeaderMask leaders, [[maybe_unused]] Opinion own, Random& rng) const {
     return WithNoise(PickLeader(leaders, rng), rng);
   }
-  // The same from the influences 1..opinionCount on the agent, for any count.
+  // The same from the influences 1..opinionCount on the agent, for any
+  // count; at a temperature, the heat bath's one draw takes the leader's
+  // place.
   Opinion ChooseFrom(const double* influence, [[maybe_unused]] Opinion own, Random& rng) const {
+    if (temperature > 0.0) return WithNoise(HeatBathChoice(influence, opinionCount, temperature, rng), rng);
     return WithNoise(PickLeader(influence, opinionCount, rng), rng);
   }
   // `leader`, or with noise the opinion the noise's draws give instead.

@@ -99,6 +99,15 @@ const Pinned kPinned[] = {
     // Large enough that by default its rounds take every hardware thread.
     {"--seed 12 --size 250x200 --sync --rounds 4", 9677457617841248444u, 12871851540508697322u, 16780694046307760485u,
      10802869346218328668u},
+    // At a social temperature, every update a heat bath's draw.
+    {"--seed 13 --temperature 0.8 --rounds 40", 3980818206903218127u, 9773844652568669520u, 1020168148698638964u,
+     1435859703473408861u},
+    {"--seed 14 --preset 4:3:3 --temperature 1.5 --sync --rounds 30 --threads 3", 7392935832252497302u,
+     12996509189824683664u, 11189753335351458834u, 773396675640253282u},
+    {"--seed 15 --temperature 0.3 --fraction --distance 2 --noise 0.05 --edge --rounds 20", 13808272435918356207u,
+     11535739277138355150u, 16194659915306394425u, 2068919789909740870u},
+    {"--seed 16 --shares 1:2:1:1:1:1:1:1:1:1 --temperature 4 --distance 1.5 --narrow --rounds 10",
+     11360366027822369602u, 6394656404897793053u, 7921587986213607714u, 10049726252876870631u},
 };
 
 class SeededResults : public testing::TestWithParam<Pinned> {};

@@ -43,7 +43,7 @@ unsigned StopsAfter(const RunRecord& record, int r, int limit) {
     std::copy(record.series[round].population.begin(), record.series[round].population.end(),
               state->Population[1].begin());
     run.StopReasons = 0;
-    CheckStop(*state, run, view);
+    CheckStop(*state, UpdateRule::Of(record.params), run, view);
   }
   return run.StopReasons;
 }

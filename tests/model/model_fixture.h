@@ -7,6 +7,7 @@
 
 #include "model/initial.h"
 #include "model/internal/influence.h"
+#include "model/number_text.h"
 #include "model/presets.h"
 #include "model/state.h"
 #include "tests/model/recording_view.h"
@@ -107,7 +108,8 @@ inline std::vector<ModelParams> Variants(const ModelParams& base) {
 inline std::string Describe(const ModelParams& p) {
   return "distance " + p.distance.Name() + " rings " + std::to_string(p.rings) + (p.bounded ? " bounded" : " torus") +
          (p.selfActs ? " self" : "") + (p.accumulative ? " accumulative" : " fraction") +
-         (p.synchronous ? " sync" : " async");
+         (p.synchronous ? " sync" : " async") +
+         (p.temperature > 0 ? " temperature " + ShortestText(p.temperature) : "");
 }
 
 }  // namespace vestrel

@@ -115,6 +115,22 @@ TEST(RunDriver, StopTestsEndTheRunAfterTheRoundInWhichTheyFire) {
   }
 }
 
+TEST(RunDriver, AtATemperatureOnlyTheRoundLimitEndsTheRun) {
+  // A lattice of one opinion, where the leader never changes: at a low
+  // temperature it stays so for round after round, but the run goes on.
+  ModelParams cold;
+  cold.temperature = 1e-3;
+  cold.roundLimit = 6;
+  const LatticeGrid consensus = LatticeOf({"1"});
+  for (bool synchronous : {false, true}) {
+    cold.synchronous = synchronous;
+    PlayedRun played(cold, 3, &consensus);
+    EXPECT_EQ(played.run.Round, 6) << synchronous;
+    EXPECT_EQ(played.run.StopReasons, kStopLimit) << synchronous;
+    EXPECT_EQ(played.state->Population[1][1], kCellCount) << synchronous;
+  }
+}
+
 TEST(CheckStop, TwoQuietRoundsInARowStopTheRun) {
   struct Case {
     std::vector<int> changes;
@@ -133,7 +149,7 @@ TEST(CheckStop, TwoQuietRoundsInARowStopTheRun) {
     for (int changes : c.changes) {
       run.Round += 1;
       run.Changes = changes;
-      CheckStop(state, run, view);
+      CheckStop(state, UpdateRule{}, run, view);
       if (run.StopRequested && stoppedAt == 0) stoppedAt = run.Round;
     }
     EXPECT_EQ(stoppedAt, c.stopsAfter) << "after " << testing::PrintToString(c.changes);

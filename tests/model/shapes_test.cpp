@@ -92,30 +92,38 @@ TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
   }
 }
 
-// Whole seeded runs: the same log, lattice and random stream afterwards.
+// Whole seeded runs: the same log, lattice and random stream afterwards,
+// by the leaders and at a temperature, where every update draws from every
+// influence; synchronous rounds also on several threads.
 TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
   const Shape& shape = GetParam();
   int variant = 0;
   for (ModelParams params : Variants(ParamsFor(shape))) {
     if (++variant % 5 != 0) continue;  // a spread of the variants keeps this quick
     params.roundLimit = 3;
-    std::vector<std::string> logs[2];
-    LatticeGrid lattices[2];
-    std::uint64_t next[2];
-    for (int i = 0; i < 2; ++i) {
-      auto state = std::make_unique<ModelState>();
-      state->Rng = Random::Seeded(900 + static_cast<std::uint64_t>(variant));
-      RecordingView view;
-      RunDriver(*state, params, view, view,
-                {i == 0 ? PlayOptions::Influences::Kernel : PlayOptions::Influences::RingScan})
-          .Run();
-      logs[i] = view.log;
-      lattices[i] = state->Lattice;
-      next[i] = state->Rng.Next();
+    for (double temperature : {0.0, 0.7}) {
+      params.temperature = temperature;
+      const PlayOptions ways[] = {{PlayOptions::Influences::RingScan},
+                                  {PlayOptions::Influences::Kernel},
+                                  {PlayOptions::Influences::Kernel, params.synchronous ? 7 : 1}};
+      std::vector<std::string> logs[3];
+      LatticeGrid lattices[3];
+      std::uint64_t next[3];
+      for (int i = 0; i < 3; ++i) {
+        auto state = std::make_unique<ModelState>();
+        state->Rng = Random::Seeded(900 + static_cast<std::uint64_t>(variant));
+        RecordingView view;
+        RunDriver(*state, params, view, view, ways[i]).Run();
+        logs[i] = view.log;
+        lattices[i] = state->Lattice;
+        next[i] = state->Rng.Next();
+      }
+      for (int i = 1; i < 3; ++i) {
+        ASSERT_EQ(logs[i], logs[0]) << Describe(params) << ", way " << i;
+        ASSERT_EQ(lattices[i], lattices[0]) << Describe(params) << ", way " << i;
+        ASSERT_EQ(next[i], next[0]) << Describe(params) << ", way " << i;
+      }
     }
-    ASSERT_EQ(logs[0], logs[1]) << Describe(params);
-    ASSERT_EQ(lattices[0], lattices[1]) << Describe(params);
-    ASSERT_EQ(next[0], next[1]) << Describe(params);
   }
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+// The choice at a social temperature: every opinion may be taken, with a
+// chance that grows as the exponential of its influence over the
+// temperature (a heat bath), so the leader is only the likeliest.
+
+#include <array>
+
+#include "model/internal/insides.h"
+#include "model/lattice.h"
+#include "model/random.h"
+#include "model/real_math.h"
+
+namespace vestrel {
+
+// With M the largest of influence[1..count], the weights
+// q_k = exp((influence[k] - M) / temperature) and one real u: the least k
+// with u * (q_1 + ... + q_count) < q_1 + ... + q_k, the sums added in
+// increasing k; the last opinion should rounding leave none. One draw.
+inline Opinion HeatBathChoice(const double* influence, int count, double temperature, Random& rng) {
+  double largest = influence[1];
+  for (int k = 2; k <= count; ++k)
+    if (influence[k] > largest) largest = influence[k];
+  std::array<double, kMostOpinions + 1> weight;
+  double total = 0.0;
+  for (int k = 1; k <= count; ++k) {
+    // The leaders weigh 1 exactly, even where an influence is infinite.
+    weight[k] = influence[k] == largest ? 1.0 : RealExp((influence[k] - largest) / temperature);
+    total += weight[k];
+  }
+  const double target = rng.Real() * total;
+  double below = 0.0;
+  for (int k = 1; k < count; ++k) {
+    below += weight[k];
+    if (target < below) return static_cast<Opinion>(k);
+  }
+  return static_cast<Opinion>(count);
+}
+
+}  // namespace vestrel
