@@ -128,6 +128,9 @@ double ChanceNamed(const char* flag, std::string_view text) {
   return chance;
 }
 
+const std::vector<std::string> kLawWords = {"power", "one-plus"};
+std::string LawText(const ModelParams& p) { return kLawWords[p.law == LawForm::Power ? 0 : 1]; }
+
 std::string TemperatureText(const ModelParams& p) { return ShortestText(p.temperature); }
 
 // A temperature: a plain decimal of at least 0 that a double holds.
@@ -216,8 +219,8 @@ std::vector<Setting> MakeTable() {
        .seedPlace = 10},
       {.name = "distance",
        .valueForm = "P|nb",
-       .help = "Distance weight 1/d^P for any exponent P >= 0, or nb: the four nearest neighbours only "
-               "(default 4), e.g. --distance 2 or --distance 1.5 or --distance 0.5,1,nb",
+       .help = "Distance weight 1/d^P (see --law) for any exponent P >= 0, or nb: the four nearest neighbours "
+               "only (default 4), e.g. --distance 2 or --distance 1.5 or --distance 0.5,1,nb",
        .read = [](std::string_view value) -> Change {
          return [law = LawNamed(value)](ModelParams& p) { p.distance = law; };
        },
@@ -293,6 +296,19 @@ std::vector<Setting> MakeTable() {
        .seedKey = "temperature",
        .seedText = AwayFromDefault(TemperatureText),
        .seedPlace = 12},
+      {.name = "law",
+       .valueForm = "power|one-plus",
+       .help = "How a neighbour's weight falls with the distance exponent P: 1/d^P, the self weight 1/0.84^P "
+               "(power, the default), or 1/(1 + d^P), the self weight 1 (one-plus), e.g. --law one-plus",
+       .read = [](std::string_view value) -> Change {
+         const LawForm form = WordIndex("--law", kLawWords, value) == 0 ? LawForm::Power : LawForm::OnePlus;
+         return [form](ModelParams& p) { p.law = form; };
+       },
+       .value = LawText,
+       .columns = {{.name = "law", .text = LawText, .words = kLawWords, .since = Publication::Optional, .place = 3}},
+       .seedKey = "law",
+       .seedText = AwayFromDefault(LawText),
+       .seedPlace = 13},
   };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // How a neighbour's weight falls with its distance: an inverse power of the
-// distance, or the nearest neighbours only. The weights are all that the
+// distance, one over one plus a power, or the nearest neighbours only. The weights are all that the
 // ring scan and the kernel know of a law, so a new law needs only its kind
 // here and its name in the settings table.
 
@@ -10,25 +10,40 @@
 
 namespace vestrel {
 
+// The form of a law with an exponent p: 1 / d^p, or 1 / (1 + d^p).
+enum class LawForm { Power, OnePlus };
+
 class DistanceLaw {
  public:
   // A neighbour at distance d acts with 1 / d^exponent; any finite
   // exponent >= 0 (CheckParams refuses others).
   static constexpr DistanceLaw Power(double exponent) { return DistanceLaw(Kind::Power, exponent); }
+  // A neighbour at distance d acts with 1 / (1 + d^exponent), a cell's own
+  // opinion with 1: the weight stays finite at short distances.
+  static constexpr DistanceLaw OnePlus(double exponent) { return DistanceLaw(Kind::OnePlus, exponent); }
   // Ring 1 alone, every weight 1.
   static constexpr DistanceLaw Nearest() { return DistanceLaw(Kind::Nearest, 0.0); }
+  // The law of `form` with this law's exponent; the nearest neighbours stay so.
+  constexpr DistanceLaw InForm(LawForm form) const {
+    if (IsNearest()) return *this;
+    return form == LawForm::OnePlus ? OnePlus(exponent_) : Power(exponent_);
+  }
 
-  bool IsNearest() const { return kind_ == Kind::Nearest; }
+  constexpr bool IsNearest() const { return kind_ == Kind::Nearest; }
+  constexpr LawForm Form() const { return kind_ == Kind::OnePlus ? LawForm::OnePlus : LawForm::Power; }
   // The power's exponent; 0 for the nearest neighbours.
   double Exponent() const { return exponent_; }
   // The rings whose agents act when `rings` are asked for.
   int ActingRings(int rings) const { return IsNearest() ? 1 : rings; }
 
   // The weight of a neighbour at distance d >= 1, and of a cell's own
-  // opinion on it (as from distance 0.84). The same bits on every platform:
-  // see Raised.
-  double Weight(int distance) const { return 1.0 / Raised(static_cast<double>(distance)); }
-  double SelfWeight() const { return 1.0 / Raised(kSelfDistance); }
+  // opinion on it (for a power, as from distance 0.84). The same bits on
+  // every platform: see Raised.
+  double Weight(int distance) const {
+    const double raised = Raised(static_cast<double>(distance));
+    return 1.0 / (kind_ == Kind::OnePlus ? 1.0 + raised : raised);
+  }
+  double SelfWeight() const { return kind_ == Kind::OnePlus ? 1.0 : 1.0 / Raised(kSelfDistance); }
 
   // "nb", or the exponent in the shortest decimal that reads back as it:
   // "4", "1.5", "0.1".
@@ -38,7 +53,7 @@ class DistanceLaw {
 
  private:
   static constexpr double kSelfDistance = 0.84;
-  enum class Kind { Power, Nearest };
+  enum class Kind { Power, Nearest, OnePlus };
 
   constexpr DistanceLaw(Kind kind, double exponent) : kind_(kind), exponent_(exponent) {}
   // base^exponent: by repeated multiplication for a whole exponent up to 64

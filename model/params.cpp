@@ -18,6 +18,8 @@ void CheckParams(const ModelParams& p) {
   if (p.rings < 1) throw InputError("the ring count " + std::to_string(p.rings) + " is below 1");
   if (!(p.distance.Exponent() >= 0.0 && std::isfinite(p.distance.Exponent())))
     throw InputError("the distance exponent " + p.distance.Name() + " is not a finite number of at least 0");
+  if (p.law == LawForm::OnePlus && p.distance.IsNearest())
+    throw InputError("the one-plus law needs a distance exponent, not the nearest neighbours (nb)");
   if (!(p.noise >= 0.0 && p.noise <= 1.0))
     throw InputError("the noise " + ShortestText(p.noise) + " is outside 0 to 1");
   if (!(p.temperature >= 0.0 && std::isfinite(p.temperature)))

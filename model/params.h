@@ -17,11 +17,12 @@ inline constexpr std::int64_t kMaxAgents = std::int64_t{4096} * 4096;
 struct ModelParams {
   int width = 50;
   int height = 50;
-  int rings = 24;  // Manhattan rings around a cell whose agents act on it
-  DistanceLaw distance = DistanceLaw::Power(4);
-  bool bounded = false;      // walls at the edges instead of a torus
-  bool selfActs = true;      // a cell's own opinion acts on it, as from distance 0.84
-  bool accumulative = true;  // false: each sum divided by the square root of its contributors
+  int rings = 24;                                // Manhattan rings around a cell whose agents act on it
+  DistanceLaw distance = DistanceLaw::Power(4);  // the exponent, or the nearest neighbours
+  LawForm law = LawForm::Power;                  // how the weights fall with the exponent
+  bool bounded = false;                          // walls at the edges instead of a torus
+  bool selfActs = true;                          // a cell's own opinion acts on it, as from distance 0.84
+  bool accumulative = true;                      // false: each sum divided by the square root of its contributors
   bool synchronous = false;  // every cell reads the round's start; false: random order, live lattice
   double noise = 0.0;        // the chance that an update takes a uniformly random opinion instead of its leader
   // The social temperature: above 0 an update takes opinion k with a chance
@@ -33,6 +34,9 @@ struct ModelParams {
 
   bool operator==(const ModelParams&) const = default;
 };
+
+// The law the neighbours act by: the distance's exponent in the law's form.
+inline DistanceLaw ActingLaw(const ModelParams& p) { return p.distance.InForm(p.law); }
 
 // The largest ring count a torus of this size allows: the diamond must hold
 // distinct agents, so 2 * rings < min(width, height). 0 when none fits.

@@ -24,7 +24,7 @@ struct Neighbourhood {
   bool accumulative = true;  // false: each sum divided by the square root of its contributors
 
   static Neighbourhood Of(const ModelParams& p) {
-    return {p.opinionCount, p.distance.ActingRings(p.rings), p.distance, p.bounded, p.selfActs, p.accumulative};
+    return {p.opinionCount, p.distance.ActingRings(p.rings), ActingLaw(p), p.bounded, p.selfActs, p.accumulative};
   }
 
   bool operator==(const Neighbourhood&) const = default;

@@ -108,6 +108,13 @@ const Pinned kPinned[] = {
      11535739277138355150u, 16194659915306394425u, 2068919789909740870u},
     {"--seed 16 --shares 1:2:1:1:1:1:1:1:1:1 --temperature 4 --distance 1.5 --narrow --rounds 10",
      11360366027822369602u, 6394656404897793053u, 7921587986213607714u, 10049726252876870631u},
+    // The one-plus law.
+    {"--seed 17 --law one-plus --distance 6 --rounds 60", 2829104833893566742u, 12665609408316530959u,
+     17773394044697318115u, 5513303279190689619u},
+    {"--seed 18 --law one-plus --distance 0.5 --preset 4:3:3 --sync --edge --fraction --rounds 30 --threads 2",
+     1565108608902341057u, 13147478528366287291u, 9593476396942739306u, 1315364888522978841u},
+    {"--seed 19 --law one-plus --distance 3 --temperature 0.2 --narrow --rounds 25", 13586725562735457085u,
+     5081448417382640542u, 539402092989683974u, 1315364888522978841u},
 };
 
 class SeededResults : public testing::TestWithParam<Pinned> {};

@@ -64,21 +64,27 @@ inline InfluenceTable RingScanOf(ModelState& state, const ModelParams& params, i
   return influence;
 }
 
-// The distance laws the window offers: the nearest neighbours and the
-// exponents 0 to 4.
+// The distance laws the window offers (the nearest neighbours and the
+// exponents 0 to 4) and two of the one-plus form.
 inline std::vector<DistanceLaw> EveryDistanceLaw() {
-  return {DistanceLaw::Nearest(), DistanceLaw::Power(0), DistanceLaw::Power(1),
-          DistanceLaw::Power(2),  DistanceLaw::Power(3), DistanceLaw::Power(4)};
+  return {DistanceLaw::Nearest(), DistanceLaw::Power(0), DistanceLaw::Power(1),   DistanceLaw::Power(2),
+          DistanceLaw::Power(3),  DistanceLaw::Power(4), DistanceLaw::OnePlus(0), DistanceLaw::OnePlus(2.5)};
+}
+
+// `law` as parameters name it: its exponent and its form.
+inline void SetLaw(ModelParams& p, DistanceLaw law) {
+  p.distance = law.InForm(LawForm::Power);
+  p.law = law.Form();
 }
 
 // Every combination of the settings a run's result depends on besides the
-// shares and the round limit: 6 distance laws times 32 switch settings.
+// shares and the round limit: 8 distance laws times 32 switch settings.
 inline std::vector<ModelParams> AllInfluenceParams() {
   std::vector<ModelParams> all;
   for (const DistanceLaw law : EveryDistanceLaw())
     for (int mask = 0; mask < 32; ++mask) {
       ModelParams p;
-      p.distance = law;
+      SetLaw(p, law);
       p.bounded = mask & 1;
       p.rings = mask & 2 ? 24 : 12;
       p.selfActs = !(mask & 4);
@@ -96,7 +102,7 @@ inline std::vector<ModelParams> Variants(const ModelParams& base) {
   for (const DistanceLaw law : EveryDistanceLaw())
     for (int mask = 0; mask < 8; ++mask) {
       ModelParams p = base;
-      p.distance = law;
+      SetLaw(p, law);
       p.selfActs = (mask & 1) != 0;
       p.accumulative = (mask & 2) != 0;
       p.synchronous = (mask & 4) != 0;
@@ -106,9 +112,9 @@ inline std::vector<ModelParams> Variants(const ModelParams& base) {
 }
 
 inline std::string Describe(const ModelParams& p) {
-  return "distance " + p.distance.Name() + " rings " + std::to_string(p.rings) + (p.bounded ? " bounded" : " torus") +
-         (p.selfActs ? " self" : "") + (p.accumulative ? " accumulative" : " fraction") +
-         (p.synchronous ? " sync" : " async") +
+  return "distance " + p.distance.Name() + (p.law == LawForm::OnePlus ? " one-plus" : "") + " rings " +
+         std::to_string(p.rings) + (p.bounded ? " bounded" : " torus") + (p.selfActs ? " self" : "") +
+         (p.accumulative ? " accumulative" : " fraction") + (p.synchronous ? " sync" : " async") +
          (p.temperature > 0 ? " temperature " + ShortestText(p.temperature) : "");
 }
 
