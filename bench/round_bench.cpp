@@ -1,6 +1,7 @@
 // One round with the default settings, for the literal ring scan and for the
 // model's kernel, from a fresh random start and from a settled lattice, on
-// the window's 50 x 50 lattice and, for the kernel, on larger ones; a
+// the window's 50 x 50 lattice and, for the kernel, on larger ones; a fresh
+// round at a social temperature; a
 // synchronous nearest-neighbour round that changes every agent; and fresh
 // synchronous rounds on one thread and on two.
 // Reported as time per round and as time per cell update (per_update).
@@ -78,10 +79,12 @@ void ReportPerUpdate(benchmark::State& bench, int cells) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The first round of a fresh random start of a side x side lattice.
-void TimeFreshRound(benchmark::State& bench, Method method, int side) {
+// The first round of a fresh random start of a side x side lattice, at
+// `temperature`.
+void TimeFreshRound(benchmark::State& bench, Method method, int side, double temperature = 0.0) {
   ModelParams params;
   params.width = params.height = side;
+  params.temperature = temperature;
   RoundTimer timer(
       bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
   ModelState state;
@@ -90,6 +93,10 @@ void TimeFreshRound(benchmark::State& bench, Method method, int side) {
 }
 
 void FreshRound(benchmark::State& bench, Method method) { TimeFreshRound(bench, method, 50); }
+
+// The same round at a social temperature, where every update draws from
+// every opinion's influence.
+void HeatBathRound(benchmark::State& bench, Method method) { TimeFreshRound(bench, method, 50, 1.0); }
 
 // A fresh round on a side x side lattice: the cost per update should not
 // grow with the lattice.
@@ -171,6 +178,8 @@ BENCHMARK(SyncFreshRound)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeatBathRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeatBathRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SyncNearestRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMicrosecond);

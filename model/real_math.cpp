@@ -1,6 +1,8 @@
 #include "model/real_math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace vestrel {
 namespace {
@@ -152,14 +154,21 @@ double RealExp(double x) {
   if (!(x > -745.2)) return x != x ? x : 0.0;
   if (x > 709.8) return HUGE_VAL;
   // x = (64m + j) ln(2)/64 + r with |r| <= ln(2)/128: e^x = 2^m 2^(j/64) e^r.
-  const double k = std::floor(x * 0x1.71547652b82fep+6 + 0.5);
+  // Adding and taking away 1.5 * 2^52 rounds to the nearest whole number,
+  // without a call to the C library.
+  constexpr double kRounder = 0x1.8p52;
+  const double k = (x * 0x1.71547652b82fep+6 + kRounder) - kRounder;
   const double r = (x - k * kLn2By64High) - k * kLn2By64Low;
   // e^r - 1 to degree 6: the first term left out is below 2^-60 of the sum.
   const double expm1 = r + r * r * (1.0 / 2 + r * (1.0 / 6 + r * (1.0 / 24 + r * (1.0 / 120 + r * (1.0 / 720)))));
   const int whole = static_cast<int>(k);
   const int j = whole & 63, m = (whole - j) / 64;
   const DoubleDouble t = kTwoToSixtyFourths[j];
-  return std::ldexp(t.high + (t.low + t.high * expm1), m);
+  const double mantissa = t.high + (t.low + t.high * expm1);  // in [1, 2]
+  // 2^m exactly, for the results a double holds in full; the others
+  // rounded once, by ldexp.
+  if (m < -1021 || m > 1023) return std::ldexp(mantissa, m);
+  return mantissa * std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
 }
 
 }  // namespace vestrel

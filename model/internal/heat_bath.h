@@ -13,10 +13,10 @@
 namespace vestrel {
 
 // With M the largest of influence[1..count], the weights
-// q_k = exp((influence[k] - M) / temperature) and one real u: the least k
-// with u * (q_1 + ... + q_count) < q_1 + ... + q_k, the sums added in
-// increasing k; the last opinion should rounding leave none. One draw.
-inline Opinion HeatBathChoice(const double* influence, int count, double temperature, Random& rng) {
+// q_k = exp((influence[k] - M) / temperature) and the draw u in [0, 1):
+// the least k with u * (q_1 + ... + q_count) < q_1 + ... + q_k, the sums
+// added in increasing k; the last opinion should rounding leave none.
+inline Opinion HeatBathPick(const double* influence, int count, double temperature, double u) {
   double largest = influence[1];
   for (int k = 2; k <= count; ++k)
     if (influence[k] > largest) largest = influence[k];
@@ -27,13 +27,18 @@ inline Opinion HeatBathChoice(const double* influence, int count, double tempera
     weight[k] = influence[k] == largest ? 1.0 : RealExp((influence[k] - largest) / temperature);
     total += weight[k];
   }
-  const double target = rng.Real() * total;
+  const double target = u * total;
   double below = 0.0;
   for (int k = 1; k < count; ++k) {
     below += weight[k];
     if (target < below) return static_cast<Opinion>(k);
   }
   return static_cast<Opinion>(count);
+}
+
+// HeatBathPick with its one draw, u = rng.Real().
+inline Opinion HeatBathChoice(const double* influence, int count, double temperature, Random& rng) {
+  return HeatBathPick(influence, count, temperature, rng.Real());
 }
 
 }  // namespace vestrel

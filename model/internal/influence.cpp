@@ -21,6 +21,10 @@ InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& n
 Opinion ChooseFromInfluences(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
                              const LatticeGrid& source, int x, int y) {
   const Opinion own = state.Lattice[x][y];
+  if (KernelServes(state) && rule.temperature > 0.0) {
+    const double u = state.Rng.Real();  // the heat bath's draw, then the noise's
+    return rule.WithNoise(state.Kernel->HeatBathAt(x, y, rule.temperature, u), state.Rng);
+  }
   if (KernelServes(state)) {
     double influence[kCountedOpinions + 1];
     std::int32_t tally[kCountedOpinions + 1];

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "model/internal/early_heat_bath.h"
 #include "model/internal/early_leader.h"
+#include "model/internal/heat_bath.h"
 #include "model/internal/ring_sums.h"
 
 namespace vestrel {
@@ -81,6 +83,30 @@ void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tal
   counts_.Visit([&](const auto& counts) { SumRings(counts, x, y, 0, ringWords_.data(), influence, tally); });
 }
 
+Opinion InfluenceKernel::HeatBathAt(int x, int y, double temperature, double u) {
+  const int n = neighbourhood_.opinionCount;
+  double influence[kCountedOpinions + 1];
+  std::int32_t tally[kCountedOpinions + 1];
+  if (nearest_) {
+    nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
+    return HeatBathPick(influence, n, temperature, u);
+  }
+  Opinion picked = 0;
+  counts_.Visit([&](const auto& counts) {
+    using Counts = std::decay_t<decltype(counts)>;
+    std::uint64_t* rings = ringWords_.data();
+    int ringsRead = 0;
+    if (neighbourhood_.accumulative) {
+      picked = EarlyHeatBathPick<Counts>(neighbourhood_, weights_, framed_.At(x, y), temperature, u,
+                                         RingReader(counts, x, y, rings), ringsRead);
+      if (picked != 0) return;
+    }
+    SumRings(counts, x, y, ringsRead, rings, influence, tally);
+    picked = HeatBathPick(influence, n, temperature, u);
+  });
+  return picked;
+}
+
 template <class Counts>
 void InfluenceKernel::SumRings(const Counts& counts, int x, int y, int ringsRead, std::uint64_t* rings,
                                double* influence, std::int32_t* tally) const {
@@ -104,21 +130,10 @@ const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, RingSc
   int ringsRead = 0;
   counts_.Visit([&](const auto& counts) {
     using Counts = std::decay_t<decltype(counts)>;
-    using Word = typename Counts::Word;
     std::uint64_t* rings = scratch.data();
     if (neighbourhood_.accumulative) {
-      const auto readRing = [&](int d) {
-        // Ring 1 from the framed copy: four bytes close together, where the
-        // counts take eight lookups in two larger tables.
-        Word word = 0;
-        if (d == 1)
-          for (const Opinion o : framed_.Neighbours(x, y)) word = static_cast<Word>(word + Counts::LaneOf(o));
-        else
-          word = counts.Ring(x + counts.Pad(), y + counts.Pad(), d);
-        rings[d] = word;
-        return word;
-      };
-      early = EarlyLeader<Counts>(neighbourhood_, weights_, framed_.At(x, y), readRing, ringsRead);
+      early =
+          EarlyLeader<Counts>(neighbourhood_, weights_, framed_.At(x, y), RingReader(counts, x, y, rings), ringsRead);
       if (early != 0) return;
     }
     SumRings(counts, x, y, ringsRead, rings, influence, tally);

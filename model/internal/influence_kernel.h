@@ -47,6 +47,10 @@ class InfluenceKernel {
   // Tells the mirror that source cell (x, y) now holds `opinion`; nothing
   // while not tracking.
   void Set(int x, int y, Opinion opinion);
+  // The opinion a heat bath at `temperature` takes for cell (x, y) with the
+  // draw u: HeatBathPick of the sums Compute gives, with accumulative sums
+  // mostly found from the inner rings alone (early_heat_bath.h).
+  Opinion HeatBathAt(int x, int y, double temperature, double u);
   // Asks the processor for the stored result of cell index `cell`, which
   // Compute will read soon: in a random visiting order over a large lattice
   // it would otherwise wait for memory.
@@ -81,6 +85,22 @@ class InfluenceKernel {
   // The stored result of cell (x, y), computed first (in `scratch`) when
   // stale.
   const StoredResults::Record& CurrentRecord(int x, int y, RingScratch& scratch);
+  // A reader of cell (x, y)'s rings from ring 1 outwards, each into
+  // rings[d]: ring 1 from the framed copy, four bytes close together, where
+  // the counts take eight lookups in two larger tables.
+  template <class Counts>
+  auto RingReader(const Counts& counts, int x, int y, std::uint64_t* rings) const {
+    return [&counts, this, x, y, rings](int d) {
+      using Word = typename Counts::Word;
+      Word word = 0;
+      if (d == 1)
+        for (const Opinion o : framed_.Neighbours(x, y)) word = static_cast<Word>(word + Counts::LaneOf(o));
+      else
+        word = counts.Ring(x + counts.Pad(), y + counts.Pad(), d);
+      rings[d] = word;
+      return word;
+    };
+  }
   // Reads rings ringsRead + 1 on around cell (x, y) into `rings` and writes
   // the sums over every ring into influence[1..n] and tally[1..n].
   template <class Counts>

@@ -34,6 +34,7 @@ void ExactSums(const Neighbourhood& neighbourhood, const RingWeights& weights, O
 #pragma GCC unroll 8
 #endif
   for (int k = 1; k <= kOpinions; ++k) {
+    if (k > neighbourhood.opinionCount) break;  // lanes no opinion of the run uses
     // Ring 1 weighs 1.0 at every exponent; its few additions are done as they
     // stand, which carries small sums through the binades they cross first.
     double start = self && own == k ? weights.Self() : 0.0;
@@ -72,7 +73,6 @@ void ExactSums(const Neighbourhood& neighbourhood, const RingWeights& weights, O
         }
       }
     }
-    if (k > neighbourhood.opinionCount) continue;
     tally[k] = count;
     influence[k] = sum.Value();
     if (!neighbourhood.accumulative && count > 0) influence[k] /= std::sqrt(static_cast<double>(count));
