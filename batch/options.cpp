@@ -13,6 +13,7 @@
 #include "experiment/opinion_tables.h"
 #include "experiment/run_tables.h"
 #include "experiment/settings_table.h"
+#include "experiment/time_average_tables.h"
 #include "experiment/version.h"
 #include "model/input_error.h"
 
@@ -184,12 +185,17 @@ std::string CsvSection() {
   const std::string manyOpinions =
       ColumnLines("", {"then, in a sweep of more than " + std::to_string(kOpinionColumns) + " opinions:"}) +
       ColumnLines("", NamesOf(OptionalOutcomeColumns(Grid(many, {}))));
+  const std::string averages = ColumnLines("", {"then, with --measure-from (here of a sweep of " +
+                                                std::to_string(many.opinionCount) + " opinions):"}) +
+                               ColumnLines("", NamesOf(TimeAverageColumns(Grid(many, {}))));
+  const std::string roundMeasures =
+      ColumnLines("", {"then, with --measure-from:"}) + ColumnLines("", NamesOf(RoundMeasureColumns()));
   std::string populations = PopulationsHeader();
   populations.pop_back();  // its '\n'
   return "CSV files (their columns, in order):\n" + ColumnLines("--summary", NamesOf(SummaryColumns())) + later +
-         manyOpinions + ColumnLines("--csv", NamesOf(RoundsColumns(false))) +
+         manyOpinions + averages + ColumnLines("--csv", NamesOf(RoundsColumns(false))) +
          ColumnLines("", {"then, with --observables:"}) + ColumnLines("", NamesOf(RoundObservablesColumns(), 1)) +
-         later + ColumnLines("--populations", {populations}) +
+         later + roundMeasures + ColumnLines("--populations", {populations}) +
          "  Round 0 is the start, with changes 0; scope is empty for ring counts\n"
          "  other than 24 and 12; opinions a run lacks have population 0 (the\n"
          "  populations table has a row for every opinion of every round).\n";

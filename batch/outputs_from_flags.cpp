@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <regex>
 #include <string>
 
@@ -12,8 +11,7 @@
 #include "batch/picture_style.h"
 #include "batch/staged_file.h"
 #include "batch/sweep_manifest.h"
-#include "experiment/opinion_tables.h"
-#include "experiment/run_tables.h"
+#include "experiment/sweep_tables.h"
 #include "model/input_error.h"
 
 namespace vestrel {
@@ -159,14 +157,9 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
     outputs.push_back(LatticesOutput(folder(options.latticesDir), options.latticeEvery));
   ClaimFileFolders(options, *claims);
   if (!options.finalFile.empty()) outputs.push_back(FinalLatticeOutput(options.finalFile, runs.last));
-  const std::vector<const SettingColumn*> optional = OptionalSettingsColumns(options.plan.grid);
-  if (!options.summaryFile.empty()) {
-    std::vector<TableColumn> summary = SummaryColumns(optional);
-    std::ranges::move(OptionalOutcomeColumns(options.plan.grid), std::back_inserter(summary));
-    outputs.push_back(CsvOutput(options.summaryFile, std::move(summary), false));
-  }
-  if (!options.csvFile.empty())
-    outputs.push_back(CsvOutput(options.csvFile, RoundsColumns(options.plan.observeRounds, optional), true));
+  if (!options.summaryFile.empty())
+    outputs.push_back(CsvOutput(options.summaryFile, SweepSummaryColumns(options.plan), false));
+  if (!options.csvFile.empty()) outputs.push_back(CsvOutput(options.csvFile, SweepRoundsColumns(options.plan), true));
   if (!options.populationsFile.empty()) outputs.push_back(PopulationsOutput(options.populationsFile));
   notices = claims->TakeNotices();
   outputs.push_back(std::make_unique<HeldClaims>(std::move(claims)));

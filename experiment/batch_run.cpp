@@ -48,12 +48,22 @@ class RunRecorder final : public RunHooks {
     record.stopReasons = run.StopReasons;
     if (run.Round == 0 && extras_.keepStart) record.startLattice = state.Lattice;
     if (extras_.observeRounds) record.observables.push_back(Observe(state.Lattice, !params_.bounded, scratch_));
+    if (extras_.measureFrom > 0) Measure(state, run.Round, population);
     const std::int32_t period = cycles_.Add(state.Lattice);
     if (extras_.stopOnCycle && period >= 2) record.stopReasons |= kStopCycle;
     for (RunWatch* watch : extras_.watches) watch->RoundEnded(state.Lattice, record);
   }
   bool HostEndsRun() override { return (record.stopReasons & kStopCycle) != 0; }
   Cycle FinalCycle() const { return cycles_.Last(); }
+
+  // Adds the round's end state to the time averages from their first round on.
+  void Measure(const ModelState& state, std::int32_t round, std::span<const std::int32_t> population) {
+    if (round == 0) record.averages = TimeAverages(state.OpinionCount, std::int64_t{params_.width} * params_.height);
+    if (round < extras_.measureFrom) return;
+    const std::int32_t clusters = extras_.observeRounds ? record.observables.back().clusters
+                                                        : Observe(state.Lattice, !params_.bounded, scratch_).clusters;
+    record.averages.Add(population, clusters);
+  }
 
   RunRecord record;
 

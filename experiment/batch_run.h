@@ -10,6 +10,7 @@
 #include "experiment/cycles.h"
 #include "experiment/round_series.h"
 #include "experiment/run_watch.h"
+#include "experiment/time_averages.h"
 #include "model/lattice.h"
 #include "model/observables.h"
 #include "model/params.h"
@@ -38,6 +39,8 @@ struct RunRecord {
   // is the round in which a stop test fired: for a stable run two rounds
   // after the last change, for a consensus run the round of the last one.)
   std::int32_t settled = 0;
+  // The end states of rounds RunExtras::measureFrom to `rounds`, with it only.
+  TimeAverages averages;
 };
 
 // What a run does beyond playing: stop when its lattice comes back to an
@@ -49,6 +52,7 @@ struct RunExtras {
   bool observeRounds = false;  // keep every round's spatial observables in the record
   bool keepRounds = true;      // keep every round in the record's series, for outputs of every round
   std::vector<RunWatch*> watches;
+  std::int32_t measureFrom = 0;  // the first round the record's time averages take; 0 for none
 };
 
 // Plays one whole run with a generator seeded by `seed`, from `start` instead

@@ -1,5 +1,7 @@
 #include "experiment/run_tables.h"
 
+#include <cmath>
+
 #include "experiment/reports.h"
 #include "experiment/version.h"
 #include "model/number_text.h"
@@ -118,7 +120,7 @@ std::string CellText(const Cell& cell) {
   struct Text {
     std::string operator()(std::int64_t value) const { return std::to_string(value); }
     std::string operator()(std::uint64_t value) const { return std::to_string(value); }
-    std::string operator()(double value) const { return ShortestText(value); }
+    std::string operator()(double value) const { return std::isnan(value) ? std::string() : ShortestText(value); }
     std::string operator()(const std::string& value) const { return value; }
     std::string operator()(const std::optional<std::int64_t>& value) const {
       return value ? std::to_string(*value) : std::string();

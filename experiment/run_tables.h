@@ -47,7 +47,7 @@ std::vector<TableColumn> RoundObservablesColumns();
 
 // A cell as the CSV files write it: whole numbers in decimal, reals in the
 // shortest decimal that reads back as the same double, nothing for a
-// missing value.
+// missing value (a real's NaN among them).
 std::string CellText(const Cell& cell);
 // The header line, and the rows of one run (one, or one per round with
 // `perRound`), each ended by '\n'.

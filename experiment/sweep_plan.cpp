@@ -76,6 +76,16 @@ const std::vector<SweepOption>& SweepOptions() {
        "Add each round's spatial observables (clusters, largest_cluster, mean_cluster, interface) to the "
        "--csv table, e.g. --observables",
        [](SweepPlan& plan, std::string_view) { plan.observeRounds = true; }},
+      {"measure-from", "R0",
+       "Average each run's rounds from round R0 (1 or more) to its end: the order parameter, its moments, the "
+       "susceptibility, the Binder cumulant, the shares by rank and the surviving opinions and clusters, as "
+       "columns that end the summary (and m and surviving of every round in --csv), e.g. --measure-from 100",
+       [](SweepPlan& plan, std::string_view v) {
+         // Not a setting: a sweep measures all its runs from one round.
+         if (v.find(',') != std::string_view::npos)
+           throw InputError("--measure-from: takes one round, not a list: '" + std::string(v) + "'");
+         plan.measureFrom = DecimalValue<int>("--measure-from", v, 1);
+       }},
       {"ring-scan", "",
        "Compute influences by the literal ring scan instead of the fast kernel: the same results, "
        "for cross-checking, far slower, e.g. --ring-scan",
@@ -133,6 +143,7 @@ void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const S
         if (hooks.watches) watches = hooks.watches(run, point);
         RunExtras extras{plan.stopOnCycle, plan.keepStarts, plan.observeRounds, plan.keepRounds, {}};
         for (const auto& watch : watches) extras.watches.push_back(watch.get());
+        extras.measureFrom = plan.measureFrom;
         std::ostream* log = plan.TotalRuns() == 1 ? hooks.log : nullptr;  // one stream takes one run's lines
         RunRecord record = PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan,
                                    plan.RoundThreads(point, runs), hooks.poll, extras);

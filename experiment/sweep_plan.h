@@ -40,6 +40,7 @@ struct SweepPlan {
   bool keepStarts = false;           // each run's record keeps its start lattice
   bool observeRounds = false;        // each run's record keeps every round's spatial observables
   bool keepRounds = true;            // each run's record keeps every round's changes and populations
+  int measureFrom = 0;               // each run's record averages its rounds from this one on; 0 for none
 
   // Runs are counted from 1 across the whole grid, a point's runs one after
   // another.

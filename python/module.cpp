@@ -110,6 +110,7 @@ PYBIND11_MODULE(_vestrel, module) {
     for (const Setting& setting : SettingsTable()) names.emplace_back(setting.name);
     return names;
   });
+  module.def("settings_column_names", &AllSettingsColumnNames);
   module.def("option_names", [] {
     std::vector<std::string> names;
     for (const SweepOption& option : SweepOptions()) names.emplace_back(option.name);

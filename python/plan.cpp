@@ -7,7 +7,6 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -16,6 +15,8 @@
 #include "experiment/reports.h"
 #include "experiment/run_tables.h"
 #include "experiment/settings_table.h"
+#include "experiment/sweep_tables.h"
+#include "experiment/time_average_tables.h"
 #include "model/input_error.h"
 #include "model/random.h"
 #include "python/interruptible.h"
@@ -116,13 +117,6 @@ class LongPopulations {
   std::array<std::vector<std::int64_t>, 4> columns_;
 };
 
-// The summary's columns for the plan's grid, as the runner writes them.
-std::vector<TableColumn> SummaryColumnsOf(const SweepPlan& plan) {
-  std::vector<TableColumn> columns = SummaryColumns(OptionalSettingsColumns(plan.grid));
-  std::ranges::move(OptionalOutcomeColumns(plan.grid), std::back_inserter(columns));
-  return columns;
-}
-
 }  // namespace
 
 PythonPlan::PythonPlan(const std::vector<NamedText>& settings, const std::vector<NamedText>& options,
@@ -181,6 +175,14 @@ py::dict PythonPlan::PlayRun(int run) const {
     for (int round = 0; round <= record.rounds; ++round) table.Add({run, record, round});
     fields["observables"] = table.ToPython();
   }
+  fields["measures"] = py::none();
+  if (plan_.measureFrom > 0) {
+    py::dict measures;
+    const TableRow row{run, record};
+    for (const TableColumn& column : TimeAverageColumns(plan_.grid))
+      measures[py::str(column.name)] = std::visit([](const auto& value) { return py::cast(value); }, column.cell(row));
+    fields["measures"] = measures;
+  }
   return fields;
 }
 
@@ -191,9 +193,7 @@ py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool populat
     throw py::index_error("runs " + std::to_string(first) + " to " + std::to_string(last) + " of " +
                           std::to_string(runs.first) + " to " + std::to_string(runs.last));
   const auto categories = [this](const TableColumn& column) { return Categories(column); };
-  const std::vector<const SettingColumn*> optional = OptionalSettingsColumns(plan_.grid);
-  Columns summary(SummaryColumnsOf(plan_), categories),
-      rounds(RoundsColumns(plan_.observeRounds, optional), categories);
+  Columns summary(SweepSummaryColumns(plan_), categories), rounds(SweepRoundsColumns(plan_), categories);
   LongPopulations populations;
   std::vector<LatticeGrid> finalLattices;
   std::atomic<int> done = 0;
@@ -238,12 +238,10 @@ std::vector<std::string> PythonPlan::Categories(const TableColumn& column) const
   return words;
 }
 
-std::string PythonPlan::SummaryHeader() const { return CsvHeader(SummaryColumnsOf(plan_)); }
+std::string PythonPlan::SummaryHeader() const { return CsvHeader(SweepSummaryColumns(plan_)); }
 
 std::string PythonPlan::PopulationsHeader() const { return vestrel::PopulationsHeader(); }
 
-std::string PythonPlan::RoundsHeader() const {
-  return CsvHeader(RoundsColumns(plan_.observeRounds, OptionalSettingsColumns(plan_.grid)));
-}
+std::string PythonPlan::RoundsHeader() const { return CsvHeader(SweepRoundsColumns(plan_)); }
 
 }  // namespace vestrel

@@ -34,7 +34,9 @@ class PythonPlan {
 
   // Plays run `run` and gives its fields by name: seed, rounds, stop, log
   // (exactly what vestrel-batch prints for one run), changes, populations,
-  // initial, final, period and cycle_start.
+  // initial, final, period, cycle_start, settled, observables (None unless
+  // the plan observes every round) and measures (the summary's time
+  // averages by name; None unless the plan measures them).
   pybind11::dict PlayRun(int run) const;
 
   // Plays runs first..last on the plan's threads and gives the summary

@@ -5,6 +5,8 @@ this process, as numpy arrays and pandas DataFrames.
     run = vestrel.run(seed=7, preset="4:3:3", size=(80, 60))
     run.final                  # the final lattice, uint8 of shape (60, 80)
     table = vestrel.sweep(size=[50, 100], runs=10, seed=1)
+    noisy = vestrel.sweep(noise=[0.01, 0.1], runs=10, seed=1, measure_from=100)
+    vestrel.aggregate(noisy)   # each point's mean m, chi, binder ... and errors
 """
 
 from dataclasses import dataclass
@@ -16,6 +18,7 @@ import pandas
 from . import _vestrel
 from ._vestrel import OPINION_COLORS, chart_image, clusters, map_image, observables, read_lattice, write_lattice
 from .plotting import plot
+from .points import aggregate
 from .settings import SETTINGS, option_texts, setting_texts
 from .sweep import _frame, sweep
 
@@ -28,6 +31,7 @@ __all__ = [
     "OPINION_COLORS",
     "SETTINGS",
     "Run",
+    "aggregate",
     "chart_image",
     "clusters",
     "map_image",
@@ -58,7 +62,11 @@ class Run:
     in which any agent changed (0 when none did). ``observables``, with
     run(observables=True), is a DataFrame of every round's spatial
     observables from round 0 (round, clusters, largest_cluster,
-    mean_cluster, interface); None otherwise. The arrays are read-only.
+    mean_cluster, interface); None otherwise. ``measures``, with
+    run(measure_from=R0), holds the summary's time averages of rounds R0
+    to the end by their column names (measured_rounds an int, the others
+    floats, NaN when the run ended before R0); None otherwise. The arrays
+    are read-only.
     """
 
     seed: int
@@ -73,6 +81,7 @@ class Run:
     cycle_start: Optional[int]
     settled: int
     observables: Optional[pandas.DataFrame]
+    measures: Optional[dict]
 
     def __post_init__(self):
         for array in (self.changes, self.populations, self.initial, self.final):
@@ -95,7 +104,17 @@ class Run:
         return chart_image(self.populations, chart=chart)
 
 
-def run(*, seed=None, init=None, stop_on_cycle=False, ring_scan=False, observables=False, threads=None, **settings):
+def run(
+    *,
+    seed=None,
+    init=None,
+    stop_on_cycle=False,
+    ring_scan=False,
+    observables=False,
+    measure_from=None,
+    threads=None,
+    **settings,
+):
     """Plays one run, as ``vestrel-batch`` with the same settings and seed.
 
     Settings are named as the runner's flags (see SETTINGS) and take its
@@ -106,13 +125,19 @@ def run(*, seed=None, init=None, stop_on_cycle=False, ring_scan=False, observabl
     ``stop_on_cycle`` ends the run when its lattice comes back with a period
     of 2 or more; ``ring_scan`` plays the literal ring scan (the same run,
     far slower); ``observables`` keeps every round's clusters and interface
-    (Run.observables). ``threads`` splits each synchronous round over that
+    (Run.observables); ``measure_from`` averages the rounds from that one
+    on (Run.measures), as the runner's --measure-from. ``threads`` splits each synchronous round over that
     many threads, with the same result (by default the processor's once the
     lattice is large enough), as the runner's --threads. What the runner
     refuses raises ValueError with its message.
     """
     options = option_texts(
-        seed=seed, stop_on_cycle=stop_on_cycle, ring_scan=ring_scan, observables=observables, threads=threads
+        seed=seed,
+        stop_on_cycle=stop_on_cycle,
+        ring_scan=ring_scan,
+        observables=observables,
+        measure_from=measure_from,
+        threads=threads,
     )
     planned = _vestrel.Plan(setting_texts(settings), options, init)
     if planned.total_runs != 1:

@@ -23,6 +23,7 @@ def sweep(
     rounds_table=False,
     populations=False,
     observables=False,
+    measure_from=None,
     finals=False,
     progress=None,
     paired=False,
@@ -45,11 +46,16 @@ def sweep(
     4 only), and with ``finals`` a list of the runs' final lattices aligned
     with the summary's rows: a tuple of those asked for, in that order.
     The summary of a sweep of more than four opinions ends with
-    ``surviving``, the opinions left at the end.
+    ``surviving``, the opinions left at the end. With ``measure_from=R0``
+    (``--measure-from``) it then gains each run's time averages of rounds
+    R0 to its end (measured_rounds, m_mean, m2_mean, m4_mean, chi, binder,
+    surviving_mean, clusters_mean, share1_mean...; NaN for a run that ended
+    before R0), and the rounds table each round's m and surviving;
+    vestrel.aggregate() gives their means and errors by grid point.
 
     The dtypes do not depend on the grid or on the slice of it played:
     counts and sizes are int64 (seeds uint64), mean_cluster and interface
-    float64, words (stop, preset, distance, shares, edge, ...) categoricals
+    float64, as are the time averages, words (stop, preset, distance, shares, edge, ...) categoricals
     whose categories are the texts every point of the grid can give, and
     ``cycle_start`` a nullable Int64. ``paired``, ``shard`` ("2/3" or
     (2, 3)), ``stop_on_cycle`` and ``ring_scan`` are the runner's options of
@@ -76,6 +82,7 @@ def sweep(
         stop_on_cycle=stop_on_cycle,
         ring_scan=ring_scan,
         observables=observables,
+        measure_from=measure_from,
     )
     texts = setting_texts(settings)
     planned = _vestrel.Plan(texts, option_texts(seed=seed, **options), init)

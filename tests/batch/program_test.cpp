@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "csv_rows.h"
 #include "experiment/lattice_file.h"
 #include "model/random.h"
 #include "run_program.h"
@@ -14,26 +15,6 @@
 
 namespace vestrel {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The rows of a CSV file below its header, each split into fields.
-std::vector<std::vector<std::string>> Rows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  const auto lines = Lines(text);
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::vector<std::string> fields;
-    std::istringstream in(lines[i]);
-    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-    rows.push_back(fields);
-  }
-  return rows;
-}
 
 // Summary columns, by their place in the header.
 enum SummaryColumn {
@@ -114,15 +95,6 @@ TEST(Program, SameArgumentsGiveTheSameOutput) {
   EXPECT_EQ(first.Files(), second.Files());
   EXPECT_EQ(first.Files().size(), 3u);
   EXPECT_EQ(RunProgram({"--seed", "7"}).out, RunProgram({"--seed", "7"}).out);
-}
-
-// A summary row's settings columns by name.
-std::map<std::string, std::string> Named(const std::string& csv, const std::vector<std::string>& row) {
-  std::map<std::string, std::string> named;
-  std::istringstream header(Lines(csv).at(0));
-  std::size_t c = 0;
-  for (std::string name; std::getline(header, name, ',') && c < row.size(); ++c) named[name] = row[c];
-  return named;
 }
 
 // The flags that give one run the settings a summary row names, each value
@@ -729,6 +701,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"RoundsBeyondRange", {"--rounds", "2147483648"}, "--rounds: '2147483648'"},
         BadInput{"RepeatedRounds", {"--rounds", "5", "--rounds", "6"}, "--rounds"},
         BadInput{"ZeroRuns", {"--runs", "0"}, "--runs: '0'"},
+        // The start, round 0, is no round's end state.
+        BadInput{"MeasureFromTheStart", {"--measure-from", "0"}, "--measure-from: '0' is not a whole number from 1"},
+        BadInput{"MeasureFromAWord", {"--measure-from", "x"}, "--measure-from: 'x'"},
+        BadInput{"MeasureFromBeyondRange", {"--measure-from", "2147483648"}, "--measure-from: '2147483648'"},
+        BadInput{"MeasureFromAList", {"--measure-from", "5,10"}, "--measure-from: takes one round, not a list: '5,10'"},
+        BadInput{"MeasureFromTwice", {"--measure-from", "5", "--measure-from", "6"}, "--measure-from"},
         BadInput{"NegativeSeed", {"--seed", "-1"}, "--seed: '-1'"},
         BadInput{"SeedOfTwoToThe64", {"--seed", "18446744073709551616"}, "--seed: '18446744073709551616'"},
         BadInput{"HexadecimalSeed", {"--seed", "0x10"}, "--seed: '0x10'"},

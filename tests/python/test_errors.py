@@ -27,6 +27,10 @@ BAD_SETTINGS = [
     # A boolean is no number: not "no seed" nor a switch's "on".
     (dict(seed=False), ["--seed", "off"]),
     (dict(threads=True), ["--threads", "on"]),
+    # Round 0 is the start, no round's end.
+    (dict(measure_from=0), ["--measure-from", "0"]),
+    (dict(measure_from="x"), ["--measure-from", "x"]),
+    (dict(measure_from=True), ["--measure-from", "on"]),
 ]
 
 
@@ -51,6 +55,8 @@ BAD_SWEEPS = [
     (dict(threads=300), ["--threads", "300"]),
     (dict(threads="two"), ["--threads", "two"]),
     (dict(runs=2**30, edge=[True, False]), ["--runs", str(2**30), "--edge", "on,off"]),
+    # One round for the whole sweep, not a list.
+    (dict(measure_from="5,10"), ["--measure-from", "5,10"]),
 ]
 
 

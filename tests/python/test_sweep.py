@@ -45,6 +45,11 @@ SWEEPS = [
         dict(noise=[0, 0.05, 1e-05], update=["async", "sync"], size=14, rings=3, runs=2, seed=21, rounds=15),
         ["--noise", "0,0.05,0.00001", "--update", "async,sync", "--size", "14", "--rings", "3", "--runs", "2", "--seed", "21", "--rounds", "15"],
     ),
+    # Time averages, of runs that stop before their first measured round too.
+    (
+        dict(noise=[0, 0.05], preset=["6:4", "4:3:3"], size=14, rings=3, runs=3, seed=2, rounds=30, measure_from=10),
+        ["--noise", "0,0.05", "--preset", "6:4,4:3:3", "--size", "14", "--rings", "3", "--runs", "3", "--seed", "2", "--rounds", "30", "--measure-from", "10"],
+    ),
     # Lists as ranges, tuples and arrays; a 0-D array and a string are one value.
     (
         dict(rings=range(2, 4), distance=(2, "nb"), preset=numpy.array(["6:4", "4:3:3"]), size=numpy.array(12), edge="on", runs=2, seed=5),
