@@ -53,13 +53,23 @@ void RunDriver::InitRun() {
 
 void RunDriver::PlayRound(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
   BeginRound();
-  if (rule.Synchronous())
-    PlaySynchronousUpdates(neighbourhood, rule);
-  else
-    PlayAsynchronousUpdates(neighbourhood, rule);
+  switch (rule.order) {
+    case UpdateRule::Order::Asynchronous:
+      PlayAsynchronousUpdates(neighbourhood, rule);
+      break;
+    case UpdateRule::Order::Synchronous:
+      PlaySynchronousUpdates(neighbourhood, rule);
+      break;
+    case UpdateRule::Order::RandomSequential:
+      PlayRandomSequentialUpdates(neighbourhood, rule);
+      break;
+  }
   run_.Iteration = state_.Lattice.CellCount();
   EndRound(state_, rule, run_, view_);
-  CheckStop(state_, run_, view_);
+  if (rule.order == UpdateRule::Order::RandomSequential)
+    CheckStop(state_, neighbourhood, rule, run_, view_);
+  else
+    CheckStop(state_, run_, view_);
 }
 
 void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
@@ -69,6 +79,15 @@ void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, cons
   PlayInStretches(hooks_.UpdateStep(), [&] {
     if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
     LocateCell(run_.VisitOrder[run_.Iteration]);
+    UpdateCell(state_, neighbourhood, rule, run_);
+    view_.DrawCell(run_.CellX, run_.CellY);
+  });
+}
+
+void RunDriver::PlayRandomSequentialUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
+  const auto cells = static_cast<std::uint32_t>(state_.Lattice.CellCount());
+  PlayInStretches(hooks_.UpdateStep(), [&] {
+    LocateCell(static_cast<int>(state_.Rng.Below(cells)) + 1);
     UpdateCell(state_, neighbourhood, rule, run_);
     view_.DrawCell(run_.CellX, run_.CellY);
   });

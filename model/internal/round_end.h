@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "model/internal/insides.h"
+#include "model/internal/neighbourhood.h"
 #include "model/internal/update_rule.h"
 #include "model/run_state.h"
 #include "model/run_view.h"
@@ -21,6 +22,15 @@ void EndRound(ModelState& state, const UpdateRule& rule, const RunState& run, Ru
 // round limit is reached, two rounds in a row changed nothing, or one opinion
 // holds every agent.
 void CheckStop(ModelState& state, RunState& run, RunView& view);
+// The same for a round that need not visit every agent (random-sequential):
+// a round that changed nothing shows no stable lattice by itself, so the
+// run is stable only when that round is followed by AtFixedPoint.
+void CheckStop(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, RunState& run,
+               RunView& view);
+
+// Whether no update can change the live lattice: every agent's update under
+// `rule` keeps its opinion without a draw, its own opinion alone leading.
+bool AtFixedPoint(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule);
 
 // Counts every cell of the lattice, which holds codes 0..codes, into
 // counts[0..codes].

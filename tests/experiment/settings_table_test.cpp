@@ -56,7 +56,8 @@ TEST(SettingsTable, PublishedOrdersStayAsTheyWere) {
   away.width = 9;
   away.rings = 3;
   away.noise = 0.5;
-  away.bounded = away.synchronous = true;
+  away.bounded = true;
+  away.order = UpdateOrder::Synchronous;
   away.selfActs = away.accumulative = false;
   away.roundLimit = 7;
   away.distance = DistanceLaw::Power(2);

@@ -40,7 +40,7 @@ ModelParams Flipping() {
   ModelParams p;
   p.distance = DistanceLaw::Nearest();
   p.selfActs = false;
-  p.synchronous = true;
+  p.order = UpdateOrder::Synchronous;
   return p;
 }
 
@@ -261,7 +261,7 @@ TEST(RunDriver, SynchronousResultDoesNotDependOnTheVisitingOrder) {
   // Exponent 4 with self-influence leaves no exact ties here, so two orders
   // (two seeds) from one start must give the same lattice.
   ModelParams params;
-  params.synchronous = true;
+  params.order = UpdateOrder::Synchronous;
   params.roundLimit = 2;
   const LatticeGrid start = PlayedRun(ModelParams{}, 40).state->Lattice;  // any settled-looking lattice
   ModelState fresh;
@@ -308,7 +308,7 @@ TEST(RunDriver, KernelAndRingScanGiveIdenticalRunsForAnyExponent) {
       s.rings = mask & 1 ? 14 : 5;
       s.bounded = mask & 2;
       s.accumulative = !(mask & 4);
-      s.synchronous = mask & 8;
+      s.order = mask & 8 ? UpdateOrder::Synchronous : UpdateOrder::Asynchronous;
       s.selfActs = !(mask & 16);
       s.distance = DistanceLaw::Power(exponent);
       UsePreset(s, kPresets[combination % kPresets.size()]);
