@@ -1,6 +1,7 @@
 #include "model/run_driver.h"
 
 #include <algorithm>
+#include <array>
 
 #include "model/initial.h"
 #include "model/internal/influence.h"
@@ -86,8 +87,31 @@ void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, cons
 
 void RunDriver::PlayRandomSequentialUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
   const auto cells = static_cast<std::uint32_t>(state_.Lattice.CellCount());
+  // The cells the coming steps draw if no update between them draws, from
+  // a copy of the generator, so that their stored results are fetched
+  // ahead. An update that draws leads the copy astray; the first cell that
+  // differs sets it on the run's path again. Only the fetches follow it.
+  constexpr int kLookAhead = 8;
+  std::array<std::int32_t, kLookAhead> coming{};
+  int next = 0;
+  Random ahead = state_.Rng;
+  const auto lookAhead = [&] {
+    coming[next] = static_cast<std::int32_t>(ahead.Below(cells)) + 1;
+    state_.Kernel->Prefetch(coming[next]);
+    next = (next + 1) % kLookAhead;
+  };
+  const auto lookFromHere = [&] {
+    ahead = state_.Rng;
+    for (int i = 0; i < kLookAhead; ++i) lookAhead();
+  };
+  lookFromHere();
   PlayInStretches(hooks_.UpdateStep(), [&] {
-    LocateCell(static_cast<int>(state_.Rng.Below(cells)) + 1);
+    const int s = static_cast<int>(state_.Rng.Below(cells)) + 1;
+    if (s == coming[next])
+      lookAhead();
+    else
+      lookFromHere();
+    LocateCell(s);
     UpdateCell(state_, neighbourhood, rule, run_);
     view_.DrawCell(run_.CellX, run_.CellY);
   });
