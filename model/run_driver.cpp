@@ -68,9 +68,18 @@ void RunDriver::PlayRound(const Neighbourhood& neighbourhood, const UpdateRule& 
   run_.Iteration = state_.Lattice.CellCount();
   EndRound(state_, rule, run_, view_);
   if (rule.order == UpdateRule::Order::RandomSequential)
-    CheckStop(state_, neighbourhood, rule, run_, view_);
+    CheckStop(state_, run_, view_,
+              [&] { return AtFixedPoint(state_, neighbourhood, rule, [this] { CountToPoll(1); }); });
   else
     CheckStop(state_, run_, view_);
+}
+
+void RunDriver::CountToPoll(std::int32_t updates) {
+  untilPoll_ -= updates;
+  if (untilPoll_ == 0) {
+    untilPoll_ = pollEvery_;
+    hooks_.Poll();
+  }
 }
 
 void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
@@ -125,12 +134,8 @@ void RunDriver::PlayInStretches(std::int32_t step, const Update& update) {
   while (run_.Iteration <= cells) {
     const std::int32_t stretch = std::min({untilPoll_, untilUpdated, cells - run_.Iteration + 1});
     for (const std::int32_t last = run_.Iteration + stretch - 1; run_.Iteration <= last; ++run_.Iteration) update();
-    untilPoll_ -= stretch;
     untilUpdated -= stretch;
-    if (untilPoll_ == 0) {
-      untilPoll_ = pollEvery_;
-      hooks_.Poll();
-    }
+    CountToPoll(stretch);
     if (untilUpdated == 0 && run_.Iteration <= cells) {
       untilUpdated = step;
       hooks_.Updated(state_, run_.Iteration - 1);

@@ -76,6 +76,10 @@ class RunDriver {
   template <typename Update>
   void PlayInStretches(std::int32_t step, const Update& update);
 
+  // Counts `updates` (or agents tested at a round's end) towards the next
+  // poll, every pollEvery_ of them across rounds, and polls when it is due.
+  void CountToPoll(std::int32_t updates);
+
   RunHooks none_;  // the hooks of a run that has none; before hooks_, which may be it
   ModelState& state_;
   const ModelParams& params_;

@@ -54,13 +54,12 @@ void CheckStop(ModelState& state, RunState& run, RunView& view) {
   CheckStopWith(state, run, view, [](const auto& history) { return history[1] + history[2] == 0; });
 }
 
-void CheckStop(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, RunState& run,
-               RunView& view) {
-  CheckStopWith(state, run, view,
-                [&](const auto& history) { return history[1] == 0 && AtFixedPoint(state, neighbourhood, rule); });
+void CheckStop(ModelState& state, RunState& run, RunView& view, const std::function<bool()>& fixedPoint) {
+  CheckStopWith(state, run, view, [&](const auto& history) { return history[1] == 0 && fixedPoint(); });
 }
 
-bool AtFixedPoint(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule) {
+bool AtFixedPoint(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                  const std::function<void()>& tested) {
   // An update whose own opinion alone leads may still draw (noise), and
   // then every update may change its agent.
   constexpr LeaderMask kOneLeader = 1;
@@ -75,6 +74,7 @@ bool AtFixedPoint(ModelState& state, const Neighbourhood& neighbourhood, const U
       } else if (SoleLeader(RingScanInfluence(state, neighbourhood, lattice, x, y).data(), count) != own) {
         return false;
       }
+      tested();
     }
   return true;
 }

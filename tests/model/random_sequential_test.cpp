@@ -144,11 +144,36 @@ TEST(RandomSequential, AFixedPointIsWhereNoUpdateCanChangeItsAgent) {
     auto state = MakeState(c.params, c.lattice);
     const LatticeGrid before = state->Lattice;
     const Random rngBefore = state->Rng;
-    EXPECT_EQ(AtFixedPoint(*state, Neighbourhood::Of(c.params), UpdateRule::Of(c.params)), c.fixed) << c.name;
+    int tested = 0;
+    EXPECT_EQ(AtFixedPoint(*state, Neighbourhood::Of(c.params), UpdateRule::Of(c.params), [&] { ++tested; }), c.fixed)
+        << c.name;
+    EXPECT_EQ(tested == kCellCount, c.fixed) << c.name << ": every agent tested at a fixed point, fewer elsewhere";
     EXPECT_EQ(state->Lattice, before) << c.name << ": the test changes nothing";
     Random rng = rngBefore;
     EXPECT_EQ(state->Rng.Next(), rng.Next()) << c.name << ": the test draws nothing";
   }
+}
+
+// The test of a fixed point polls the host as the updates do: with the
+// literal ring scan, after every update and after every agent tested, so
+// that a stop need not wait for a large lattice's test.
+TEST(RandomSequential, TheTestOfAFixedPointPollsTheHost) {
+  struct PollingView : RecordingView {
+    void Poll() override { ++polls; }
+    int polls = 0;
+  };
+  ModelParams params = RandomSequential();
+  params.distance = DistanceLaw::Nearest();
+  const LatticeGrid halves = LatticeOf({std::string(25, '1') + std::string(25, '2')});
+  ModelState state;
+  state.Rng = Random::Seeded(3);
+  PollingView view;
+  RunDriver driver(state, params, view, view, {PlayOptions::Influences::RingScan});
+  driver.StartFrom(halves);
+  driver.Run();
+  ASSERT_EQ(driver.State().Round, 1);
+  ASSERT_EQ(driver.State().StopReasons, kStopStable);
+  EXPECT_EQ(view.polls, 2 * kCellCount) << "a poll after each of the round's updates and each agent's test";
 }
 
 }  // namespace
