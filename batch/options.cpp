@@ -107,7 +107,7 @@ Movies (--movie DIR):
   end, looping; the last frame shows what --png draws. --movie-delay and
   --movie-hold set the time between frames and the last frame's (in steps
   of 10 ms); --movie-every K adds a frame after every K updates within the
-  rounds of asynchronous runs.
+  rounds of asynchronous and random-sequential runs.
 
 Lattices (--lattices DIR):
   For each run, run-NNNN-start.txt and run-NNNN-final.txt in the lattice
@@ -370,7 +370,8 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
       ->needs(movie);
   AddNumber(
       app, "--movie-every", 1, [&options](int n) { options.movieEvery = n; },
-      "Add a movie frame after every K updates within the rounds of asynchronous runs, e.g. --movie-every 500")
+      "Add a movie frame after every K updates within the rounds of asynchronous and random-sequential runs, e.g. "
+      "--movie-every 500")
       ->type_name("K")
       ->needs(movie);
 

@@ -110,7 +110,7 @@ void SyncFreshRound(benchmark::State& bench) {
   const int side = static_cast<int>(bench.range(0));
   ModelParams params;
   params.width = params.height = side;
-  params.synchronous = true;
+  params.order = UpdateOrder::Synchronous;
   ModelState state;
   RoundTimer timer(
       bench, [](const ModelState&, const RunState&) { return true; }, 2);
@@ -151,7 +151,7 @@ void SettledRound(benchmark::State& bench, Method method) {
 void SyncNearestRound(benchmark::State& bench, Method method) {
   ModelParams nearest;
   nearest.distance = DistanceLaw::Nearest();
-  nearest.synchronous = true;
+  nearest.order = UpdateOrder::Synchronous;
   LatticeGrid checkerboard(50, 50);
   for (int x = 1; x <= 50; ++x)
     for (int y = 1; y <= 50; ++y) checkerboard[x][y] = static_cast<Opinion>(1 + (x + y) % 2);

@@ -58,8 +58,8 @@ SettingText AwayFromDefault(SettingText text) {
   };
 }
 
-// A switch whose flag takes `words` in pairs, the first (or with `firstSets`
-// false, the second) word of a pair setting it; its column and its seed
+// A switch whose flag takes `words` in pairs, the first word of a pair
+// setting it; its column and its seed
 // part say `on` or `off`, the seed part nothing at the default.
 // Where a setting's one column and its seed part stand.
 struct Places {
@@ -68,25 +68,25 @@ struct Places {
 };
 
 Setting Switch(std::string name, std::string help, bool ModelParams::*field, std::vector<std::string> words,
-               std::string on, std::string off, Places places, bool firstSets = true) {
+               std::string on, std::string off, Places places) {
   const SettingText text = [field, on, off](const ModelParams& p) { return p.*field ? on : off; };
   const bool byDefault = ModelParams{}.*field;
-  return {.name = name,
-          .valueForm = Joined(words, "|"),
-          .help = std::move(help),
-          .read = [flag = "--" + name, field, words, firstSets](std::string_view value) -> Change {
-            const bool first = WordIndex(flag.c_str(), words, value) % 2 == 0;
-            return [field, on = first == firstSets](ModelParams& p) { p.*field = on; };
-          },
-          .value = [field, first = words[0], second = words[1],
-                    firstSets](const ModelParams& p) { return p.*field == firstSets ? first : second; },
-          .columns = {{.name = name,
-                       .text = text,
-                       .words = byDefault ? std::vector{on, off} : std::vector{off, on},
-                       .place = places.column}},
-          .seedKey = name,
-          .seedText = AwayFromDefault(text),
-          .seedPlace = places.seed};
+  return {
+      .name = name,
+      .valueForm = Joined(words, "|"),
+      .help = std::move(help),
+      .read = [flag = "--" + name, field, words](std::string_view value) -> Change {
+        const bool first = WordIndex(flag.c_str(), words, value) % 2 == 0;
+        return [field, first](ModelParams& p) { p.*field = first; };
+      },
+      .value = [field, first = words[0], second = words[1]](const ModelParams& p) { return p.*field ? first : second; },
+      .columns = {{.name = name,
+                   .text = text,
+                   .words = byDefault ? std::vector{on, off} : std::vector{off, on},
+                   .place = places.column}},
+      .seedKey = name,
+      .seedText = AwayFromDefault(text),
+      .seedPlace = places.seed};
 }
 
 // A whole number of at least 1 in `field`, under the column and seed key `key`.
@@ -117,6 +117,15 @@ std::string PresetText(const ModelParams& p) {
   const Preset* preset = PresetOf(p);
   return preset == nullptr ? "" : std::string(preset->name);
 }
+
+// The orders' words, by UpdateOrder; a word is appended for a new order, so
+// that the update column keeps its words for the older ones.
+const std::vector<std::string>& UpdateWords() {
+  static const std::vector<std::string> words{"async", "sync", "random-sequential"};
+  return words;
+}
+
+std::string UpdateText(const ModelParams& p) { return UpdateWords().at(static_cast<std::size_t>(p.order)); }
 
 std::string NoiseText(const ModelParams& p) { return ShortestText(p.noise); }
 
@@ -260,10 +269,21 @@ std::vector<Setting> MakeTable() {
              "Accumulative model (default) or fraction-size model: influence divided by the square root of "
              "the number of contributors, e.g. --model accumulative,fraction",
              &ModelParams::accumulative, {"accumulative", "fraction"}, "accumulative", "fraction", {6, 6}),
-      Switch("update",
-             "Asynchronous updating in random order (default) or synchronous updating from the round's start, "
-             "e.g. --update async,sync",
-             &ModelParams::synchronous, {"async", "sync"}, "sync", "async", {7, 7}, false),
+      {.name = "update",
+       .valueForm = Joined(UpdateWords(), "|"),
+       .help = "Asynchronous updating in random order (default), synchronous updating from the round's start, or "
+               "random-sequential: W x H updates of agents drawn at random with repetition, e.g. --update "
+               "async,sync,random-sequential",
+       .read = [](std::string_view value) -> Change {
+         return [order = static_cast<UpdateOrder>(WordIndex("--update", UpdateWords(), value))](ModelParams& p) {
+           p.order = order;
+         };
+       },
+       .value = UpdateText,
+       .columns = {{.name = "update", .text = UpdateText, .words = UpdateWords(), .place = 7}},
+       .seedKey = "update",
+       .seedText = AwayFromDefault(UpdateText),
+       .seedPlace = 7},
       Count("rounds", "Round limit, any N >= 1 (default 500), e.g. --rounds 50,500", &ModelParams::roundLimit,
             "round_limit", {8, 8}),
       {.name = "noise",

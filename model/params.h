@@ -14,6 +14,12 @@ namespace vestrel {
 // The largest lattice: every side from 1, at most this many agents.
 inline constexpr std::int64_t kMaxAgents = std::int64_t{4096} * 4096;
 
+// The order of the updates in a round. Asynchronous: every agent once, in a
+// fresh random order, each reading the live lattice. Synchronous: every agent
+// reads the round's start. Random-sequential: W x H agents drawn uniformly
+// with repetition, each reading the live lattice.
+enum class UpdateOrder { Asynchronous, Synchronous, RandomSequential };
+
 struct ModelParams {
   int width = 50;
   int height = 50;
@@ -23,8 +29,8 @@ struct ModelParams {
   bool bounded = false;                          // walls at the edges instead of a torus
   bool selfActs = true;                          // a cell's own opinion acts on it, as from distance 0.84
   bool accumulative = true;                      // false: each sum divided by the square root of its contributors
-  bool synchronous = false;  // every cell reads the round's start; false: random order, live lattice
-  double noise = 0.0;        // the chance that an update takes a uniformly random opinion instead of its leader
+  UpdateOrder order = UpdateOrder::Asynchronous;
+  double noise = 0.0;  // the chance that an update takes a uniformly random opinion instead of its leader
   // The social temperature: above 0 an update takes opinion k with a chance
   // that grows as exp(influence of k / temperature), rather than the leader.
   double temperature = 0.0;

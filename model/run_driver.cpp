@@ -1,6 +1,7 @@
 #include "model/run_driver.h"
 
 #include <algorithm>
+#include <array>
 
 #include "model/initial.h"
 #include "model/internal/influence.h"
@@ -53,13 +54,32 @@ void RunDriver::InitRun() {
 
 void RunDriver::PlayRound(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
   BeginRound();
-  if (rule.Synchronous())
-    PlaySynchronousUpdates(neighbourhood, rule);
-  else
-    PlayAsynchronousUpdates(neighbourhood, rule);
+  switch (rule.order) {
+    case UpdateRule::Order::Asynchronous:
+      PlayAsynchronousUpdates(neighbourhood, rule);
+      break;
+    case UpdateRule::Order::Synchronous:
+      PlaySynchronousUpdates(neighbourhood, rule);
+      break;
+    case UpdateRule::Order::RandomSequential:
+      PlayRandomSequentialUpdates(neighbourhood, rule);
+      break;
+  }
   run_.Iteration = state_.Lattice.CellCount();
   EndRound(state_, rule, run_, view_);
-  CheckStop(state_, rule, run_, view_);
+  if (rule.order == UpdateRule::Order::RandomSequential)
+    CheckStop(state_, rule, run_, view_,
+              [&] { return AtFixedPoint(state_, neighbourhood, rule, [this] { CountToPoll(1); }); });
+  else
+    CheckStop(state_, rule, run_, view_);
+}
+
+void RunDriver::CountToPoll(std::int32_t updates) {
+  untilPoll_ -= updates;
+  if (untilPoll_ == 0) {
+    untilPoll_ = pollEvery_;
+    hooks_.Poll();
+  }
 }
 
 void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
@@ -74,6 +94,38 @@ void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, cons
   });
 }
 
+void RunDriver::PlayRandomSequentialUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
+  const auto cells = static_cast<std::uint32_t>(state_.Lattice.CellCount());
+  // The cells the coming steps draw if no update between them draws, from
+  // a copy of the generator, so that their stored results are fetched
+  // ahead. An update that draws leads the copy astray; the first cell that
+  // differs sets it on the run's path again. Only the fetches follow it.
+  constexpr int kLookAhead = 8;
+  std::array<std::int32_t, kLookAhead> coming{};
+  int next = 0;
+  Random ahead = state_.Rng;
+  const auto lookAhead = [&] {
+    coming[next] = static_cast<std::int32_t>(ahead.Below(cells)) + 1;
+    state_.Kernel->Prefetch(coming[next]);
+    next = (next + 1) % kLookAhead;
+  };
+  const auto lookFromHere = [&] {
+    ahead = state_.Rng;
+    for (int i = 0; i < kLookAhead; ++i) lookAhead();
+  };
+  lookFromHere();
+  PlayInStretches(hooks_.UpdateStep(), [&] {
+    const int s = static_cast<int>(state_.Rng.Below(cells)) + 1;
+    if (s == coming[next])
+      lookAhead();
+    else
+      lookFromHere();
+    LocateCell(s);
+    UpdateCell(state_, neighbourhood, rule, run_);
+    view_.DrawCell(run_.CellX, run_.CellY);
+  });
+}
+
 template <typename Update>
 void RunDriver::PlayInStretches(std::int32_t step, const Update& update) {
   const int cells = state_.Lattice.CellCount();
@@ -82,12 +134,8 @@ void RunDriver::PlayInStretches(std::int32_t step, const Update& update) {
   while (run_.Iteration <= cells) {
     const std::int32_t stretch = std::min({untilPoll_, untilUpdated, cells - run_.Iteration + 1});
     for (const std::int32_t last = run_.Iteration + stretch - 1; run_.Iteration <= last; ++run_.Iteration) update();
-    untilPoll_ -= stretch;
     untilUpdated -= stretch;
-    if (untilPoll_ == 0) {
-      untilPoll_ = pollEvery_;
-      hooks_.Poll();
-    }
+    CountToPoll(stretch);
     if (untilUpdated == 0 && run_.Iteration <= cells) {
       untilUpdated = step;
       hooks_.Updated(state_, run_.Iteration - 1);

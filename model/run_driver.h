@@ -1,6 +1,6 @@
 #pragma once
-// One complete run: rounds of one update per agent in a fresh random order
-// until a stop test fires. The window's Start button, the headless runner,
+// One complete run: rounds of as many updates as there are agents, in the
+// parameters' order, until a stop test fires. The window's Start button, the headless runner,
 // the Python module and the benchmarks all play runs through this class.
 
 #include <cstdint>
@@ -47,8 +47,8 @@ class RunDriver {
   // Clears the counters, builds a new random lattice, draws it, logs "0 : "
   // and counts the population.
   void InitRun();
-  // One round: BeginRound, a fresh visiting order, one update per agent,
-  // EndRound and CheckStop.
+  // One round: BeginRound, the updates in the rule's order, EndRound and
+  // CheckStop.
   void PlayRound(const Neighbourhood& neighbourhood, const UpdateRule& rule);
   void BeginRound();
   // The updates in the visiting order, each reading the live lattice.
@@ -57,6 +57,9 @@ class RunDriver {
   // whose updates draw nothing updated, on the options' threads while the
   // visiting order is drawn; then the other agents' updates in that order.
   void PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule);
+  // W x H updates, each of an agent drawn uniformly (with repetition)
+  // before its update's own draws, each reading the live lattice.
+  void PlayRandomSequentialUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule);
   // A fresh random visiting order: 10 passes of width x height random swaps.
   void ShuffleOrder();
   // Shows the iteration and sets CellX, CellY from cell index s. In the
@@ -72,6 +75,10 @@ class RunDriver {
   // its last. No count on the path of every update.
   template <typename Update>
   void PlayInStretches(std::int32_t step, const Update& update);
+
+  // Counts `updates` (or agents tested at a round's end) towards the next
+  // poll, every pollEvery_ of them across rounds, and polls when it is due.
+  void CountToPoll(std::int32_t updates);
 
   RunHooks none_;  // the hooks of a run that has none; before hooks_, which may be it
   ModelState& state_;

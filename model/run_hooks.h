@@ -29,10 +29,10 @@ class RunHooks {
   // every agent's leaders, before its updates play.
   virtual void Poll() {}
 
-  // The updates between two calls of Updated within an asynchronous round;
-  // 0, the default, for none.
+  // The updates between two calls of Updated within an asynchronous or
+  // random-sequential round; 0, the default, for none.
   virtual std::int32_t UpdateStep() const { return 0; }
-  // After every UpdateStep() updates of an asynchronous round but its last
+  // After every UpdateStep() updates of such a round but its last
   // (the round's end is RoundEnded's), `updates` of them done.
   virtual void Updated(const ModelState&, std::int32_t /*updates*/) {}
 };

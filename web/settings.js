@@ -49,6 +49,7 @@ export function settingsFromControls(seed) {
   const rings = field('rings').value.trim();
   for (const [id, [name, on, off]] of Object.entries(BOXES)) {
     if (name === 'scope' && rings !== '') settings.push(['rings', rings]); // rings given replace the scope
+    else if (field(id).indeterminate) settings.push([name, field(id).dataset.held]); // a value the box cannot show
     else settings.push([name, field(id).checked ? on : off]);
   }
   settings.push(['rounds', checkedIn('rounds').value]);
@@ -89,8 +90,14 @@ export function showSettings(settings, values) {
     else if (name === 'distance' || name === 'rounds') choose(name, value);
     else if (field(name)?.type === 'text') field(name).value = value; // a field, not a check box
     else {
-      const [id, [, on]] = Object.entries(BOXES).find(([, [setting]]) => setting === name);
-      field(id).checked = values[name] === on;
+      const [id, [, on, off]] = Object.entries(BOXES).find(([, [setting]]) => setting === name);
+      const box = field(id);
+      box.checked = values[name] === on;
+      // A third value (update=random-sequential) is kept, the box showing
+      // neither word, until a click on the box chooses one of its two.
+      box.indeterminate = values[name] !== on && values[name] !== off;
+      box.dataset.held = box.indeterminate ? values[name] : '';
+      box.title = box.indeterminate ? `${name} ${values[name]}` : '';
     }
   }
 }

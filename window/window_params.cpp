@@ -13,7 +13,7 @@ ModelParams ParamsOf(const Settings& settings) {
   params.bounded = settings.Edge;
   params.selfActs = !settings.RemoveSelf;
   params.accumulative = settings.SummationM;
-  params.synchronous = !settings.RandomSeq;
+  params.order = settings.RandomSeq ? UpdateOrder::Asynchronous : UpdateOrder::Synchronous;
   params.roundLimit = kRoundLimits.at(settings.Rounds);
   UsePreset(params, *FindPreset(kOpinionsItems.at(settings.Opinions).preset));
   return params;

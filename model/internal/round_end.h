@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <tuple>
 
 #include "model/internal/insides.h"
+#include "model/internal/neighbourhood.h"
 #include "model/internal/update_rule.h"
 #include "model/run_state.h"
 #include "model/run_view.h"
@@ -21,6 +23,17 @@ void EndRound(ModelState& state, const UpdateRule& rule, const RunState& run, Ru
 // round limit is reached, or where `rule` absorbs, when two rounds in a row
 // changed nothing or one opinion holds every agent.
 void CheckStop(ModelState& state, const UpdateRule& rule, RunState& run, RunView& view);
+// The same for a round that need not visit every agent (random-sequential):
+// a round that changed nothing shows no stable lattice by itself, so such a
+// round asks `fixedPoint` (AtFixedPoint) whether the run is stable.
+void CheckStop(ModelState& state, const UpdateRule& rule, RunState& run, RunView& view,
+               const std::function<bool()>& fixedPoint);
+
+// Whether no update can change the live lattice: every agent's update under
+// `rule` keeps its opinion without a draw, its own opinion alone leading.
+// Calls `tested` after each agent's test, so that a host can be polled.
+bool AtFixedPoint(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                  const std::function<void()>& tested);
 
 // Counts every cell of the lattice, which holds codes 0..codes, into
 // counts[0..codes].

@@ -13,18 +13,14 @@
 namespace vestrel {
 
 struct UpdateRule {
-  // Asynchronous: one agent after another in a random order, each reading
-  // the live lattice. Synchronous: every agent reads the round's start.
-  enum class Order { Asynchronous, Synchronous };
+  using Order = UpdateOrder;  // (params.h)
 
   Order order = Order::Asynchronous;
   int opinionCount = 2;
   double noise = 0.0;        // the chance that an update takes a uniformly random opinion instead
   double temperature = 0.0;  // above 0, every opinion may be taken (HeatBathChoice)
 
-  static UpdateRule Of(const ModelParams& p) {
-    return {p.synchronous ? Order::Synchronous : Order::Asynchronous, p.opinionCount, p.noise, p.temperature};
-  }
+  static UpdateRule Of(const ModelParams& p) { return {p.order, p.opinionCount, p.noise, p.temperature}; }
 
   bool Synchronous() const { return order == Order::Synchronous; }
   // Whether an update chooses from its leading opinions alone (Choose), or

@@ -71,7 +71,7 @@ TEST(Options, EveryFlagSetsItsSetting) {
   EXPECT_EQ(s.rings, 12);
   EXPECT_FALSE(s.selfActs);
   EXPECT_FALSE(s.accumulative);
-  EXPECT_TRUE(s.synchronous);
+  EXPECT_EQ(s.order, UpdateOrder::Synchronous);
   EXPECT_EQ(options.plan.seed, 18446744073709551615u);
   EXPECT_EQ(options.plan.runs, 3);
   EXPECT_EQ(options.initFile, "a");

@@ -115,6 +115,14 @@ const Pinned kPinned[] = {
      1565108608902341057u, 13147478528366287291u, 9593476396942739306u, 1315364888522978841u},
     {"--seed 19 --law one-plus --distance 3 --temperature 0.2 --narrow --rounds 25", 13586725562735457085u,
      5081448417382640542u, 539402092989683974u, 1315364888522978841u},
+    // Random-sequential rounds: W x H agents drawn with repetition (the
+    // values of the literal ring scan, which the kernel's runs equal).
+    {"--seed 14 --update random-sequential", 14674024302343579866u, 9618769725664432575u, 5452379669577337541u,
+     2612414454763933392u},
+    {"--seed 15 --preset 4:3:3 --distance 2 --edge --noise 0.01 --update random-sequential --rounds 30",
+     14761918667579746672u, 4730078509389371552u, 13018629938332185974u, 13364748950775763349u},
+    {"--seed 16 --runs 2 --rounds 20 --distance nb,2 --update async,random-sequential", 14690276386106191659u,
+     11238862983785594077u, 13761642942775215814u, 1315364888522978841u},
 };
 
 class SeededResults : public testing::TestWithParam<Pinned> {};

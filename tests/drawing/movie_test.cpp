@@ -97,15 +97,15 @@ TEST(MovieFiles, AFramePerRoundShowsItsLatticeAndTheLastIsThePngPictures) {
 TEST(MovieFiles, AsynchronousRoundsGainAFrameEveryKUpdatesAtAnySize) {
   ScratchDir dir;
   // A 20 x 10 lattice of 200 agents: frames after 60, 120 and 180 updates and at the round's end.
-  const Outcome run = RunProgram({"--seed", "3", "--size", "20x10", "--rings", "4", "--update", "async,sync",
-                                  "--rounds", "3", "--movie", dir.Path("m"), "--movie-every", "60", "--png",
-                                  dir.Path("p"), "--summary", dir.Path("s.csv")});
+  const Outcome run = RunProgram({"--seed", "3", "--size", "20x10", "--rings", "4", "--update",
+                                  "async,sync,random-sequential", "--rounds", "3", "--movie", dir.Path("m"),
+                                  "--movie-every", "60", "--png", dir.Path("p"), "--summary", dir.Path("s.csv")});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<int> rounds = Column(dir.Read("s.csv"), 2);
   const QSize map = MapSize(20, 10);
-  for (const int r : {1, 2}) {
+  for (const int r : {1, 2, 3}) {
     const GifMovie movie = DecodeGif(dir.Read("m/run-000" + std::to_string(r) + ".gif"));
-    const int framesPerRound = r == 1 ? 4 : 1;  // the second run is synchronous
+    const int framesPerRound = r == 2 ? 1 : 4;  // the second run is synchronous, the third random-sequential
     EXPECT_EQ(movie.frames.size(), static_cast<std::size_t>(1 + framesPerRound * rounds[r - 1])) << "run " << r;
     ASSERT_EQ(QSize(movie.width, movie.height), QSize(map.width() + ChartWidth, std::max(map.height(), ChartHeight)));
     const std::size_t last = movie.frames.size() - 1;

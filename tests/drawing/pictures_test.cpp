@@ -280,7 +280,7 @@ TEST_P(WholeRunChart, ShowsEveryRoundsShares) {
   ModelParams s;
   UsePreset(s, kPresets[c.presetIndex]);
   s.roundLimit = c.rounds;
-  if (c.nearestSync) s.distance = DistanceLaw::Nearest(), s.synchronous = true;
+  if (c.nearestSync) s.distance = DistanceLaw::Nearest(), s.order = UpdateOrder::Synchronous;
   const RunRecord record = PlayRun(s, 1, nullptr, nullptr);
   ASSERT_EQ(record.rounds, c.rounds);
   const QImage chart =

@@ -56,7 +56,7 @@ TEST(RunSeed, DependsOnTheSettingsAwayFromTheirDefaultsAndTheReplicate) {
   ModelParams changed = defaults;
   UsePreset(changed, kPresets[2]);
   changed.rings = 12;
-  changed.synchronous = true;
+  changed.order = UpdateOrder::Synchronous;
   changed.roundLimit = 50;
   EXPECT_EQ(PointText(changed), "preset=4:3:3;rings=12;update=sync;round_limit=50");
   changed.distance = DistanceLaw::Nearest();
@@ -155,37 +155,37 @@ TEST_P(PlayedRun, WithoutEveryRoundKeepsTheStartAndTheLastRoundOnly) {
   EXPECT_EQ(CsvRows(SummaryColumns(), 1, bounded, false), CsvRows(SummaryColumns(), 1, whole, false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, PlayedRun,
-                         testing::Values(SettingsCase{"Defaults", [](ModelParams&) {}},
-                                         SettingsCase{"Sync", [](ModelParams& s) { s.synchronous = true; }},
-                                         SettingsCase{"NearestOnBoundedLattice",
-                                                      [](ModelParams& s) {
-                                                        s.distance = DistanceLaw::Nearest();
-                                                        s.bounded = true;
-                                                      }},
-                                         SettingsCase{"FractionNarrowWithoutSelf",
-                                                      [](ModelParams& s) {
-                                                        s.accumulative = false;
-                                                        s.rings = 12;
-                                                        s.selfActs = false;
-                                                        s.distance = DistanceLaw::Power(1);
-                                                      }},
-                                         SettingsCase{"FourOpinions",
-                                                      [](ModelParams& s) { UsePreset(s, kPresets[5]); }},
-                                         SettingsCase{"RectangleWithNineRings",
-                                                      [](ModelParams& s) {
-                                                        s.width = 37;
-                                                        s.height = 61;
-                                                        s.rings = 9;
-                                                      }},
-                                         SettingsCase{"StripOnBoundedLattice",
-                                                      [](ModelParams& s) {
-                                                        s.width = 1;
-                                                        s.height = 300;
-                                                        s.bounded = true;
-                                                        s.synchronous = true;
-                                                      }}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Variants, PlayedRun,
+    testing::Values(SettingsCase{"Defaults", [](ModelParams&) {}},
+                    SettingsCase{"Sync", [](ModelParams& s) { s.order = UpdateOrder::Synchronous; }},
+                    SettingsCase{"NearestOnBoundedLattice",
+                                 [](ModelParams& s) {
+                                   s.distance = DistanceLaw::Nearest();
+                                   s.bounded = true;
+                                 }},
+                    SettingsCase{"FractionNarrowWithoutSelf",
+                                 [](ModelParams& s) {
+                                   s.accumulative = false;
+                                   s.rings = 12;
+                                   s.selfActs = false;
+                                   s.distance = DistanceLaw::Power(1);
+                                 }},
+                    SettingsCase{"FourOpinions", [](ModelParams& s) { UsePreset(s, kPresets[5]); }},
+                    SettingsCase{"RectangleWithNineRings",
+                                 [](ModelParams& s) {
+                                   s.width = 37;
+                                   s.height = 61;
+                                   s.rings = 9;
+                                 }},
+                    SettingsCase{"StripOnBoundedLattice",
+                                 [](ModelParams& s) {
+                                   s.width = 1;
+                                   s.height = 300;
+                                   s.bounded = true;
+                                   s.order = UpdateOrder::Synchronous;
+                                 }}),
+    [](const auto& info) { return info.param.name; });
 
 // A synchronous nearest-neighbour run on 12 x 12 that flips between two
 // lattices from round 31 until its limit, played by a sweep that keeps its
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, PlayedRun,
 TEST(PlaySweep, ALongCycleKeptForItsSummaryHoldsTwoRounds) {
   ModelParams settings;
   settings.distance = DistanceLaw::Nearest();
-  settings.synchronous = true;
+  settings.order = UpdateOrder::Synchronous;
   settings.selfActs = false;
   settings.width = settings.height = 12;
   settings.roundLimit = 20000;
@@ -224,7 +224,7 @@ TEST(PlaySweep, ALongCycleKeptForItsSummaryHoldsTwoRounds) {
 TEST(PlayRun, UniformStartStopsAfterRoundOneBothStableAndInConsensus) {
   const LatticeGrid start = Uniform(2);
   ModelParams settings;
-  settings.synchronous = true;
+  settings.order = UpdateOrder::Synchronous;
   const RunRecord record = PlayRun(settings, 1, &start, nullptr);
   EXPECT_EQ(record.rounds, 1);
   EXPECT_EQ(record.stopReasons, kStopStable | kStopConsensus);
@@ -235,7 +235,7 @@ TEST(PlayRun, LoneDissenterIsWonOverInRoundOne) {
   LatticeGrid start = Uniform(1);
   start[17][33] = 2;
   ModelParams settings;
-  settings.synchronous = true;
+  settings.order = UpdateOrder::Synchronous;
   const RunRecord record = PlayRun(settings, 1, &start, nullptr);
   EXPECT_EQ(record.series.front().population[2], 1);
   EXPECT_EQ(record.rounds, 1);

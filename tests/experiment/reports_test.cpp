@@ -70,7 +70,7 @@ TEST(Summary, RowCarriesTheRunAndEverySetting) {
   settings.rings = 12;
   settings.selfActs = false;
   settings.accumulative = false;
-  settings.synchronous = true;
+  settings.order = UpdateOrder::Synchronous;
   settings.roundLimit = 20;
   settings.width = 37;
   settings.height = 61;
@@ -122,7 +122,7 @@ TEST(Rounds, OneRowPerRoundFromTheStartWithTheRunsSettings) {
             "width,height,rings,shares\n");
   ModelParams settings;
   UsePreset(settings, kPresets[2]);
-  settings.synchronous = true;
+  settings.order = UpdateOrder::Synchronous;
   settings.roundLimit = 20;
   settings.rings = 7;
   EXPECT_EQ(

@@ -56,7 +56,8 @@ TEST(SettingsTable, PublishedOrdersStayAsTheyWere) {
   away.width = 9;
   away.rings = 3;
   away.noise = 0.5;
-  away.bounded = away.synchronous = true;
+  away.bounded = true;
+  away.order = UpdateOrder::Synchronous;
   away.selfActs = away.accumulative = false;
   away.roundLimit = 7;
   away.distance = DistanceLaw::Power(2);
@@ -65,16 +66,52 @@ TEST(SettingsTable, PublishedOrdersStayAsTheyWere) {
             "noise=0.5");
 }
 
+// Each update word reads as its order and is the order's column text; the
+// seed part is empty at the default, so that the seeds of the two older
+// orders stay as published, and the column keeps their words first.
+TEST(SettingsTable, EveryUpdateOrderHasItsWordColumnAndSeedPart) {
+  const Setting& update = *FindSetting("update");
+  struct Case {
+    const char* word;
+    UpdateOrder order;
+    const char* seedText;
+  };
+  for (const Case& c :
+       {Case{"async", UpdateOrder::Asynchronous, ""}, Case{"sync", UpdateOrder::Synchronous, "update=sync"},
+        Case{"random-sequential", UpdateOrder::RandomSequential, "update=random-sequential"}}) {
+    const ModelParams point = GridOf({{&update, c.word, "update"}}).At(0);
+    EXPECT_EQ(point.order, c.order) << c.word;
+    EXPECT_EQ(update.value(point), c.word);
+    EXPECT_EQ(update.columns.at(0).text(point), c.word);
+    EXPECT_EQ(PointText(point), c.seedText);
+  }
+  EXPECT_EQ(update.columns.at(0).words, (std::vector<std::string>{"async", "sync", "random-sequential"}));
+  EXPECT_EQ(update.valueForm, "async|sync|random-sequential");
+}
+
 // What a column says of a point, its setting's value makes again: points of
 // every setting away from its default, numbers in scientific form, shares
 // of more than 15 digits and sizes of either shape among them.
 TEST(SettingsTable, EverySettingsValueReadsBackAsThePoint) {
-  const std::vector<std::pair<std::string, std::string>> given{
-      {"size", "37x61"},     {"size", "12"},      {"preset", "4:3:3"},     {"shares", "1:1:1"},
-      {"shares", "1:99999"}, {"distance", "nb"},  {"distance", "0.00001"}, {"distance", "1000.125"},
-      {"edge", "bounded"},   {"scope", "narrow"}, {"rings", "7"},          {"self", "removed"},
-      {"model", "fraction"}, {"update", "sync"},  {"rounds", "42"},        {"noise", "0.00002"},
-      {"noise", "1"},        {"noise", "0.1"}};
+  const std::vector<std::pair<std::string, std::string>> given{{"size", "37x61"},
+                                                               {"size", "12"},
+                                                               {"preset", "4:3:3"},
+                                                               {"shares", "1:1:1"},
+                                                               {"shares", "1:99999"},
+                                                               {"distance", "nb"},
+                                                               {"distance", "0.00001"},
+                                                               {"distance", "1000.125"},
+                                                               {"edge", "bounded"},
+                                                               {"scope", "narrow"},
+                                                               {"rings", "7"},
+                                                               {"self", "removed"},
+                                                               {"model", "fraction"},
+                                                               {"update", "sync"},
+                                                               {"rounds", "42"},
+                                                               {"noise", "0.00002"},
+                                                               {"noise", "1"},
+                                                               {"noise", "0.1"},
+                                                               {"update", "random-sequential"}};
   for (const auto& [name, text] : given) {
     const Setting& setting = *FindSetting(name);
     const ModelParams point = GridOf({{&setting, text, name}}).At(0);

@@ -154,7 +154,7 @@ TEST_P(InfluenceFixture, RemoveSelfLeavesOnlyTheNeighbours) {
 
 TEST_P(InfluenceFixture, SynchronousUpdatingReadsTheSnapshot) {
   ModelParams params;
-  params.synchronous = true;
+  params.order = UpdateOrder::Synchronous;
   Compute(params, LatticeOf({"1"}), 3, 3);
   state_->Lattice = LatticeOf({"2"});  // the live lattice moves on; the snapshot does not
   const InfluenceTable influence = InfluenceOf(*state_, params, 3, 3);

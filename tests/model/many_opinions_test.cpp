@@ -134,7 +134,7 @@ class ManyOpinionRuns : public testing::TestWithParam<RunCase> {
                        .rings = c.rings,
                        .distance = c.distance,
                        .accumulative = c.accumulative,
-                       .synchronous = c.synchronous,
+                       .order = c.synchronous ? UpdateOrder::Synchronous : UpdateOrder::Asynchronous,
                        .roundLimit = 12};
     params.opinionCount = opinions;
     params.shares.assign(static_cast<std::size_t>(opinions), 1.0 / opinions);

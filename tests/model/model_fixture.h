@@ -77,8 +77,21 @@ inline void SetLaw(ModelParams& p, DistanceLaw law) {
   p.law = law.Form();
 }
 
+// `all` and then a random-sequential copy of each asynchronous one: after
+// them, so that the older orders' combinations keep their places.
+inline std::vector<ModelParams> WithRandomSequential(std::vector<ModelParams> all) {
+  const std::size_t older = all.size();
+  for (std::size_t i = 0; i < older; ++i)
+    if (all[i].order == UpdateOrder::Asynchronous) {
+      all.push_back(all[i]);
+      all.back().order = UpdateOrder::RandomSequential;
+    }
+  return all;
+}
+
 // Every combination of the settings a run's result depends on besides the
-// shares and the round limit: 8 distance laws times 32 switch settings.
+// shares and the round limit: 8 distance laws times 32 switch settings, then
+// the asynchronous ones random-sequential.
 inline std::vector<ModelParams> AllInfluenceParams() {
   std::vector<ModelParams> all;
   for (const DistanceLaw law : EveryDistanceLaw())
@@ -89,14 +102,14 @@ inline std::vector<ModelParams> AllInfluenceParams() {
       p.rings = mask & 2 ? 24 : 12;
       p.selfActs = !(mask & 4);
       p.accumulative = mask & 8;
-      p.synchronous = !(mask & 16);
+      p.order = mask & 16 ? UpdateOrder::Asynchronous : UpdateOrder::Synchronous;
       all.push_back(p);
     }
-  return all;
+  return WithRandomSequential(std::move(all));
 }
 
 // The weights and switches a result depends on: every distance law, self on
-// and off, both summations, both update orders, the rest as in `base`.
+// and off, both summations, every update order, the rest as in `base`.
 inline std::vector<ModelParams> Variants(const ModelParams& base) {
   std::vector<ModelParams> all;
   for (const DistanceLaw law : EveryDistanceLaw())
@@ -105,16 +118,19 @@ inline std::vector<ModelParams> Variants(const ModelParams& base) {
       SetLaw(p, law);
       p.selfActs = (mask & 1) != 0;
       p.accumulative = (mask & 2) != 0;
-      p.synchronous = (mask & 4) != 0;
+      p.order = mask & 4 ? UpdateOrder::Synchronous : UpdateOrder::Asynchronous;
       all.push_back(p);
     }
-  return all;
+  return WithRandomSequential(std::move(all));
 }
 
 inline std::string Describe(const ModelParams& p) {
   return "distance " + p.distance.Name() + (p.law == LawForm::OnePlus ? " one-plus" : "") + " rings " +
          std::to_string(p.rings) + (p.bounded ? " bounded" : " torus") + (p.selfActs ? " self" : "") +
-         (p.accumulative ? " accumulative" : " fraction") + (p.synchronous ? " sync" : " async") +
+         (p.accumulative ? " accumulative" : " fraction") +
+         (p.order == UpdateOrder::Synchronous    ? " sync"
+          : p.order == UpdateOrder::Asynchronous ? " async"
+                                                 : " random-sequential") +
          (p.temperature > 0 ? " temperature " + ShortestText(p.temperature) : "");
 }
 

@@ -43,7 +43,7 @@ ModelParams ParamsOf(const SyncCase& c) {
                 .distance = c.distance,
                 .bounded = c.bounded,
                 .selfActs = c.selfActs,
-                .synchronous = true,
+                .order = UpdateOrder::Synchronous,
                 .roundLimit = 8};
   UsePreset(p, kPresets[c.preset]);
   return p;
@@ -159,7 +159,7 @@ class StoppingView final : public RecordingView {
 
 TEST(SplitRound, AStopWhileLeadersAreWorkedOutEndsTheRunOnAnyThreads) {
   ModelParams params;
-  params.synchronous = true;
+  params.order = UpdateOrder::Synchronous;
   for (const int threads : {1, 2, 7}) {
     ModelState state;
     state.Rng = Random::Seeded(3);

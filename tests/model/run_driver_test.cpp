@@ -40,7 +40,7 @@ ModelParams Flipping() {
   ModelParams p;
   p.distance = DistanceLaw::Nearest();
   p.selfActs = false;
-  p.synchronous = true;
+  p.order = UpdateOrder::Synchronous;
   return p;
 }
 
@@ -122,12 +122,12 @@ TEST(RunDriver, AtATemperatureOnlyTheRoundLimitEndsTheRun) {
   cold.temperature = 1e-3;
   cold.roundLimit = 6;
   const LatticeGrid consensus = LatticeOf({"1"});
-  for (bool synchronous : {false, true}) {
-    cold.synchronous = synchronous;
+  for (UpdateOrder order : {UpdateOrder::Asynchronous, UpdateOrder::Synchronous, UpdateOrder::RandomSequential}) {
+    cold.order = order;
     PlayedRun played(cold, 3, &consensus);
-    EXPECT_EQ(played.run.Round, 6) << synchronous;
-    EXPECT_EQ(played.run.StopReasons, kStopLimit) << synchronous;
-    EXPECT_EQ(played.state->Population[1][1], kCellCount) << synchronous;
+    EXPECT_EQ(played.run.Round, 6) << static_cast<int>(order);
+    EXPECT_EQ(played.run.StopReasons, kStopLimit) << static_cast<int>(order);
+    EXPECT_EQ(played.state->Population[1][1], kCellCount) << static_cast<int>(order);
   }
 }
 
@@ -277,7 +277,7 @@ TEST(RunDriver, SynchronousResultDoesNotDependOnTheVisitingOrder) {
   // Exponent 4 with self-influence leaves no exact ties here, so two orders
   // (two seeds) from one start must give the same lattice.
   ModelParams params;
-  params.synchronous = true;
+  params.order = UpdateOrder::Synchronous;
   params.roundLimit = 2;
   const LatticeGrid start = PlayedRun(ModelParams{}, 40).state->Lattice;  // any settled-looking lattice
   ModelState fresh;
@@ -324,7 +324,7 @@ TEST(RunDriver, KernelAndRingScanGiveIdenticalRunsForAnyExponent) {
       s.rings = mask & 1 ? 14 : 5;
       s.bounded = mask & 2;
       s.accumulative = !(mask & 4);
-      s.synchronous = mask & 8;
+      s.order = mask & 8 ? UpdateOrder::Synchronous : UpdateOrder::Asynchronous;
       s.selfActs = !(mask & 16);
       s.distance = DistanceLaw::Power(exponent);
       UsePreset(s, kPresets[combination % kPresets.size()]);

@@ -105,7 +105,7 @@ TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
       params.temperature = temperature;
       const PlayOptions ways[] = {{PlayOptions::Influences::RingScan},
                                   {PlayOptions::Influences::Kernel},
-                                  {PlayOptions::Influences::Kernel, params.synchronous ? 7 : 1}};
+                                  {PlayOptions::Influences::Kernel, params.order == UpdateOrder::Synchronous ? 7 : 1}};
       std::vector<std::string> logs[3];
       LatticeGrid lattices[3];
       std::uint64_t next[3];

@@ -19,7 +19,7 @@ namespace {
 
 UpdateRule RuleOf(bool synchronous, double noise, int opinionCount = 3) {
   ModelParams p;
-  p.synchronous = synchronous;
+  p.order = synchronous ? UpdateOrder::Synchronous : UpdateOrder::Asynchronous;
   p.noise = noise;
   p.opinionCount = opinionCount;
   return UpdateRule::Of(p);
@@ -92,7 +92,9 @@ Rounds Played(const ModelParams& params, PlayOptions::Influences method, int thr
 // The same rounds by the rules' words alone: a visiting order of ten
 // passes of random swaps, then each agent in turn reading the live lattice
 // (asynchronous) or the round's start (synchronous) by the ring scan, and
-// taking what the rule chooses.
+// taking what the rule chooses; or (random-sequential) no visiting order,
+// but W x H times an agent drawn uniformly, then its update on the live
+// lattice.
 Rounds Literal(const ModelParams& params, int roundCount) {
   ModelState state;
   state.Rng = Random::Seeded(11);
@@ -104,17 +106,20 @@ Rounds Literal(const ModelParams& params, int roundCount) {
   Rounds rounds;
   rounds.lattices.push_back(state.Lattice);
   std::vector<int> order(static_cast<std::size_t>(cells) + 1);
+  const bool randomSequential = rule.order == UpdateRule::Order::RandomSequential;
   for (int round = 1; round <= roundCount; ++round) {
     const LatticeGrid start = state.Lattice;
     std::iota(order.begin(), order.end(), 0);
-    for (std::int64_t swap = 0; swap < std::int64_t{10} * cells; ++swap) {
+    for (std::int64_t swap = 0; !randomSequential && swap < std::int64_t{10} * cells; ++swap) {
       const std::uint32_t a = state.Rng.Below(static_cast<std::uint32_t>(cells));
       const std::uint32_t b = state.Rng.Below(static_cast<std::uint32_t>(cells));
       std::swap(order[1 + a], order[1 + b]);
     }
     int changes = 0;
     for (int i = 1; i <= cells; ++i) {
-      const int x = state.Lattice.XOf(order[i]), y = state.Lattice.YOf(order[i]);
+      const int s =
+          randomSequential ? 1 + static_cast<int>(state.Rng.Below(static_cast<std::uint32_t>(cells))) : order[i];
+      const int x = state.Lattice.XOf(s), y = state.Lattice.YOf(s);
       const LatticeGrid& source = rule.Synchronous() ? start : state.Lattice;
       const Opinion chosen =
           rule.Choose(RingScanLeadersAt(state, neighbourhood, source, x, y), state.Lattice[x][y], state.Rng);
@@ -136,7 +141,7 @@ int Differing(const LatticeGrid& a, const LatticeGrid& b) {
 }
 
 TEST(UpdateRule, EveryRuleOnAnyThreadsPlaysTheLiteralRounds) {
-  for (const bool synchronous : {false, true})
+  for (const UpdateOrder order : {UpdateOrder::Asynchronous, UpdateOrder::Synchronous, UpdateOrder::RandomSequential})
     for (const double noise : {0.0, 0.05, 1.0})
       for (const DistanceLaw law : {DistanceLaw::Nearest(), DistanceLaw::Power(2)})
         for (const auto method : {PlayOptions::Influences::Kernel, PlayOptions::Influences::RingScan}) {
@@ -145,7 +150,7 @@ TEST(UpdateRule, EveryRuleOnAnyThreadsPlaysTheLiteralRounds) {
           params.height = 19;
           params.rings = 4;
           params.distance = law;
-          params.synchronous = synchronous;
+          params.order = order;
           params.noise = noise;
           params.roundLimit = 6;
           UsePreset(params, kPresets[2]);
@@ -160,10 +165,15 @@ TEST(UpdateRule, EveryRuleOnAnyThreadsPlaysTheLiteralRounds) {
             for (int round = 0; round <= roundCount; ++round)
               ASSERT_EQ(played.lattices[round], literal.lattices[round]) << what << ", round " << round;
             ASSERT_EQ(played.next, literal.next) << what;
-            // A round's changes are exactly the agents that differ from the round before.
-            for (int round = 1; round <= roundCount; ++round)
-              ASSERT_EQ(played.changes[round - 1], Differing(played.lattices[round - 1], played.lattices[round]))
-                  << what << ", round " << round;
+            // A round's changes are exactly the agents that differ from the
+            // round before; random-sequential rounds may change an agent twice.
+            for (int round = 1; round <= roundCount; ++round) {
+              const int differing = Differing(played.lattices[round - 1], played.lattices[round]);
+              if (order == UpdateOrder::RandomSequential)
+                ASSERT_GE(played.changes[round - 1], differing) << what << ", round " << round;
+              else
+                ASSERT_EQ(played.changes[round - 1], differing) << what << ", round " << round;
+            }
           }
         }
 }

@@ -58,7 +58,7 @@ TEST(UpdateCell, CountsAChangeOnlyWhenTheOpinionDiffers) {
   LatticeGrid lattice = LatticeOf({"2"});
   lattice[20][20] = 1;
   for (bool synchronous : {false, true}) {
-    params.synchronous = synchronous;
+    params.order = synchronous ? UpdateOrder::Synchronous : UpdateOrder::Asynchronous;
     auto state = MakeState(params, lattice);
     RunState run;
     run.CellX = 20;

@@ -26,6 +26,7 @@ SETTINGS = [
     (dict(shares=(0.55, 0.45), distance=1.5, rings=6, size=30), ["--shares", "0.55:0.45", "--distance", "1.5", "--rings", "6", "--size", "30"]),
     (dict(shares="1:1:1", distance=0.1, rings=5, size=24), ["--shares", "1:1:1", "--distance", "0.1", "--rings", "5", "--size", "24"]),
     (dict(edge=numpy.bool_(True), self=numpy.False_, size=20, rings=3), ["--edge", "on", "--self", "off", "--size", "20", "--rings", "3"]),
+    (dict(update="random-sequential", size=(30, 20), rings=4), ["--update", "random-sequential", "--size", "30x20", "--rings", "4"]),
 ]
 
 

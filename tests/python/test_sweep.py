@@ -50,6 +50,11 @@ SWEEPS = [
         dict(noise=[0, 0.05], preset=["6:4", "4:3:3"], size=14, rings=3, runs=3, seed=2, rounds=30, measure_from=10),
         ["--noise", "0,0.05", "--preset", "6:4,4:3:3", "--size", "14", "--rings", "3", "--runs", "3", "--seed", "2", "--rounds", "30", "--measure-from", "10"],
     ),
+    # Every update order, random-sequential with noise and without.
+    (
+        dict(update=["async", "sync", "random-sequential"], noise=[0, 0.05], size=14, rings=3, runs=2, seed=22, rounds=15),
+        ["--update", "async,sync,random-sequential", "--noise", "0,0.05", "--size", "14", "--rings", "3", "--runs", "2", "--seed", "22", "--rounds", "15"],
+    ),
     # Lists as ranges, tuples and arrays; a 0-D array and a string are one value.
     (
         dict(rings=range(2, 4), distance=(2, "nb"), preset=numpy.array(["6:4", "4:3:3"]), size=numpy.array(12), edge="on", runs=2, seed=5),
@@ -128,6 +133,7 @@ def test_dtypes_do_not_depend_on_the_grid():
     assert noisy[noisy.noise == 0.25]["run"].tolist() == [2]
     # A word the grid lacks is still a category, so a filter on it matches nothing rather than failing.
     assert "nb" in frames[1][0]["distance"].cat.categories
+    assert summary["update"].cat.categories.tolist() == ["async", "sync", "random-sequential"]
 
 
 def test_a_run_that_never_repeats_has_no_cycle_start():

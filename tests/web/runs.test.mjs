@@ -40,6 +40,12 @@ const CASES = [
     link: '?seed=12&noise=0.02&update=sync&edge=bounded&rounds=40&start=1',
   },
   {
+    // An order the page's box has no state for: the link's value plays, and the page's link keeps it.
+    name: 'random-sequential from a link, 60 rounds',
+    args: ['--seed', '15', '--update', 'random-sequential', '--rounds', '60'],
+    link: '?seed=15&update=random-sequential&rounds=60&start=1',
+  },
+  {
     name: 'noise from its field, 50 rounds',
     args: ['--seed', '13', '--noise', '1e-3', '--rounds', '50'],
     controls: { seed: '13', noise: '1e-3', rounds: '50' },
@@ -108,6 +114,15 @@ for (const run of CASES) {
     assert.deepEqual([shown.width, shown.height], [drawn.width, drawn.height], 'map size');
     const differing = shown.data.findIndex((byte, i) => i % 4 !== 3 && byte !== drawn.data[i]);
     assert.equal(differing, -1, `map pixel ${Math.floor(differing / 4) % shown.width}, ${Math.floor(differing / 4 / shown.width)}`);
+
+    // The controls a link set play its run again at Start.
+    if (run.link) {
+      await page.click('#start');
+      assert.equal(await settled(page), 'finished');
+      assert.equal(await page.$eval('#log', (log) => log.textContent), native.stdout, 'log when started again');
+      const update = new URL(await page.$eval('#link', (a) => a.href)).searchParams.get('update');
+      assert.equal(update, new URLSearchParams(run.link).get('update'), "the page's link keeps the update order");
+    }
 
     // The page's link to the run plays it again.
     if (run.controls) {

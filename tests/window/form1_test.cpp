@@ -150,7 +150,7 @@ class Form1Test : public QObject {
     s.WideScope = s.SummationM = s.RandomSeq = false;
     const ModelParams p = ParamsOf(s);
     QCOMPARE(p.rings, 12);
-    QVERIFY(p.bounded && !p.selfActs && !p.accumulative && p.synchronous);
+    QVERIFY(p.bounded && !p.selfActs && !p.accumulative && p.order == UpdateOrder::Synchronous);
     QCOMPARE(p.width * p.height, kWindowSide * kWindowSide);
   }
 
