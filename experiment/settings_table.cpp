@@ -8,6 +8,7 @@
 
 #include "experiment/decimal.h"
 #include "experiment/shares.h"
+#include "experiment/strength_file.h"
 #include "model/input_error.h"
 #include "model/number_text.h"
 #include "model/presets.h"
@@ -139,6 +140,55 @@ double ChanceNamed(const char* flag, std::string_view text) {
 
 const std::vector<std::string> kLawWords = {"power", "one-plus"};
 std::string LawText(const ModelParams& p) { return kLawWords[p.law == LawForm::Power ? 0 : 1]; }
+
+// "equal", "uniform", or the file the strengths were read from.
+std::string StrengthsText(const ModelParams& p) {
+  if (p.strengths == StrengthKind::Given) return p.givenStrengths->source;
+  return p.strengths == StrengthKind::Equal ? "equal" : "uniform";
+}
+// The seed part of given strengths names their digest, so that the same
+// strengths give the same seeds wherever their file lies.
+std::string StrengthsSeedText(const ModelParams& p) {
+  if (p.strengths == StrengthKind::Given) return "file:" + StrengthsDigest(*p.givenStrengths);
+  return p.strengths == StrengthKind::Equal ? "" : "uniform";
+}
+
+Change StrengthsNamed(std::string_view value) {
+  if (value == "equal" || value == "uniform") {
+    const StrengthKind kind = value == "equal" ? StrengthKind::Equal : StrengthKind::Uniform;
+    return [kind](ModelParams& p) {
+      p.strengths = kind;
+      p.givenStrengths = nullptr;
+    };
+  }
+  auto given = std::make_shared<AgentStrengths>(ReadStrengthFile(std::string(value)));
+  given->source = std::string(value);
+  return [given = std::shared_ptr<const AgentStrengths>(std::move(given))](ModelParams& p) {
+    p.strengths = StrengthKind::Given;
+    p.givenStrengths = given;
+  };
+}
+
+// "k:h", the opinion and the field's strength.
+std::string FieldValue(const ModelParams& p) { return std::to_string(p.fieldOpinion) + ":" + ShortestText(p.field); }
+// The same, "" without a field.
+std::string FieldText(const ModelParams& p) { return p.field > 0.0 ? FieldValue(p) : ""; }
+
+Change FieldNamed(std::string_view value) {
+  const std::size_t colon = value.find(':');
+  double field = 0.0;
+  int opinion = 0;
+  const std::string_view k = value.substr(0, colon);
+  if (colon == std::string_view::npos ||
+      std::from_chars(k.data(), k.data() + k.size(), opinion).ptr != k.data() + k.size() || opinion < 1 ||
+      opinion > kMostOpinions || !ReadDecimal(value.substr(colon + 1), field) || !std::isfinite(field))
+    throw InputError("--field: '" + std::string(value) +
+                     "' is not k:h, an opinion k and a field h >= 0, such as 1:0.5");
+  return [opinion, field](ModelParams& p) {
+    p.fieldOpinion = opinion;
+    p.field = field;
+  };
+}
 
 std::string TemperatureText(const ModelParams& p) { return ShortestText(p.temperature); }
 
@@ -329,6 +379,31 @@ std::vector<Setting> MakeTable() {
        .seedKey = "law",
        .seedText = AwayFromDefault(LawText),
        .seedPlace = 13},
+      {.name = "strengths",
+       .valueForm = "equal|uniform|FILE",
+       .help = "Agents' persuasiveness (on other opinions) and supportiveness (on their own): all 1 (equal, the "
+               "default), each drawn uniformly from [0, 1) at the start (uniform), or given per agent by a CSV "
+               "file x,y,persuasiveness,supportiveness, e.g. --strengths uniform or --strengths leader.csv",
+       .read = StrengthsNamed,
+       .value = StrengthsText,
+       .columns = {{.name = "strengths",
+                    .text = StrengthsText,
+                    .words = {"equal", "uniform"},
+                    .since = Publication::Optional,
+                    .place = 4}},
+       .seedKey = "strengths",
+       .seedText = StrengthsSeedText,
+       .seedPlace = 14},
+      {.name = "field",
+       .valueForm = "k:h",
+       .help = "An external field: h >= 0 added to the influence of opinion k on every agent (default none), "
+               "e.g. --field 1:0.5 or --field 1:0,1:0.5,1:1",
+       .read = FieldNamed,
+       .value = FieldValue,
+       .columns = {{.name = "field", .text = FieldText, .since = Publication::Optional, .place = 5}},
+       .seedKey = "field",
+       .seedText = FieldText,
+       .seedPlace = 15},
   };
 }
 

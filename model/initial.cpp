@@ -14,6 +14,27 @@ Opinion PickOpinion(const ModelParams& params, double r) {
   return static_cast<Opinion>(params.opinionCount);  // only when the shares fall short of 1.0
 }
 
+void GiveStrengths(ModelState& state, const ModelParams& params) {
+  AgentStrengths& strengths = state.Strengths;
+  if (params.strengths == StrengthKind::Given) {
+    strengths = *params.givenStrengths;
+    return;
+  }
+  strengths = {};
+  if (params.strengths == StrengthKind::Equal) return;
+  const LatticeGrid& lattice = state.Lattice;
+  strengths.persuasiveness.resize(static_cast<std::size_t>(lattice.CellCount()));
+  strengths.supportiveness.resize(strengths.persuasiveness.size());
+  // A real's 53 bits, cut to the unit: exact, so every platform holds the same.
+  const auto draw = [&] { return static_cast<std::uint64_t>(state.Rng.Real() / kStrengthUnit); };
+  for (int x = 1; x <= lattice.Width(); ++x)
+    for (int y = 1; y <= lattice.Height(); ++y) {
+      const auto s = static_cast<std::size_t>(lattice.IndexOf(x, y) - 1);
+      strengths.persuasiveness[s] = draw();
+      strengths.supportiveness[s] = draw();
+    }
+}
+
 void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, const LatticeGrid* start) {
   state.Rng.ReseedFromClock();
   state.OpinionCount = static_cast<std::uint8_t>(params.opinionCount);
@@ -25,6 +46,7 @@ void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, 
   for (int x = 1; x <= params.width; ++x)
     for (int y = 1; y <= params.height; ++y) state.Lattice[x][y] = PickOpinion(params, state.Rng.Real());
   if (start != nullptr) state.Lattice = *start;
+  GiveStrengths(state, params);
 
   for (int k = 1; k <= state.OpinionCount; ++k) state.Tally[k] = 0;
   CountPopulation(state.Lattice, state.OpinionCount, state.Tally);

@@ -24,6 +24,22 @@ void CheckParams(const ModelParams& p) {
     throw InputError("the noise " + ShortestText(p.noise) + " is outside 0 to 1");
   if (!(p.temperature >= 0.0 && std::isfinite(p.temperature)))
     throw InputError("the temperature " + ShortestText(p.temperature) + " is not a finite number of at least 0");
+  if (!(p.field >= 0.0 && std::isfinite(p.field)))
+    throw InputError("the field " + ShortestText(p.field) + " is not a finite number of at least 0");
+  if (p.fieldOpinion < 1 || p.fieldOpinion > p.opinionCount)
+    throw InputError("the field acts on opinion " + std::to_string(p.fieldOpinion) + ", which a run of " +
+                     std::to_string(p.opinionCount) + " opinions lacks");
+  if (p.strengths == StrengthKind::Given) {
+    const auto agents = static_cast<std::size_t>(std::int64_t{p.width} * p.height);
+    const AgentStrengths* given = p.givenStrengths.get();
+    if (given == nullptr || given->persuasiveness.size() != agents || given->supportiveness.size() != agents)
+      throw InputError(
+          (given == nullptr || given->source.empty() ? std::string("the strengths given") : given->source) +
+          ": strengths for a " +
+          (given == nullptr ? std::string("missing")
+                            : std::to_string(given->width) + " x " + std::to_string(given->height)) +
+          " lattice, not the " + size + " one");
+  }
   if (p.roundLimit < 1) throw InputError("the round limit " + std::to_string(p.roundLimit) + " is below 1");
   if (p.opinionCount < 2 || p.opinionCount > kMostOpinions)
     throw InputError("the opinion count " + std::to_string(p.opinionCount) + " is outside 2 to " +

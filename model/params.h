@@ -4,10 +4,12 @@
 // Every host fills one of these; nothing else describes a run's model.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/distance_law.h"
 #include "model/lattice.h"
+#include "model/strengths.h"
 
 namespace vestrel {
 
@@ -34,6 +36,14 @@ struct ModelParams {
   // The social temperature: above 0 an update takes opinion k with a chance
   // that grows as exp(influence of k / temperature), rather than the leader.
   double temperature = 0.0;
+  // Agents' persuasiveness and supportiveness; with Given, `givenStrengths`
+  // holds them, one of each for every agent.
+  StrengthKind strengths = StrengthKind::Equal;
+  std::shared_ptr<const AgentStrengths> givenStrengths = nullptr;
+  // An external field: `field` >= 0 added to the influence of opinion
+  // `fieldOpinion` on every agent; none while 0.
+  int fieldOpinion = 1;
+  double field = 0.0;
   int roundLimit = 500;
   int opinionCount = 2;
   std::vector<double> shares{0.6, 0.4};  // opinion k's at k - 1, one for each opinion; added in order they reach 1.0

@@ -9,6 +9,7 @@
 
 #include "model/lattice.h"
 #include "model/random.h"
+#include "model/strengths.h"
 
 namespace vestrel {
 
@@ -28,6 +29,8 @@ struct ModelState {
   std::array<std::int32_t, kChangeHistoryDepth + 1> ChangeHistory{};  // newest at index 1
 
   Random Rng = Random::Clocked();
+  // Each agent's persuasiveness and supportiveness; empty where all are equal.
+  AgentStrengths Strengths;
   // The fast method's tables, which mirror the lattice influences are read
   // from; the model's own insides.
   std::unique_ptr<InfluenceKernel> Kernel;

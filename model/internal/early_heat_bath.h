@@ -65,9 +65,11 @@ Opinion EarlyHeatBathPick(const Neighbourhood& neighbourhood, const RingWeights&
   double sum[kCountedOpinions + 1] = {};
   const double self = weights.Self();
   sum[own] = self;
+  neighbourhood.AddField(sum);
   const double all = weights.Reach(neighbourhood.rings);
-  // Added in another order than the exact sums, as EarlyLeader's.
-  const double slack = (self + all) * 0x1p-30;
+  // Added in another order than the exact sums (the field first), as
+  // EarlyLeader's.
+  const double slack = (self + all + neighbourhood.field) * 0x1p-30;
   double tryAt = temperature / 2;
   for (int d = 1; d <= neighbourhood.rings; ++d) {
     const typename Counts::Word word = readRing(d);

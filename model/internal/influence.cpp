@@ -1,5 +1,6 @@
 #include "model/internal/influence.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vestrel {
@@ -14,7 +15,7 @@ InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& n
                                  int x, int y) {
   InfluenceTable influence{};
   TallyTable tally{};
-  RingScan(neighbourhood, state.OpinionCount, source, x, y, influence, tally);
+  RingScan(neighbourhood, state.OpinionCount, source, state.Strengths, x, y, influence, tally);
   return influence;
 }
 
@@ -39,15 +40,23 @@ LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neigh
   return Leaders(RingScanInfluence(state, neighbourhood, source, x, y).data(), state.OpinionCount);
 }
 
-void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const LatticeGrid& source, int x, int y,
-              InfluenceTable& influence, TallyTable& tally) {
+void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const LatticeGrid& source,
+              const AgentStrengths& strengths, int x, int y, InfluenceTable& influence, TallyTable& tally) {
   const int width = source.Width(), height = source.Height();
   const DistanceLaw& law = neighbourhood.law;
   for (int k = 1; k <= opinionCount; ++k) tally[k] = 0;
+  const Opinion own = source[x][y];
+  // With strengths, agent j presses on this one with its supportiveness
+  // where they agree and its persuasiveness where they differ.
+  const bool strong = neighbourhood.strengths;
+  const auto strength = [&](int nx, int ny, Opinion o) {
+    const auto s = static_cast<std::size_t>(source.IndexOf(nx, ny) - 1);
+    return o == own ? strengths.supportiveness[s] : strengths.persuasiveness[s];
+  };
 
   if (neighbourhood.selfActs) {
-    const Opinion own = source[x][y];
-    influence[own] += law.SelfWeight();
+    influence[own] +=
+        strong ? static_cast<double>(strength(x, y, own)) * kStrengthUnit * law.SelfWeight() : law.SelfWeight();
     tally[own] += 1;
   }
 
@@ -56,8 +65,10 @@ void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const Lattic
   constexpr int kStartX[4] = {-1, 0, 1, 0}, kStartY[4] = {0, 1, 0, -1};
   constexpr int kStepX[4] = {1, 1, -1, -1}, kStepY[4] = {1, -1, -1, 1};
   const int rings = ReachableRings(neighbourhood.rings, width, height, neighbourhood.bounded);
+  std::array<std::uint64_t, kMostOpinions + 1> ringStrength;  // a ring's exact sums of strengths
   for (int d = 1; d <= rings; ++d) {
     const double weight = law.Weight(d);
+    if (strong) std::fill_n(ringStrength.begin() + 1, opinionCount, 0);
     for (int side = 0; side < 4; ++side) {
       for (int m = 0; m < d; ++m) {
         int nx = x + kStartX[side] * d + m * kStepX[side];
@@ -71,15 +82,23 @@ void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const Lattic
           if (ny > height) ny -= height;
         }
         const Opinion o = source[nx][ny];
-        influence[o] += weight;
+        if (strong)
+          ringStrength[o] += strength(nx, ny, o);
+        else
+          influence[o] += weight;
         tally[o] += 1;
       }
     }
+    // A ring's strengths weigh once: the sum is exact, so its order is not.
+    if (strong)
+      for (int k = 1; k <= opinionCount; ++k)
+        if (ringStrength[k] > 0) influence[k] += static_cast<double>(ringStrength[k]) * kStrengthUnit * weight;
   }
 
-  if (neighbourhood.accumulative) return;
-  for (int k = 1; k <= opinionCount; ++k)
-    if (tally[k] > 0) influence[k] /= std::sqrt(static_cast<double>(tally[k]));
+  if (!neighbourhood.accumulative)
+    for (int k = 1; k <= opinionCount; ++k)
+      if (tally[k] > 0) influence[k] /= std::sqrt(static_cast<double>(tally[k]));
+  neighbourhood.AddField(influence.data());
 }
 
 }  // namespace vestrel

@@ -32,13 +32,15 @@ void ComputeInfluence(ModelState& state, const Neighbourhood& neighbourhood, con
 
 // The literal ring scan, position by position: the reference the fast kernel
 // is held to. Writes tally[1..opinionCount] as ComputeInfluence writes Tally.
-void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const LatticeGrid& source, int x, int y,
-              InfluenceTable& influence, TallyTable& tally);
+// Where the neighbourhood's agents act with their strengths, `strengths`
+// holds them.
+void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const LatticeGrid& source,
+              const AgentStrengths& strengths, int x, int y, InfluenceTable& influence, TallyTable& tally);
 
 // ComputeInfluence by the literal ring scan.
 inline void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
                                      int x, int y, InfluenceTable& influence) {
-  RingScan(neighbourhood, state.OpinionCount, source, x, y, influence, state.Tally);
+  RingScan(neighbourhood, state.OpinionCount, source, state.Strengths, x, y, influence, state.Tally);
 }
 
 // The influences on cell (x, y) by the literal ring scan. It writes nothing

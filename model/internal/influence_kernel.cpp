@@ -32,8 +32,8 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
     ringWords_.assign(std::max(wanted.rings, 1) + 1, 0);
   }
   // The ring scan serves when asked to, more opinions than the lanes hold,
-  // and weights the sums cannot take.
-  if (ringScanOnly_ || wanted.opinionCount > kCountedOpinions || !weights_.AllNormal()) {
+  // weights the sums cannot take, and agents of their own strengths.
+  if (ringScanOnly_ || wanted.opinionCount > kCountedOpinions || !weights_.AllNormal() || wanted.strengths) {
     nearest_ = false;
     counts_.Clear();
     return;
@@ -79,8 +79,11 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
 }
 
 void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tally) {
-  if (nearest_) return nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
-  counts_.Visit([&](const auto& counts) { SumRings(counts, x, y, 0, ringWords_.data(), influence, tally); });
+  if (nearest_)
+    nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
+  else
+    counts_.Visit([&](const auto& counts) { SumRings(counts, x, y, 0, ringWords_.data(), influence, tally); });
+  neighbourhood_.AddField(influence);
 }
 
 Opinion InfluenceKernel::HeatBathAt(int x, int y, double temperature, double u) {
@@ -89,6 +92,7 @@ Opinion InfluenceKernel::HeatBathAt(int x, int y, double temperature, double u) 
   std::int32_t tally[kCountedOpinions + 1];
   if (nearest_) {
     nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
+    neighbourhood_.AddField(influence);
     return HeatBathPick(influence, n, temperature, u);
   }
   Opinion picked = 0;
@@ -102,6 +106,7 @@ Opinion InfluenceKernel::HeatBathAt(int x, int y, double temperature, double u) 
       if (picked != 0) return;
     }
     SumRings(counts, x, y, ringsRead, rings, influence, tally);
+    neighbourhood_.AddField(influence);
     picked = HeatBathPick(influence, n, temperature, u);
   });
   return picked;

@@ -22,9 +22,18 @@ struct Neighbourhood {
   bool bounded = false;
   bool selfActs = true;
   bool accumulative = true;  // false: each sum divided by the square root of its contributors
+  // Whether agents act with their own strengths (state.Strengths) rather than all alike.
+  bool strengths = false;
+  int fieldOpinion = 1;
+  double field = 0.0;  // added to the influence of fieldOpinion on every agent
 
   static Neighbourhood Of(const ModelParams& p) {
-    return {p.opinionCount, p.distance.ActingRings(p.rings), ActingLaw(p), p.bounded, p.selfActs, p.accumulative};
+    return {p.opinionCount, p.distance.ActingRings(p.rings),    ActingLaw(p),   p.bounded, p.selfActs,
+            p.accumulative, p.strengths != StrengthKind::Equal, p.fieldOpinion, p.field};
+  }
+  // Adds the field to influence[1..opinionCount], the last term of every sum.
+  void AddField(double* influence) const {
+    if (field > 0.0) influence[fieldOpinion] += field;
   }
 
   bool operator==(const Neighbourhood&) const = default;

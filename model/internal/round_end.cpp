@@ -71,7 +71,7 @@ bool AtFixedPoint(ModelState& state, const Neighbourhood& neighbourhood, const U
   for (int x = 1; x <= lattice.Width(); ++x)
     for (int y = 1; y <= lattice.Height(); ++y) {
       const Opinion own = lattice[x][y];
-      if (count <= kMaskOpinions) {
+      if (count <= kMaskOpinions && rule.ChoosesAmongLeaders()) {
         if (LeadersAt(state, neighbourhood, lattice, x, y) != static_cast<LeaderMask>(1u << (own - 1))) return false;
       } else if (SoleLeader(RingScanInfluence(state, neighbourhood, lattice, x, y).data(), count) != own) {
         return false;

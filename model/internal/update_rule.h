@@ -19,13 +19,17 @@ struct UpdateRule {
   int opinionCount = 2;
   double noise = 0.0;        // the chance that an update takes a uniformly random opinion instead
   double temperature = 0.0;  // above 0, every opinion may be taken (HeatBathChoice)
+  bool fieldActs = false;    // an external field adds to one opinion's influence
 
-  static UpdateRule Of(const ModelParams& p) { return {p.order, p.opinionCount, p.noise, p.temperature}; }
+  static UpdateRule Of(const ModelParams& p) {
+    return {p.order, p.opinionCount, p.noise, p.temperature, p.field > 0.0};
+  }
 
   bool Synchronous() const { return order == Order::Synchronous; }
   // Whether an update chooses from its leading opinions alone (Choose), or
-  // needs every opinion's influence (ChooseFrom).
-  bool ChoosesAmongLeaders() const { return temperature == 0.0; }
+  // needs every opinion's influence (ChooseFrom): at a temperature, and
+  // where a field adds to the sums that the kernel's leaders leave out.
+  bool ChoosesAmongLeaders() const { return temperature == 0.0 && !fieldActs; }
   // Whether a round may end a run as stable or in consensus: at a
   // temperature neither lasts, so only the round limit ends it.
   bool Absorbs() const { return temperature == 0.0; }

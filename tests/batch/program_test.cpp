@@ -659,6 +659,8 @@ TEST_P(BadInputs, ExitWithOneLineAndLeaveEveryFileAsItWas) {
   dir.Write("many.txt", good + good.substr(0, 51));
   dir.Write("good.txt", good);
   dir.Write("eleven.txt", "numbers\n1 2 3\n4 5 11\n");
+  dir.Write("two.csv", "x,y,persuasiveness,supportiveness\n1,1,0.5,0.5\n2,1,1,1\n");
+  dir.Write("strong.csv", "x,y,persuasiveness,supportiveness\n1,1,300,1\n");
   std::filesystem::create_directory(dir.Path("lat"));
   dir.Write("lat/run-0001-start.txt", good);
   std::filesystem::create_directories(dir.Path("rounds/run-0001-round-0002.txt"));
@@ -742,6 +744,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NegativeNoise", {"--noise", "-0.1"}, "--noise: '-0.1' is not a probability from 0 to 1"},
         BadInput{"NoiseNotANumber", {"--noise", "nan"}, "--noise: 'nan' is not a probability from 0 to 1"},
         BadInput{"NoiseRepeated", {"--noise", "0.1,1e-1"}, "--noise: '1e-1' repeats an earlier item"},
+        BadInput{"NegativeTemperature", {"--temperature", "-1"}, "--temperature: '-1' is not a temperature"},
+        BadInput{"TemperatureBeyondDoubles", {"--temperature", "1e400"}, "--temperature: '1e400' is too large"},
+        BadInput{"UnknownLaw", {"--law", "cubic"}, "--law: 'cubic' is not one of power|one-plus"},
+        BadInput{"OnePlusNearestNeighbours", {"--law", "one-plus", "--distance", "nb"}, "the one-plus law needs"},
+        BadInput{"FieldWithoutItsOpinion", {"--field", "0.5"}, "--field: '0.5' is not k:h"},
+        BadInput{"NegativeField", {"--field", "1:-2"}, "--field: '1:-2' is not k:h"},
+        BadInput{"FieldOnAMissingOpinion", {"--field", "3:1"}, "the field acts on opinion 3"},
+        BadInput{"MissingStrengthFile", {"--strengths", "@none.csv"}, "@none.csv: cannot read"},
+        BadInput{
+            "StrengthFileOfAnotherLattice", {"--strengths", "@two.csv"}, "@two.csv: strengths for a 2 x 1 lattice"},
+        BadInput{"StrengthBeyondTheLimit", {"--strengths", "@strong.csv"}, "@strong.csv:2:5: '300' is not a strength"},
         BadInput{"ObservablesWithoutRoundsTable", {"--observables"}, "--observables requires --csv"},
         BadInput{"MissingInit", {"--init", "@missing.txt"}, "@missing.txt: cannot read"},
         BadInput{"InitIsADirectory", {"--init", "@sub"}, "@sub: cannot read"},

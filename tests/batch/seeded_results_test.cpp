@@ -115,6 +115,16 @@ const Pinned kPinned[] = {
      1565108608902341057u, 13147478528366287291u, 9593476396942739306u, 1315364888522978841u},
     {"--seed 19 --law one-plus --distance 3 --temperature 0.2 --narrow --rounds 25", 13586725562735457085u,
      5081448417382640542u, 539402092989683974u, 1315364888522978841u},
+    // Agents of their own strengths, drawn or given (a leader of strength 100
+    // among agents of 0.5), and an external field.
+    {"--seed 21 --strengths uniform --rounds 30", 15629442394914564201u, 300928473192251155u, 10122786100506519924u,
+     2497791242813613219u},
+    {"--seed 26 --strengths LEADER --rounds 30", 16694378978943173189u, 15731233099397187150u, 9548169379692432495u,
+     4073278348247027974u},
+    {"--seed 22 --field 2:0.3 --rounds 40 --sync --threads 3", 14624264316942074268u, 11828023260122385122u,
+     14502198316957490273u, 1425522316514789224u},
+    {"--seed 24 --strengths uniform --field 2:1 --temperature 0.4 --sync --fraction --rounds 15", 14121833388452780776u,
+     7948483789368839045u, 7555397218674121429u, 9837363742323031637u},
     // Random-sequential rounds: W x H agents drawn with repetition (the
     // values of the literal ring scan, which the kernel's runs equal).
     {"--seed 14 --update random-sequential", 14674024302343579866u, 9618769725664432575u, 5452379669577337541u,
@@ -127,12 +137,25 @@ const Pinned kPinned[] = {
 
 class SeededResults : public testing::TestWithParam<Pinned> {};
 
-// A case's arguments `text`, its start lattice written into `dir`.
+// A strength file of one strong agent at (25, 25) among agents of 0.5.
+std::string LeaderStrengths() {
+  std::string text = "x,y,persuasiveness,supportiveness\n";
+  for (int y = 1; y <= 50; ++y)
+    for (int x = 1; x <= 50; ++x) {
+      const char* strength = x == 25 && y == 25 ? "100" : "0.5";
+      text += std::to_string(x) + "," + std::to_string(y) + "," + strength + "," + strength + "\n";
+    }
+  return text;
+}
+
+// A case's arguments `text`, its start lattice and strengths written into `dir`.
 std::vector<std::string> CaseArgs(const char* text, ScratchDir& dir) {
   dir.Write("start.txt", StartLattice());
+  dir.Write("leader.csv", LeaderStrengths());
   std::vector<std::string> args;
   std::istringstream words(text);
-  for (std::string word; words >> word;) args.push_back(word == "START" ? dir.Path("start.txt") : word);
+  for (std::string word; words >> word;)
+    args.push_back(word == "START" ? dir.Path("start.txt") : word == "LEADER" ? dir.Path("leader.csv") : word);
   return args;
 }
 

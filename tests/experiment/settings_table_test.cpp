@@ -111,7 +111,11 @@ TEST(SettingsTable, EverySettingsValueReadsBackAsThePoint) {
                                                                {"noise", "0.00002"},
                                                                {"noise", "1"},
                                                                {"noise", "0.1"},
-                                                               {"update", "random-sequential"}};
+                                                               {"update", "random-sequential"},
+                                                               {"temperature", "0.25"},
+                                                               {"law", "one-plus"},
+                                                               {"strengths", "uniform"},
+                                                               {"field", "2:0.125"}};
   for (const auto& [name, text] : given) {
     const Setting& setting = *FindSetting(name);
     const ModelParams point = GridOf({{&setting, text, name}}).At(0);

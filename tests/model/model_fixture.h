@@ -131,7 +131,9 @@ inline std::string Describe(const ModelParams& p) {
          (p.order == UpdateOrder::Synchronous    ? " sync"
           : p.order == UpdateOrder::Asynchronous ? " async"
                                                  : " random-sequential") +
-         (p.temperature > 0 ? " temperature " + ShortestText(p.temperature) : "");
+         (p.temperature > 0 ? " temperature " + ShortestText(p.temperature) : "") +
+         (p.field > 0 ? " field " + ShortestText(p.field) : "") +
+         (p.strengths == StrengthKind::Uniform ? " uniform strengths" : "");
 }
 
 }  // namespace vestrel

@@ -93,16 +93,25 @@ TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
 }
 
 // Whole seeded runs: the same log, lattice and random stream afterwards,
-// by the leaders and at a temperature, where every update draws from every
-// influence; synchronous rounds also on several threads.
+// by the leaders, at a temperature, where every update draws from every
+// influence, with a field, and with agents of their own strengths (which
+// the ring scan serves); synchronous rounds also on several threads.
 TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
   const Shape& shape = GetParam();
+  struct Rule {
+    double temperature, field;
+    StrengthKind strengths;
+  };
   int variant = 0;
   for (ModelParams params : Variants(ParamsFor(shape))) {
     if (++variant % 5 != 0) continue;  // a spread of the variants keeps this quick
     params.roundLimit = 3;
-    for (double temperature : {0.0, 0.7}) {
-      params.temperature = temperature;
+    for (const Rule rule : {Rule{0.0, 0.0, StrengthKind::Equal}, Rule{0.7, 0.0, StrengthKind::Equal},
+                            Rule{0.0, 0.3, StrengthKind::Equal}, Rule{0.5, 0.2, StrengthKind::Uniform}}) {
+      params.temperature = rule.temperature;
+      params.fieldOpinion = 2;
+      params.field = rule.field;
+      params.strengths = rule.strengths;
       const PlayOptions ways[] = {{PlayOptions::Influences::RingScan},
                                   {PlayOptions::Influences::Kernel},
                                   {PlayOptions::Influences::Kernel, params.order == UpdateOrder::Synchronous ? 7 : 1}};
