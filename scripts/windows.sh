@@ -43,6 +43,8 @@ compare_with_linux() {
     "--seed 4 --runs 2 --rounds 20 --size 37x61,120 --rings 9 --sync --threads 3"
     "--seed 5 --runs 2 --rounds 20 --size 40 --rings 9 --distance 1.5,0.1,8.25 --shares 0.55:0.45,1:1:1 --observables"
     "--seed 6 --runs 2 --rounds 15 --size 30 --rings 5 --shares 1:1:1:1:1:1:1:1:1:1:1:1 --update async,sync"
+    "--seed 8 --runs 2 --rounds 20 --size 30 --rings 6 --temperature 0.3,2.5 --law power,one-plus --distance 1.5 --update sync,random-sequential"
+    "--seed 9 --runs 2 --rounds 12 --size 24 --rings 4 --strengths uniform --field 1:0.25 --temperature 0,0.6 --fraction --measure-from 3"
   )
   say "Comparing ${#cases[@]} seeded runs of the Linux and the Windows vestrel-batch"
   for args in "${cases[@]}"; do
