@@ -16,10 +16,11 @@ namespace vestrel {
 
 // That leader of a cell of opinion `own`, or 0 when the sums must decide.
 // Reads ring d's lanes (in Counts' layout) as readRing(d), from ring 1
-// outwards, and counts the rings read in ringsRead.
+// outwards, and counts the rings read in ringsRead. Always inlined: as a
+// call of its own it costs every fresh update a few per cent.
 template <typename Counts, typename ReadRing>
-LeaderMask EarlyLeader(const Neighbourhood& neighbourhood, const RingWeights& weights, Opinion own, ReadRing&& readRing,
-                       int& ringsRead) {
+[[gnu::always_inline]] inline LeaderMask EarlyLeader(const Neighbourhood& neighbourhood, const RingWeights& weights,
+                                                     Opinion own, ReadRing&& readRing, int& ringsRead) {
   const int n = neighbourhood.opinionCount;
   double sum[kCountedOpinions + 1] = {};
   const double self = weights.Self();
