@@ -32,8 +32,12 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
     ringWords_.assign(std::max(wanted.rings, 1) + 1, 0);
   }
   // The ring scan serves when asked to, more opinions than the lanes hold,
-  // and weights the sums cannot take.
-  if (ringScanOnly_ || wanted.opinionCount > kCountedOpinions || !weights_.AllNormal()) {
+  // weights the sums cannot take, Euclidean shells, which the counts of
+  // Manhattan rings do not give, and rings past a torus's limit, where the
+  // counts would take an agent more than once.
+  if (ringScanOnly_ || wanted.opinionCount > kCountedOpinions || !weights_.AllNormal() ||
+      wanted.metric == Metric::Euclidean ||
+      (!wanted.bounded && wanted.rings > LargestTorusRings(source.Width(), source.Height()))) {
     nearest_ = false;
     counts_.Clear();
     return;

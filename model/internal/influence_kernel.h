@@ -36,8 +36,10 @@ class InfluenceKernel {
   // 1..neighbourhood.opinionCount, and works out influences in
   // `neighbourhood` from then on. A lattice the kernel cannot count (more
   // opinions than its widest lanes hold, kCountedOpinions, or rings wider
-  // than its lanes count), or weights its sums cannot take
-  // (RingWeights::AllNormal), leave it not tracking.
+  // than its lanes count), weights its sums cannot take
+  // (RingWeights::AllNormal), the Euclidean metric, or rings past a torus's
+  // limit (LargestTorusRings, every agent by its nearest image) leave it
+  // not tracking.
   void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood);
   // With `only`, every Track leaves the kernel not tracking: the literal
   // ring scan serves every influence, as a host may ask.
