@@ -131,8 +131,8 @@ Change RingsNamed(std::string_view value) {
   int rings = 0;
   const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), rings);
   if (value.empty() || error != std::errc() || stop != value.data() + value.size() || rings < 1)
-    throw InputError("--rings: '" + std::string(value) + "' is neither all nor a whole number from 1 to " +
-                     std::to_string(std::numeric_limits<int>::max()));
+    throw InputError("--rings: '" + std::string(value) + "' is not a whole number from 1 to " +
+                     std::to_string(std::numeric_limits<int>::max()) + ", nor all");
   return [rings](ModelParams& p) {
     p.rings = rings;
     p.allAgents = false;
