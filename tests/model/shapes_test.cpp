@@ -160,17 +160,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Diagonals long enough to be kept in blocks.
         Shape{"BlockedTorus", 300, 262, 8, false, 0, 1009}, Shape{"BlockedBounded", 271, 290, 7, true, 5, 997},
         // Every agent acting: on a bounded lattice the rings to the farthest
-        // agent, which the kernel counts; past a torus's limit, and in the
-        // Euclidean metric, the ring scan alone.
+        // agent, which the kernel counts; past a torus's limit the ring scan
+        // alone. In the Euclidean metric the kernel counts shells, but none
+        // around a single agent.
         Shape{"EveryAgentBounded", 41, 41, 24, true, 0, 37, Metric::Manhattan, true},
         Shape{"EveryAgentOfAStrip", 1, 40, 24, true, 2, 1, Metric::Manhattan, true},
         Shape{"EveryAgentOfAnEvenTorus", 12, 10, 24, false, 5, 1, Metric::Manhattan, true, false},
         Shape{"EveryAgentOfAnOddTorus", 9, 13, 24, false, 0, 1, Metric::Manhattan, true, false},
         Shape{"EveryAgentOfOneAgent", 1, 1, 24, false, 0, 1, Metric::Manhattan, true},
-        Shape{"EuclideanTorusAtItsLimit", 13, 17, 6, false, 5, 1, Metric::Euclidean, false, false},
-        Shape{"EuclideanBounded", 20, 11, 7, true, 3, 1, Metric::Euclidean, false, false},
-        Shape{"EuclideanEveryAgentBounded", 23, 19, 24, true, 1, 7, Metric::Euclidean, true, false},
-        Shape{"EuclideanEveryAgentOfAnEvenTorus", 12, 10, 24, false, 0, 1, Metric::Euclidean, true, false}),
+        Shape{"EuclideanTorusAtItsLimit", 13, 17, 6, false, 5, 1, Metric::Euclidean},
+        Shape{"EuclideanBounded", 20, 11, 7, true, 3, 1, Metric::Euclidean},
+        Shape{"EuclideanStrip", 1, 30, 9, true, 0, 1, Metric::Euclidean},
+        Shape{"EuclideanEveryAgentBounded", 41, 41, 24, true, 1, 37, Metric::Euclidean, true},
+        Shape{"EuclideanEveryAgentOfAnEvenTorus", 12, 10, 24, false, 0, 1, Metric::Euclidean, true},
+        Shape{"EuclideanEveryAgentOfAnOddTorus", 9, 13, 24, false, 5, 1, Metric::Euclidean, true},
+        Shape{"EuclideanEveryAgentOfOneAgent", 1, 1, 24, true, 0, 1, Metric::Euclidean, true, false},
+        // Far more shells than the sums take in one go.
+        Shape{"EuclideanWideDisk", 83, 83, 41, false, 5, 97, Metric::Euclidean}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckParams, TheTorusLimitIsTwiceTheRingsBelowTheShorterSide) {
