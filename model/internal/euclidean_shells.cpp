@@ -48,6 +48,17 @@ void EuclideanShells::Rebuild(const LatticeGrid& lattice, const Neighbourhood& n
     positions.push_back(shell.end - shell.begin);
   }
   shellCount_ = static_cast<int>(disk.Shells().size());
+  lastShell_.clear();
+  if (bounded_)
+    for (int y = 1; y <= height_; ++y)
+      for (int x = 1; x <= width_; ++x) {
+        // The farthest agent from (x, y) is in a corner.
+        const std::int64_t dx = std::max(x - 1, width_ - x), dy = std::max(y - 1, height_ - y);
+        const auto beyond = std::upper_bound(
+            disk.Shells().begin(), disk.Shells().end(), dx * dx + dy * dy,
+            [](std::int64_t squared, const EuclideanDisk::Shell& shell) { return squared < shell.squared; });
+        lastShell_.push_back(static_cast<int>(beyond - disk.Shells().begin()));
+      }
   sums_ = neighbourhood;
   sums_.rings = shellCount_;
   if (shellCount_ == 0) return;
@@ -67,39 +78,41 @@ void EuclideanShells::Set(int x, int y, Opinion old, Opinion opinion) {
     }
 }
 
-void EuclideanShells::SumShells(int x, int y, Opinion own, int ringsRead, std::uint64_t* rings, double* influence,
-                                std::int32_t* tally) const {
-  for (int i = ringsRead + 1; i <= shellCount_; ++i) rings[i] = Shell(x, y, i);
-  ExactSums<Lanes>(sums_, weights_, own, rings, influence, tally);
+void EuclideanShells::SumShells(const Neighbourhood& sums, int x, int y, Opinion own, int ringsRead,
+                                std::uint64_t* rings, double* influence, std::int32_t* tally) const {
+  for (int i = ringsRead + 1; i <= sums.rings; ++i) rings[i] = Shell(x, y, i);
+  ExactSums<Lanes>(sums, weights_, own, rings, influence, tally);
 }
 
 void EuclideanShells::Sums(int x, int y, Opinion own, std::uint64_t* rings, double* influence,
                            std::int32_t* tally) const {
-  SumShells(x, y, own, 0, rings, influence, tally);
+  SumShells(SumsAround(x, y), x, y, own, 0, rings, influence, tally);
 }
 
 Opinion EuclideanShells::HeatBathAt(int x, int y, Opinion own, double temperature, double u,
                                     std::uint64_t* rings) const {
+  const Neighbourhood sums = SumsAround(x, y);
   int ringsRead = 0;
   const auto read = [&](int i) { return rings[i] = Shell(x, y, i); };
-  if (sums_.accumulative)
-    if (const Opinion picked = EarlyHeatBathPick<Lanes>(sums_, weights_, own, temperature, u, read, ringsRead))
+  if (sums.accumulative)
+    if (const Opinion picked = EarlyHeatBathPick<Lanes>(sums, weights_, own, temperature, u, read, ringsRead))
       return picked;
   double influence[kCountedOpinions + 1];
   std::int32_t tally[kCountedOpinions + 1];
-  SumShells(x, y, own, ringsRead, rings, influence, tally);
-  return HeatBathPick(influence, sums_.opinionCount, temperature, u);
+  SumShells(sums, x, y, own, ringsRead, rings, influence, tally);
+  return HeatBathPick(influence, sums.opinionCount, temperature, u);
 }
 
 LeaderMask EuclideanShells::LeadersAt(int x, int y, Opinion own, std::uint64_t* rings) const {
+  const Neighbourhood sums = SumsAround(x, y);
   int ringsRead = 0;
   const auto read = [&](int i) { return rings[i] = Shell(x, y, i); };
-  if (sums_.accumulative)
-    if (const LeaderMask early = EarlyLeader<Lanes>(sums_, weights_, own, read, ringsRead)) return early;
+  if (sums.accumulative)
+    if (const LeaderMask early = EarlyLeader<Lanes>(sums, weights_, own, read, ringsRead)) return early;
   double influence[kCountedOpinions + 1];
   std::int32_t tally[kCountedOpinions + 1];
-  SumShells(x, y, own, ringsRead, rings, influence, tally);
-  return Leaders(influence, sums_.opinionCount);
+  SumShells(sums, x, y, own, ringsRead, rings, influence, tally);
+  return Leaders(influence, sums.opinionCount);
 }
 
 }  // namespace vestrel

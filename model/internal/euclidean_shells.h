@@ -61,9 +61,17 @@ class EuclideanShells {
   std::ptrdiff_t Cell(int x, int y) const {
     return static_cast<std::ptrdiff_t>(y - 1 + padY_) * stride_ + (x - 1 + padX_);
   }
+  // The neighbourhood as the sums take it around (x, y): its shells as
+  // rings, cut after the last that holds an agent of a bounded lattice
+  // (whose far shells around a cell away from the corners hold none).
+  Neighbourhood SumsAround(int x, int y) const {
+    Neighbourhood sums = sums_;
+    if (bounded_) sums.rings = lastShell_[static_cast<std::size_t>((y - 1) * width_ + (x - 1))];
+    return sums;
+  }
   // Reads shells ringsRead + 1 on around (x, y) into rings and sums them all.
-  void SumShells(int x, int y, Opinion own, int ringsRead, std::uint64_t* rings, double* influence,
-                 std::int32_t* tally) const;
+  void SumShells(const Neighbourhood& sums, int x, int y, Opinion own, int ringsRead, std::uint64_t* rings,
+                 double* influence, std::int32_t* tally) const;
 
   Neighbourhood sums_;  // the neighbourhood with its shells as rings, as the sums take it
   RingWeights weights_;
@@ -74,6 +82,7 @@ class EuclideanShells {
   std::vector<Word> frame_;              // the lattice in lanes, with its images on a torus, zero off a bounded one
   std::vector<std::ptrdiff_t> offsets_;  // every shell's offsets in the frame, shell by shell
   std::vector<int> shellStart_;          // shell i's offsets from shellStart_[i - 1] to shellStart_[i]
+  std::vector<int> lastShell_;           // on a bounded lattice, each cell's last shell that holds an agent
 };
 
 }  // namespace vestrel
