@@ -60,8 +60,11 @@ class InfluenceKernel {
   Opinion HeatBathAt(int x, int y, double temperature, double u);
   // Asks the processor for the stored result of cell index `cell`, which
   // Compute will read soon: in a random visiting order over a large lattice
-  // it would otherwise wait for memory.
-  void Prefetch(int cell) const { results_.Prefetch(cell); }
+  // it would otherwise wait for memory. Only the ring counts store results
+  // (those of another lattice's shape may be left from an earlier run).
+  void Prefetch(int cell) const {
+    if (counts_.Counting()) results_.Prefetch(cell);
+  }
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
   // (x, y), exactly as the ring scan would from a zeroed influence table.
   // Computed anew on every call: updates ask for the leaders only.
