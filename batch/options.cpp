@@ -71,9 +71,10 @@ Shards (--shard K/N):
 
 Lattices:
   Any size from 1 x 1 to 16777216 agents (4096 x 4096), square or not. On a
-  torus the rings around an agent must hold distinct agents: 2R below the
-  shorter side (at most 24 rings on 50 x 50, 19 on 40 x 40); a bounded
-  lattice takes any ring count.
+  torus the rings (or the Euclidean disk) around an agent must hold distinct
+  agents: 2R below the shorter side (at most 24 rings on 50 x 50, 19 on
+  40 x 40); a bounded lattice takes any ring count. --rings all takes every
+  agent on either, on a torus each once by its nearest image.
 
 Lattice files (--init, --final):
   H lines of W digits for a W x H lattice; line y is row y from the top,
@@ -197,8 +198,10 @@ std::string CsvSection() {
          ColumnLines("", {"then, with --observables:"}) + ColumnLines("", NamesOf(RoundObservablesColumns(), 1)) +
          later + roundMeasures + ColumnLines("--populations", {populations}) +
          "  Round 0 is the start, with changes 0; scope is empty for ring counts\n"
-         "  other than 24 and 12; opinions a run lacks have population 0 (the\n"
-         "  populations table has a row for every opinion of every round).\n";
+         "  other than 24 and 12; with --rings all, reach is all and rings the\n"
+         "  distance of the farthest agent, rounded up; opinions a run lacks have\n"
+         "  population 0 (the populations table has a row for every opinion of\n"
+         "  every round).\n";
 }
 
 // Makes --help show each flag's value form alone: not the flags it needs,

@@ -1,7 +1,8 @@
 // One round with the default settings, for the literal ring scan and for the
 // model's kernel, from a fresh random start and from a settled lattice, on
 // the window's 50 x 50 lattice and, for the kernel, on larger ones; a fresh
-// round at a social temperature; a
+// round at a social temperature, also with every agent of a bounded 41 x 41
+// lattice acting in either metric; a
 // synchronous nearest-neighbour round that changes every agent; and fresh
 // synchronous rounds on one thread and on two.
 // Reported as time per round and as time per cell update (per_update).
@@ -98,6 +99,23 @@ void FreshRound(benchmark::State& bench, Method method) { TimeFreshRound(bench, 
 // every opinion's influence.
 void HeatBathRound(benchmark::State& bench, Method method) { TimeFreshRound(bench, method, 50, 1.0); }
 
+// The same round on a bounded 41 x 41 lattice with every agent acting,
+// the one-plus law of the exponent range(0), at temperature 1, in `metric`.
+void EveryAgentRound(benchmark::State& bench, Method method, Metric metric) {
+  ModelParams params;
+  params.width = params.height = 41;
+  params.bounded = params.allAgents = true;
+  params.metric = metric;
+  params.law = LawForm::OnePlus;
+  params.distance = DistanceLaw::Power(static_cast<double>(bench.range(0)));
+  params.temperature = 1.0;
+  RoundTimer timer(
+      bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
+  ModelState state;
+  PlayTimed(timer, [&] { return timer.Done(); }, state, params, {method});
+  ReportPerUpdate(bench, 41 * 41);
+}
+
 // A fresh round on a side x side lattice: the cost per update should not
 // grow with the lattice.
 void FreshLargeRound(benchmark::State& bench) {
@@ -180,6 +198,30 @@ BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->UseManualTime()->Unit
 BENCHMARK_CAPTURE(FreshRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeatBathRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeatBathRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EveryAgentRound, ManhattanRingScan, Method::RingScan, Metric::Manhattan)
+    ->ArgName("exponent")
+    ->Arg(2)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EveryAgentRound, ManhattanKernel, Method::Kernel, Metric::Manhattan)
+    ->ArgName("exponent")
+    ->Arg(2)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EveryAgentRound, EuclideanRingScan, Method::RingScan, Metric::Euclidean)
+    ->ArgName("exponent")
+    ->Arg(2)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EveryAgentRound, EuclideanKernel, Method::Kernel, Metric::Euclidean)
+    ->ArgName("exponent")
+    ->Arg(2)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, Kernel, Method::Kernel)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SyncNearestRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMicrosecond);

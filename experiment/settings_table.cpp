@@ -91,17 +91,15 @@ Setting Switch(std::string name, std::string help, bool ModelParams::*field, std
 }
 
 // A whole number of at least 1 in `field`, under the column and seed key `key`.
-Setting Count(std::string name, std::string help, int ModelParams::*field, std::string key, Places places,
-              std::vector<std::string> excludes = {}) {
+Setting Count(std::string name, std::string help, int ModelParams::*field, std::string key, Places places) {
   const SettingText text = [field](const ModelParams& p) { return std::to_string(p.*field); };
   return {.name = name,
-          .valueForm = name == "rings" ? "R" : "N",
+          .valueForm = "N",
           .help = std::move(help),
           .read = [flag = "--" + name, field](std::string_view value) -> Change {
             return [field, n = DecimalValue<int>(flag, value, 1)](ModelParams& p) { p.*field = n; };
           },
           .value = text,
-          .excludes = std::move(excludes),
           .columns = {{.name = key, .text = text, .kind = CellKind::Whole, .place = places.column}},
           .seedKey = key,
           .seedText = AwayFromDefault(text),
@@ -111,8 +109,39 @@ Setting Count(std::string name, std::string help, int ModelParams::*field, std::
 constexpr int kWideRings = 24, kNarrowRings = 12;
 
 std::string ScopeText(const ModelParams& p) {
+  if (p.allAgents) return "";
   return p.rings == kWideRings ? "wide" : p.rings == kNarrowRings ? "narrow" : "";
 }
+
+// The rings setting's word for every agent acting.
+constexpr const char* kAllRings = "all";
+
+// "all", or the ring count.
+std::string RingsValue(const ModelParams& p) { return p.allAgents ? kAllRings : std::to_string(p.rings); }
+
+// The rings column: the rings that act, whole numbers alone as the column
+// has always held; with every agent acting, the rings that reach the
+// farthest one, and the reach column says "all".
+std::string RingsText(const ModelParams& p) { return std::to_string(p.allAgents ? RingsReachingAll(p) : p.rings); }
+const std::vector<std::string> kReachWords = {"rings", kAllRings};
+std::string ReachText(const ModelParams& p) { return kReachWords[p.allAgents ? 1 : 0]; }
+
+// A ring count of at least 1, or every agent.
+Change RingsNamed(std::string_view value) {
+  if (value == kAllRings) return [](ModelParams& p) { p.allAgents = true; };
+  int rings = 0;
+  const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), rings);
+  if (value.empty() || error != std::errc() || stop != value.data() + value.size() || rings < 1)
+    throw InputError("--rings: '" + std::string(value) + "' is not a whole number from 1 to " +
+                     std::to_string(std::numeric_limits<int>::max()) + ", nor all");
+  return [rings](ModelParams& p) {
+    p.rings = rings;
+    p.allAgents = false;
+  };
+}
+
+const std::vector<std::string> kMetricWords = {"manhattan", "euclidean"};
+std::string MetricText(const ModelParams& p) { return kMetricWords[p.metric == Metric::Manhattan ? 0 : 1]; }
 
 std::string PresetText(const ModelParams& p) {
   const Preset* preset = PresetOf(p);
@@ -302,16 +331,31 @@ std::vector<Setting> MakeTable() {
        .help = "Neighbourhood of 24 rings (wide, the default) or 12 (narrow), e.g. --scope wide,narrow",
        .read = [](std::string_view value) -> Change {
          const int rings = WordIndex("--scope", {"wide", "narrow"}, value) == 0 ? kWideRings : kNarrowRings;
-         return [rings](ModelParams& p) { p.rings = rings; };
+         return [rings](ModelParams& p) {
+           p.rings = rings;
+           p.allAgents = false;
+         };
        },
        .value = ScopeText,
        .excludes = {"rings"},
        // Empty for other ring counts; the rings column tells them.
        .columns = {{.name = "scope", .text = ScopeText, .words = {"wide", "narrow", ""}, .place = 4}}},
-      Count("rings",
-            "Rings scanned around each agent, neighbours acting up to distance R (default 24); on a torus "
-            "2R must be below the lattice's shorter side, e.g. --rings 9 or --rings 6,12",
-            &ModelParams::rings, "rings", {11, 4}, {"scope"}),
+      {.name = "rings",
+       .valueForm = "R|all",
+       .help = "Neighbours acting up to distance R (default 24), in rings or as a Euclidean radius (see --metric); "
+               "on a torus 2R must be below the lattice's shorter side; all: every agent of the lattice, on a "
+               "torus each once by its nearest image, e.g. --rings 9 or --rings 6,12 or --rings all",
+       .read = RingsNamed,
+       .value = RingsValue,
+       .excludes = {"scope"},
+       .columns =
+           {{.name = "rings", .text = RingsText, .kind = CellKind::Whole, .place = 11},
+            {.name = "reach", .text = ReachText, .words = kReachWords, .since = Publication::Optional, .place = 5}},
+       .seedKey = "rings",
+       // Every agent acting never had a seed before, whatever the ring count.
+       .seedText =
+           [](const ModelParams& p) { return p.allAgents ? std::string(kAllRings) : AwayFromDefault(RingsValue)(p); },
+       .seedPlace = 4},
       Switch("self",
              "Whether a cell's own opinion acts on it (on, included: the default; off, removed), e.g. --self on,off",
              &ModelParams::selfActs, {"on", "off", "included", "removed"}, "included", "removed", {5, 5}),
@@ -379,6 +423,21 @@ std::vector<Setting> MakeTable() {
        .seedKey = "law",
        .seedText = AwayFromDefault(LawText),
        .seedPlace = 13},
+      {.name = "metric",
+       .valueForm = "manhattan|euclidean",
+       .help = "How far apart two agents are: |dx| + |dy| in rings (manhattan, the default) or sqrt(dx^2 + dy^2) "
+               "(euclidean), every agent within R acting with the weight of its distance; nb stays the four "
+               "nearest neighbours, e.g. --metric euclidean or --metric manhattan,euclidean",
+       .read = [](std::string_view value) -> Change {
+         const Metric metric = WordIndex("--metric", kMetricWords, value) == 0 ? Metric::Manhattan : Metric::Euclidean;
+         return [metric](ModelParams& p) { p.metric = metric; };
+       },
+       .value = MetricText,
+       .columns =
+           {{.name = "metric", .text = MetricText, .words = kMetricWords, .since = Publication::Optional, .place = 4}},
+       .seedKey = "metric",
+       .seedText = AwayFromDefault(MetricText),
+       .seedPlace = 14},
       {.name = "strengths",
        .valueForm = "equal|uniform|FILE",
        .help = "Agents' persuasiveness (on other opinions) and supportiveness (on their own): all 1 (equal, the "
@@ -390,20 +449,20 @@ std::vector<Setting> MakeTable() {
                     .text = StrengthsText,
                     .words = {"equal", "uniform"},
                     .since = Publication::Optional,
-                    .place = 4}},
+                    .place = 6}},
        .seedKey = "strengths",
        .seedText = StrengthsSeedText,
-       .seedPlace = 14},
+       .seedPlace = 15},
       {.name = "field",
        .valueForm = "k:h",
        .help = "An external field: h >= 0 added to the influence of opinion k on every agent (default none), "
                "e.g. --field 1:0.5 or --field 1:0,1:0.5,1:1",
        .read = FieldNamed,
        .value = FieldValue,
-       .columns = {{.name = "field", .text = FieldText, .since = Publication::Optional, .place = 5}},
+       .columns = {{.name = "field", .text = FieldText, .since = Publication::Optional, .place = 7}},
        .seedKey = "field",
        .seedText = FieldText,
-       .seedPlace = 15},
+       .seedPlace = 16},
   };
 }
 

@@ -12,13 +12,13 @@ constexpr int kLargestMultipliedExponent = 64;
 
 }  // namespace
 
-double DistanceLaw::Raised(double base) const {
-  if (exponent_ == std::floor(exponent_) && exponent_ <= kLargestMultipliedExponent) {
+double DistanceLaw::Raised(double base, double exponent) {
+  if (exponent == std::floor(exponent) && exponent <= kLargestMultipliedExponent) {
     double result = 1.0;
-    for (int i = 0; i < static_cast<int>(exponent_); ++i) result *= base;
+    for (int i = 0; i < static_cast<int>(exponent); ++i) result *= base;
     return result;
   }
-  return RealPower(base, exponent_);
+  return RealPower(base, exponent);
 }
 
 std::string DistanceLaw::Name() const {

@@ -4,6 +4,7 @@
 // ring scan and the kernel know of a law, so a new law needs only its kind
 // here and its name in the settings table.
 
+#include <cstdint>
 #include <string>
 
 #include "model/real_math.h"
@@ -39,11 +40,14 @@ class DistanceLaw {
   // The weight of a neighbour at distance d >= 1, and of a cell's own
   // opinion on it (for a power, as from distance 0.84). The same bits on
   // every platform: see Raised.
-  double Weight(int distance) const {
-    const double raised = Raised(static_cast<double>(distance));
-    return 1.0 / (kind_ == Kind::OnePlus ? 1.0 + raised : raised);
+  double Weight(int distance) const { return WeightOfRaised(Raised(static_cast<double>(distance), exponent_)); }
+  // The weight of a neighbour at the Euclidean distance sqrt(squared), for
+  // a whole squared >= 1: d^exponent is formed as squared^(exponent / 2), so
+  // that no square root's rounding enters it.
+  double WeightAtSquared(std::int64_t squared) const {
+    return WeightOfRaised(Raised(static_cast<double>(squared), exponent_ / 2.0));
   }
-  double SelfWeight() const { return kind_ == Kind::OnePlus ? 1.0 : 1.0 / Raised(kSelfDistance); }
+  double SelfWeight() const { return kind_ == Kind::OnePlus ? 1.0 : 1.0 / Raised(kSelfDistance, exponent_); }
 
   // "nb", or the exponent in the shortest decimal that reads back as it:
   // "4", "1.5", "0.1".
@@ -58,7 +62,9 @@ class DistanceLaw {
   constexpr DistanceLaw(Kind kind, double exponent) : kind_(kind), exponent_(exponent) {}
   // base^exponent: by repeated multiplication for a whole exponent up to 64
   // (the bits every published run was played with), else by RealPower.
-  double Raised(double base) const;
+  static double Raised(double base, double exponent);
+  // The weight of a neighbour whose distance raised to the exponent is `raised`.
+  double WeightOfRaised(double raised) const { return 1.0 / (kind_ == Kind::OnePlus ? 1.0 + raised : raised); }
 
   Kind kind_;
   double exponent_;

@@ -9,6 +9,22 @@
 
 namespace vestrel {
 
+int RingsReachingAll(const ModelParams& p) {
+  // The farthest offsets: to the opposite corner, or on a torus half way round.
+  const std::int64_t dx = p.bounded ? p.width - 1 : p.width / 2, dy = p.bounded ? p.height - 1 : p.height / 2;
+  if (p.metric == Metric::Manhattan) return static_cast<int>(dx + dy);
+  const std::int64_t squared = dx * dx + dy * dy;
+  auto radius = static_cast<std::int64_t>(std::sqrt(static_cast<double>(squared)));
+  while (radius * radius > squared) --radius;  // the whole square root, whatever sqrt rounded to
+  while (radius * radius < squared) ++radius;  // rounded up
+  return static_cast<int>(radius);
+}
+
+int ActingRingCount(const ModelParams& p) {
+  if (p.distance.IsNearest()) return 1;
+  return p.allAgents ? RingsReachingAll(p) : p.rings;
+}
+
 int LargestTorusRings(int width, int height) { return (std::min(width, height) - 1) / 2; }
 
 void CheckParams(const ModelParams& p) {
@@ -46,8 +62,10 @@ void CheckParams(const ModelParams& p) {
                      std::to_string(kMostOpinions));
   if (p.shares.size() != static_cast<std::size_t>(p.opinionCount))
     throw InputError(std::to_string(p.shares.size()) + " shares for " + std::to_string(p.opinionCount) + " opinions");
-  const int rings = p.distance.ActingRings(p.rings);
-  if (!p.bounded && rings > LargestTorusRings(p.width, p.height)) {
+  // Every agent acting takes each once, by its nearest image.
+  const int rings = ActingRingCount(p);
+  const bool byImage = p.allAgents && !p.distance.IsNearest();
+  if (!p.bounded && !byImage && rings > LargestTorusRings(p.width, p.height)) {
     const int largest = LargestTorusRings(p.width, p.height);
     throw InputError("a " + size + " torus allows " +
                      (largest == 0 ? std::string("no ring of distinct agents (use a bounded lattice)")

@@ -13,6 +13,10 @@
 
 namespace vestrel {
 
+// How far apart two agents are: |dx| + |dy|, or sqrt(dx^2 + dy^2); on a
+// torus by the nearest image, dx in (-width/2, width/2], dy likewise.
+enum class Metric { Manhattan, Euclidean };
+
 // The largest lattice: every side from 1, at most this many agents.
 inline constexpr std::int64_t kMaxAgents = std::int64_t{4096} * 4096;
 
@@ -25,7 +29,9 @@ enum class UpdateOrder { Asynchronous, Synchronous, RandomSequential };
 struct ModelParams {
   int width = 50;
   int height = 50;
-  int rings = 24;                                // Manhattan rings around a cell whose agents act on it
+  int rings = 24;          // neighbours act up to this distance R: Manhattan rings, or a Euclidean radius
+  bool allAgents = false;  // every agent of the lattice acts, whatever `rings` says
+  Metric metric = Metric::Manhattan;
   DistanceLaw distance = DistanceLaw::Power(4);  // the exponent, or the nearest neighbours
   LawForm law = LawForm::Power;                  // how the weights fall with the exponent
   bool bounded = false;                          // walls at the edges instead of a torus
@@ -54,8 +60,18 @@ struct ModelParams {
 // The law the neighbours act by: the distance's exponent in the law's form.
 inline DistanceLaw ActingLaw(const ModelParams& p) { return p.distance.InForm(p.law); }
 
-// The largest ring count a torus of this size allows: the diamond must hold
-// distinct agents, so 2 * rings < min(width, height). 0 when none fits.
+// The distance that reaches the farthest agent of the lattice (by the
+// nearest image on a torus) in `p`'s metric, rounded up: the rings or the
+// radius that make every agent act. 0 on a single agent's torus.
+int RingsReachingAll(const ModelParams& p);
+
+// The distance up to which neighbours act: 1 for the nearest neighbours,
+// else RingsReachingAll when every agent acts, else the rings asked for.
+int ActingRingCount(const ModelParams& p);
+
+// The largest ring count a torus of this size allows: the diamond, or the
+// disk of that radius, must hold distinct agents, so 2 * rings <
+// min(width, height) in either metric. 0 when none fits.
 int LargestTorusRings(int width, int height);
 
 // Throws InputError naming what is wrong with `params` when no run can play them.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/internal/euclidean_disk.h"
+
 namespace vestrel {
 
 void ComputeInfluence(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source, int x, int y,
@@ -43,6 +45,7 @@ LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neigh
 void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const LatticeGrid& source,
               const AgentStrengths& strengths, int x, int y, InfluenceTable& influence, TallyTable& tally) {
   const int width = source.Width(), height = source.Height();
+  const bool bounded = neighbourhood.bounded;
   const DistanceLaw& law = neighbourhood.law;
   for (int k = 1; k <= opinionCount; ++k) tally[k] = 0;
   const Opinion own = source[x][y];
@@ -60,39 +63,64 @@ void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const Lattic
     tally[own] += 1;
   }
 
-  // Side s starts at start[s] and walks by step[s]: together the four sides
-  // visit the 4d positions at distance d once, starting on the left.
-  constexpr int kStartX[4] = {-1, 0, 1, 0}, kStartY[4] = {0, 1, 0, -1};
-  constexpr int kStepX[4] = {1, 1, -1, -1}, kStepY[4] = {1, -1, -1, 1};
-  const int rings = ReachableRings(neighbourhood.rings, width, height, neighbourhood.bounded);
-  std::array<std::uint64_t, kMostOpinions + 1> ringStrength;  // a ring's exact sums of strengths
-  for (int d = 1; d <= rings; ++d) {
-    const double weight = law.Weight(d);
+  // A ring's (or a shell's) exact sums of strengths, weighed once when it
+  // ends (EndRing): the sum is exact, so its order is not.
+  std::array<std::uint64_t, kMostOpinions + 1> ringStrength;
+  const auto beginRing = [&] {
     if (strong) std::fill_n(ringStrength.begin() + 1, opinionCount, 0);
-    for (int side = 0; side < 4; ++side) {
-      for (int m = 0; m < d; ++m) {
-        int nx = x + kStartX[side] * d + m * kStepX[side];
-        int ny = y + kStartY[side] * d + m * kStepY[side];
-        if (neighbourhood.bounded) {
-          if (nx < 1 || nx > width || ny < 1 || ny > height) continue;
-        } else {
-          if (nx <= 0) nx += width;
-          if (nx > width) nx -= width;
-          if (ny <= 0) ny += height;
-          if (ny > height) ny -= height;
-        }
-        const Opinion o = source[nx][ny];
-        if (strong)
-          ringStrength[o] += strength(nx, ny, o);
-        else
-          influence[o] += weight;
-        tally[o] += 1;
-      }
+  };
+  const auto endRing = [&](double weight) {
+    if (!strong) return;
+    for (int k = 1; k <= opinionCount; ++k)
+      if (ringStrength[k] > 0) influence[k] += static_cast<double>(ringStrength[k]) * kStrengthUnit * weight;
+  };
+  // The agent at offset (dx, dy) acts with `weight`: none off a bounded
+  // lattice; on a torus, only by its nearest image, dx in (-width/2,
+  // width/2] and dy likewise, so that each acts once however far the
+  // neighbourhood reaches.
+  const auto add = [&](int dx, int dy, double weight) {
+    int nx = x + dx, ny = y + dy;
+    if (bounded) {
+      if (nx < 1 || nx > width || ny < 1 || ny > height) return;
+    } else {
+      if (2 * dx <= -width || 2 * dx > width || 2 * dy <= -height || 2 * dy > height) return;
+      if (nx <= 0) nx += width;
+      if (nx > width) nx -= width;
+      if (ny <= 0) ny += height;
+      if (ny > height) ny -= height;
     }
-    // A ring's strengths weigh once: the sum is exact, so its order is not.
+    const Opinion o = source[nx][ny];
     if (strong)
-      for (int k = 1; k <= opinionCount; ++k)
-        if (ringStrength[k] > 0) influence[k] += static_cast<double>(ringStrength[k]) * kStrengthUnit * weight;
+      ringStrength[o] += strength(nx, ny, o);
+    else
+      influence[o] += weight;
+    tally[o] += 1;
+  };
+
+  if (neighbourhood.metric == Metric::Euclidean) {
+    const EuclideanDisk& disk = DiskFor(neighbourhood, width, height);
+    for (const EuclideanDisk::Shell& shell : disk.Shells()) {
+      beginRing();
+      for (int i = shell.begin; i < shell.end; ++i) {
+        const EuclideanDisk::Offset offset = disk.Offsets()[static_cast<std::size_t>(i)];
+        add(offset.dx, offset.dy, shell.weight);
+      }
+      endRing(shell.weight);
+    }
+  } else {
+    // Side s starts at start[s] and walks by step[s]: together the four sides
+    // visit the 4d positions at distance d once, starting on the left.
+    constexpr int kStartX[4] = {-1, 0, 1, 0}, kStartY[4] = {0, 1, 0, -1};
+    constexpr int kStepX[4] = {1, 1, -1, -1}, kStepY[4] = {1, -1, -1, 1};
+    const int rings = ReachableRings(neighbourhood.rings, width, height, bounded);
+    for (int d = 1; d <= rings; ++d) {
+      const double weight = law.Weight(d);
+      beginRing();
+      for (int side = 0; side < 4; ++side)
+        for (int m = 0; m < d; ++m)
+          add(kStartX[side] * d + m * kStepX[side], kStartY[side] * d + m * kStepY[side], weight);
+      endRing(weight);
+    }
   }
 
   if (!neighbourhood.accumulative)

@@ -23,7 +23,8 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
   Neighbourhood wanted = neighbourhood;
   wanted.rings = ReachableRings(wanted.rings, source.Width(), source.Height(), wanted.bounded);
   const bool sameResults = wanted == neighbourhood_;
-  const bool sameShape = Tracking() && !nearest_ && wanted.bounded == neighbourhood_.bounded &&
+  const bool wasNearest = nearest_;
+  const bool sameShape = counts_.Counting() && !wasNearest && wanted.bounded == neighbourhood_.bounded &&
                          wanted.opinionCount == neighbourhood_.opinionCount && wanted.rings == neighbourhood_.rings &&
                          source.Width() == mirror_.Width() && source.Height() == mirror_.Height();
   neighbourhood_ = wanted;
@@ -32,19 +33,33 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
     ringWords_.assign(std::max(wanted.rings, 1) + 1, 0);
   }
   // The ring scan serves when asked to, more opinions than the lanes hold,
-  // weights the sums cannot take, and agents of their own strengths.
-  if (ringScanOnly_ || wanted.opinionCount > kCountedOpinions || !weights_.AllNormal() || wanted.strengths) {
-    nearest_ = false;
+  // agents of their own strengths, weights the sums cannot take (for the
+  // Euclidean metric, the shells'), and Manhattan rings past a torus's
+  // limit, where the counts would take an agent more than once (the shells
+  // hold each agent's nearest image).
+  const bool euclidean = wanted.metric == Metric::Euclidean;
+  nearest_ = false;
+  shells_.Clear();
+  if (ringScanOnly_ || wanted.opinionCount > kCountedOpinions || wanted.strengths ||
+      !(euclidean || weights_.AllNormal()) ||
+      (!euclidean && !wanted.bounded && wanted.rings > LargestTorusRings(source.Width(), source.Height()))) {
     counts_.Clear();
+    return;
+  }
+  if (euclidean) {
+    counts_.Clear();
+    if (source.CellCount() == 0) return;
+    mirror_ = source;
+    shells_.Rebuild(source, wanted);
+    ringWords_.assign(std::max<std::size_t>(ringWords_.size(), static_cast<std::size_t>(shells_.ShellCount()) + 1), 0);
     return;
   }
   if (wanted.rings <= 1 && source.CellCount() > 0) {
     framed_.Copy(source, wanted.bounded);
-    if (!nearest_ || !sameResults) nearestTable_.Tabulate(wanted, weights_);
+    if (!wasNearest || !sameResults) nearestTable_.Tabulate(wanted, weights_);
     nearest_ = true;
     return;
   }
-  nearest_ = false;
   if (sameShape) {
     int differing = 0;
     for (int x = 1; x <= source.Width() && differing <= kMaxPatchedCells; ++x)
@@ -69,10 +84,11 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {
   if (nearest_) return framed_.Set(x, y, opinion);
-  if (!counts_.Counting()) return;  // nothing mirrored: the ring scan serves
+  if (!Tracking()) return;  // nothing mirrored: the ring scan serves
   const Opinion old = mirror_[x][y];
   if (old == opinion) return;
   mirror_[x][y] = opinion;
+  if (shells_.Counting()) return shells_.Set(x, y, old, opinion);
   framed_.Set(x, y, opinion);
   counts_.Set(x, y, old, opinion);
   results_.Changed(x, y);
@@ -81,6 +97,8 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
 void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tally) {
   if (nearest_)
     nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
+  else if (shells_.Counting())
+    shells_.Sums(x, y, mirror_[x][y], ringWords_.data(), influence, tally);
   else
     counts_.Visit([&](const auto& counts) { SumRings(counts, x, y, 0, ringWords_.data(), influence, tally); });
   neighbourhood_.AddField(influence);
@@ -95,6 +113,7 @@ Opinion InfluenceKernel::HeatBathAt(int x, int y, double temperature, double u) 
     neighbourhood_.AddField(influence);
     return HeatBathPick(influence, n, temperature, u);
   }
+  if (shells_.Counting()) return shells_.HeatBathAt(x, y, mirror_[x][y], temperature, u, ringWords_.data());
   Opinion picked = 0;
   counts_.Visit([&](const auto& counts) {
     using Counts = std::decay_t<decltype(counts)>;

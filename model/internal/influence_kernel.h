@@ -9,6 +9,9 @@
 // A cell whose neighbourhood has not changed since it was last computed gets
 // its stored result back (stored_results.h).
 //
+// In the Euclidean metric, shells of equal distance take the place of the
+// rings, counted from a framed copy of the lattice (euclidean_shells.h).
+//
 // With at most the nearest neighbours acting, a framed copy of the lattice
 // takes the place of the counts and the stored results: five lookups are
 // cheaper than either, and they name an entry of a table of the leading
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/internal/euclidean_shells.h"
 #include "model/internal/framed_lattice.h"
 #include "model/internal/insides.h"
 #include "model/internal/leaders.h"
@@ -36,14 +40,17 @@ class InfluenceKernel {
   // 1..neighbourhood.opinionCount, and works out influences in
   // `neighbourhood` from then on. A lattice the kernel cannot count (more
   // opinions than its widest lanes hold, kCountedOpinions, or rings wider
-  // than its lanes count), or weights its sums cannot take
-  // (RingWeights::AllNormal), leave it not tracking.
+  // than its lanes count), weights its sums cannot take
+  // (RingWeights::AllNormal), or Manhattan rings past a torus's limit
+  // (LargestTorusRings: every agent by its nearest image) leave it not
+  // tracking. The Euclidean metric it counts by shells
+  // (euclidean_shells.h), every result computed anew.
   void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood);
   // With `only`, every Track leaves the kernel not tracking: the literal
   // ring scan serves every influence, as a host may ask.
   void LeaveToTheRingScan(bool only) { ringScanOnly_ = only; }
   // Whether the last Track succeeded, so Compute may be called.
-  bool Tracking() const { return nearest_ || counts_.Counting(); }
+  bool Tracking() const { return nearest_ || counts_.Counting() || shells_.Counting(); }
   // Tells the mirror that source cell (x, y) now holds `opinion`; nothing
   // while not tracking.
   void Set(int x, int y, Opinion opinion);
@@ -53,8 +60,11 @@ class InfluenceKernel {
   Opinion HeatBathAt(int x, int y, double temperature, double u);
   // Asks the processor for the stored result of cell index `cell`, which
   // Compute will read soon: in a random visiting order over a large lattice
-  // it would otherwise wait for memory.
-  void Prefetch(int cell) const { results_.Prefetch(cell); }
+  // it would otherwise wait for memory. Only the ring counts store results
+  // (those of another lattice's shape may be left from an earlier run).
+  void Prefetch(int cell) const {
+    if (counts_.Counting()) results_.Prefetch(cell);
+  }
   // Writes influence[1..opinionCount] and tally[1..opinionCount] for cell
   // (x, y), exactly as the ring scan would from a zeroed influence table.
   // Computed anew on every call: updates ask for the leaders only.
@@ -73,6 +83,7 @@ class InfluenceKernel {
   // ask for distinct cells at once, each with a scratch of its own.
   LeaderMask LeadersAt(int x, int y, RingScratch& scratch) {
     if (nearest_) return nearestTable_.LeadersFor(framed_.At(x, y), framed_.Neighbours(x, y));
+    if (shells_.Counting()) return shells_.LeadersAt(x, y, mirror_[x][y], scratch.data());
     // A result computed since the last change needs no check.
     const StoredResults::Record& record = results_.At(x, y);
     if (results_.Fresh(record)) return record.leaders;
@@ -117,6 +128,7 @@ class InfluenceKernel {
   NearestTable nearestTable_;
   LatticeGrid mirror_;
   RingCounts counts_;
+  EuclideanShells shells_;  // counting instead of counts_ for the Euclidean metric
   StoredResults results_;
   RingScratch ringWords_;  // the scratch of the calling thread's updates
   bool ringScanOnly_ = false;

@@ -15,10 +15,15 @@ class RingWeights {
  public:
   RingWeights() = default;
   explicit RingWeights(const Neighbourhood& neighbourhood);
+  // Rings 1..weights.size() - 1 of those weights, each of `positions[d]`
+  // positions at most, and the own opinion's weight `self` (0 when it does
+  // not act); index 0 of both unused.
+  RingWeights(double self, const std::vector<double>& weights, const std::vector<int>& positions);
 
   // The own opinion's weight; 0 when it does not act.
   double Self() const { return self_; }
-  // 1 / d^exponent, for d from 1 to the neighbourhood's rings (at least 1).
+  // Ring d's weight, for d from 1 to the rings (at least 1): for the
+  // neighbourhood's Manhattan rings, the law's weight of distance d.
   SplitDouble Ring(int d) const { return ring_[d]; }
   const StepTable& Steps() const { return steps_; }
   // The weight of rings 1..d were every position taken.

@@ -27,7 +27,7 @@ names() {
 }
 
 cd "$scratch"
-"$batch" --quiet --seed 1 --size 6 --rings 2 --rounds 1 --noise 0,0.1 --temperature 0,1 --law power,one-plus --strengths equal,uniform --field 1:0,1:0.5 --shares 1:1,1:1:1:1:1 --summary s.csv --csv r.csv \
+"$batch" --quiet --seed 1 --size 6 --rings 2,all --rounds 1 --noise 0,0.1 --temperature 0,1 --law power,one-plus --metric manhattan,euclidean --strengths equal,uniform --field 1:0,1:0.5 --shares 1:1,1:1:1:1:1 --summary s.csv --csv r.csv \
   --observables --measure-from 1 --populations p.csv >/dev/null
 status=0
 for table in "--summary s.csv --csv" "--csv r.csv --populations" "--populations p.csv Round"; do

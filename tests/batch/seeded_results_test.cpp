@@ -133,6 +133,16 @@ const Pinned kPinned[] = {
      14761918667579746672u, 4730078509389371552u, 13018629938332185974u, 13364748950775763349u},
     {"--seed 16 --runs 2 --rounds 20 --distance nb,2 --update async,random-sequential", 14690276386106191659u,
      11238862983785594077u, 13761642942775215814u, 1315364888522978841u},
+    // The Euclidean metric, and every agent acting: bounded, where the kernel
+    // counts the rings, and on tori by the nearest images.
+    {"--seed 20 --metric euclidean --rings 6 --rounds 30", 1064400224076992532u, 5607068115661288831u,
+     4672628525679135084u, 14661875595299390498u},
+    {"--seed 21 --rings all --edge --size 41 --law one-plus --distance 2 --temperature 1 --rounds 10",
+     1987521467249352000u, 17464572067582023011u, 6461192744565921725u, 6902420297630162538u},
+    {"--seed 22 --metric euclidean --rings all --size 21x17 --preset 4:3:3 --sync --rounds 15 --threads 2",
+     3345186285696157773u, 2369811165886462600u, 12857819536225800293u, 5810267184171111847u},
+    {"--seed 23 --rings all --size 15 --fraction --distance 2 --preset 4:3:3 --rounds 20", 10591581823107718295u,
+     14340499597351986526u, 13230195182773128164u, 13877148686005425619u},
 };
 
 class SeededResults : public testing::TestWithParam<Pinned> {};

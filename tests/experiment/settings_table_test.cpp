@@ -89,33 +89,50 @@ TEST(SettingsTable, EveryUpdateOrderHasItsWordColumnAndSeedPart) {
   EXPECT_EQ(update.valueForm, "async|sync|random-sequential");
 }
 
+// Every agent acting and the Euclidean metric: seed parts and columns of
+// their own, nothing at the defaults, and the rings column still a whole
+// number.
+TEST(SettingsTable, EveryAgentAndTheMetricSayWhatTheyAre) {
+  const auto point = [](std::vector<std::pair<std::string, std::string>> given) {
+    std::vector<GivenSetting> settings;
+    for (const auto& [name, text] : given) settings.push_back({FindSetting(name), text, name});
+    return GridOf(settings).At(0);
+  };
+  const ModelParams all = point({{"rings", "all"}, {"size", "41"}, {"edge", "on"}});
+  EXPECT_EQ(PointText(all), "edge=bounded;rings=all;size=41x41");
+  const ModelParams euclidean = point({{"metric", "euclidean"}, {"rings", "all"}});
+  EXPECT_EQ(PointText(euclidean), "rings=all;metric=euclidean");
+  EXPECT_EQ(PointText(point({{"metric", "manhattan"}, {"rings", "24"}})), "");
+  const auto column = [](const ModelParams& p, const std::string& name) {
+    const std::vector<std::string> names = AllSettingsColumnNames(), values = AllSettingsColumnValues(p);
+    return values[static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin())];
+  };
+  EXPECT_EQ(column(all, "rings"), "80");
+  EXPECT_EQ(column(all, "reach"), "all");
+  EXPECT_EQ(column(all, "scope"), "");
+  EXPECT_EQ(column(euclidean, "rings"), "36");  // half way round 50 x 50: sqrt(25^2 + 25^2), rounded up
+  EXPECT_EQ(column(euclidean, "metric"), "euclidean");
+  EXPECT_EQ(column(ModelParams{}, "reach"), "rings");
+  EXPECT_EQ(column(ModelParams{}, "metric"), "manhattan");
+  // A ring count after all, in a list, is a point of its own.
+  EXPECT_FALSE(point({{"rings", "24"}}).allAgents);
+  EXPECT_EQ(GridOf({{FindSetting("rings"), "all,24", "rings"}}).Size(), 2);
+}
+
 // What a column says of a point, its setting's value makes again: points of
 // every setting away from its default, numbers in scientific form, shares
 // of more than 15 digits and sizes of either shape among them.
 TEST(SettingsTable, EverySettingsValueReadsBackAsThePoint) {
-  const std::vector<std::pair<std::string, std::string>> given{{"size", "37x61"},
-                                                               {"size", "12"},
-                                                               {"preset", "4:3:3"},
-                                                               {"shares", "1:1:1"},
-                                                               {"shares", "1:99999"},
-                                                               {"distance", "nb"},
-                                                               {"distance", "0.00001"},
-                                                               {"distance", "1000.125"},
-                                                               {"edge", "bounded"},
-                                                               {"scope", "narrow"},
-                                                               {"rings", "7"},
-                                                               {"self", "removed"},
-                                                               {"model", "fraction"},
-                                                               {"update", "sync"},
-                                                               {"rounds", "42"},
-                                                               {"noise", "0.00002"},
-                                                               {"noise", "1"},
-                                                               {"noise", "0.1"},
-                                                               {"update", "random-sequential"},
-                                                               {"temperature", "0.25"},
-                                                               {"law", "one-plus"},
-                                                               {"strengths", "uniform"},
-                                                               {"field", "2:0.125"}};
+  const std::vector<std::pair<std::string, std::string>> given{
+      {"size", "37x61"},       {"size", "12"},           {"preset", "4:3:3"},
+      {"shares", "1:1:1"},     {"shares", "1:99999"},    {"distance", "nb"},
+      {"distance", "0.00001"}, {"distance", "1000.125"}, {"edge", "bounded"},
+      {"scope", "narrow"},     {"rings", "7"},           {"self", "removed"},
+      {"model", "fraction"},   {"update", "sync"},       {"rounds", "42"},
+      {"noise", "0.00002"},    {"noise", "1"},           {"noise", "0.1"},
+      {"rings", "all"},        {"metric", "euclidean"},  {"update", "random-sequential"},
+      {"temperature", "0.25"}, {"law", "one-plus"},      {"strengths", "uniform"},
+      {"field", "2:0.125"}};
   for (const auto& [name, text] : given) {
     const Setting& setting = *FindSetting(name);
     const ModelParams point = GridOf({{&setting, text, name}}).At(0);

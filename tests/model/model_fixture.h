@@ -125,9 +125,10 @@ inline std::vector<ModelParams> Variants(const ModelParams& base) {
 }
 
 inline std::string Describe(const ModelParams& p) {
-  return "distance " + p.distance.Name() + (p.law == LawForm::OnePlus ? " one-plus" : "") + " rings " +
-         std::to_string(p.rings) + (p.bounded ? " bounded" : " torus") + (p.selfActs ? " self" : "") +
-         (p.accumulative ? " accumulative" : " fraction") +
+  return "distance " + p.distance.Name() + (p.law == LawForm::OnePlus ? " one-plus" : "") +
+         (p.metric == Metric::Euclidean ? " euclidean" : "") + " rings " +
+         (p.allAgents ? std::string("all") : std::to_string(p.rings)) + (p.bounded ? " bounded" : " torus") +
+         (p.selfActs ? " self" : "") + (p.accumulative ? " accumulative" : " fraction") +
          (p.order == UpdateOrder::Synchronous    ? " sync"
           : p.order == UpdateOrder::Asynchronous ? " async"
                                                  : " random-sequential") +

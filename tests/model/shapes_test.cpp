@@ -24,6 +24,11 @@ struct Shape {
   bool bounded;
   int preset;    // index in kPresets
   int cellStep;  // every cellStep-th cell is compared
+  Metric metric = Metric::Manhattan;
+  bool allAgents = false;
+  // Whether the kernel counts the rings; where not, the ring scan serves
+  // every law but the nearest neighbours, which the kernel always counts.
+  bool kernelCounts = true;
 };
 void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
 
@@ -33,8 +38,19 @@ ModelParams ParamsFor(const Shape& shape) {
   p.height = shape.height;
   p.rings = shape.rings;
   p.bounded = shape.bounded;
+  p.metric = shape.metric;
+  p.allAgents = shape.allAgents;
   UsePreset(p, kPresets[shape.preset]);
   return p;
+}
+
+bool Playable(const ModelParams& params) {
+  try {
+    CheckParams(params);
+    return true;
+  } catch (const InputError&) {
+    return false;
+  }
 }
 
 class KernelOnShape : public testing::TestWithParam<Shape> {};
@@ -74,8 +90,12 @@ TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
   ASSERT_NO_THROW(CheckParams(ParamsFor(shape)));
   RecordingView view;
   for (const ModelParams& params : Variants(ParamsFor(shape))) {
+    if (!Playable(params)) continue;  // the nearest neighbours of a single agent's torus
     auto state = TrackedStart(shape, params, view);
-    ASSERT_TRUE(state->Kernel->Tracking()) << "the kernel must count this lattice, not leave it to the ring scan";
+    ASSERT_EQ(state->Kernel->Tracking(), shape.kernelCounts || params.distance.IsNearest())
+        << Describe(params)
+        << (shape.kernelCounts ? ": the kernel must count this lattice"
+                               : ": the kernel must leave this neighbourhood to the ring scan");
     const LatticeGrid& lattice = state->Lattice;
     for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
       const int x = lattice.XOf(s), y = lattice.YOf(s);
@@ -147,25 +167,56 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"RingsPastTheFarthestAgent", 30, 30, 120, true, 4, 17},
         Shape{"WideLanesOnATorus", 83, 83, 41, false, 5, 97}, Shape{"WideLanesBounded", 60, 45, 70, true, 0, 71},
         // Diagonals long enough to be kept in blocks.
-        Shape{"BlockedTorus", 300, 262, 8, false, 0, 1009}, Shape{"BlockedBounded", 271, 290, 7, true, 5, 997}),
+        Shape{"BlockedTorus", 300, 262, 8, false, 0, 1009}, Shape{"BlockedBounded", 271, 290, 7, true, 5, 997},
+        // Every agent acting: on a bounded lattice the rings to the farthest
+        // agent, which the kernel counts; past a torus's limit the ring scan
+        // alone. In the Euclidean metric the kernel counts shells, but none
+        // around a single agent.
+        Shape{"EveryAgentBounded", 41, 41, 24, true, 0, 37, Metric::Manhattan, true},
+        Shape{"EveryAgentOfAStrip", 1, 40, 24, true, 2, 1, Metric::Manhattan, true},
+        Shape{"EveryAgentOfAnEvenTorus", 12, 10, 24, false, 5, 1, Metric::Manhattan, true, false},
+        Shape{"EveryAgentOfAnOddTorus", 9, 13, 24, false, 0, 1, Metric::Manhattan, true, false},
+        Shape{"EveryAgentOfOneAgent", 1, 1, 24, false, 0, 1, Metric::Manhattan, true},
+        Shape{"EuclideanTorusAtItsLimit", 13, 17, 6, false, 5, 1, Metric::Euclidean},
+        Shape{"EuclideanBounded", 20, 11, 7, true, 3, 1, Metric::Euclidean},
+        Shape{"EuclideanStrip", 1, 30, 9, true, 0, 1, Metric::Euclidean},
+        Shape{"EuclideanEveryAgentBounded", 41, 41, 24, true, 1, 37, Metric::Euclidean, true},
+        Shape{"EuclideanEveryAgentOfAnEvenTorus", 12, 10, 24, false, 0, 1, Metric::Euclidean, true},
+        Shape{"EuclideanEveryAgentOfAnOddTorus", 9, 13, 24, false, 5, 1, Metric::Euclidean, true},
+        Shape{"EuclideanEveryAgentOfOneAgent", 1, 1, 24, true, 0, 1, Metric::Euclidean, true, false},
+        // Far more shells than the sums take in one go.
+        Shape{"EuclideanWideDisk", 83, 83, 41, false, 5, 97, Metric::Euclidean}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckParams, TheTorusLimitIsTwiceTheRingsBelowTheShorterSide) {
-  ModelParams p;
-  for (const auto& [width, height, largest] :
-       {std::tuple{50, 50, 24}, {49, 60, 24}, {48, 100, 23}, {3, 3, 1}, {2, 9, 0}, {1, 1, 0}, {120, 37, 18}}) {
-    EXPECT_EQ(LargestTorusRings(width, height), largest) << width << " x " << height;
-    p.width = width;
-    p.height = height;
-    p.rings = largest;
-    if (largest > 0) {
-      EXPECT_NO_THROW(CheckParams(p)) << width << " x " << height;
+  for (const Metric metric : {Metric::Manhattan, Metric::Euclidean}) {
+    ModelParams p;
+    p.metric = metric;
+    for (const auto& [width, height, largest] :
+         {std::tuple{50, 50, 24}, {49, 60, 24}, {48, 100, 23}, {3, 3, 1}, {2, 9, 0}, {1, 1, 0}, {120, 37, 18}}) {
+      EXPECT_EQ(LargestTorusRings(width, height), largest) << width << " x " << height;
+      p.width = width;
+      p.height = height;
+      p.rings = largest;
+      if (largest > 0) {
+        EXPECT_NO_THROW(CheckParams(p)) << width << " x " << height;
+      }
+      p.rings = largest + 1;
+      EXPECT_THROW(CheckParams(p), InputError) << width << " x " << height;
+      p.bounded = true;
+      EXPECT_NO_THROW(CheckParams(p)) << "a bounded " << width << " x " << height;
+      p.bounded = false;
+      // Every agent, each by its nearest image, fits any torus; the nearest
+      // neighbours stay within the limit.
+      p.allAgents = true;
+      EXPECT_NO_THROW(CheckParams(p)) << "every agent of " << width << " x " << height;
+      p.distance = DistanceLaw::Nearest();
+      if (largest == 0) {
+        EXPECT_THROW(CheckParams(p), InputError) << "the nearest neighbours of " << width << " x " << height;
+      }
+      p.distance = DistanceLaw::Power(4);
+      p.allAgents = false;
     }
-    p.rings = largest + 1;
-    EXPECT_THROW(CheckParams(p), InputError) << width << " x " << height;
-    p.bounded = true;
-    EXPECT_NO_THROW(CheckParams(p)) << "a bounded " << width << " x " << height;
-    p.bounded = false;
   }
 }
 

@@ -60,6 +60,11 @@ SWEEPS = [
         dict(rings=range(2, 4), distance=(2, "nb"), preset=numpy.array(["6:4", "4:3:3"]), size=numpy.array(12), edge="on", runs=2, seed=5),
         ["--rings", "2,3", "--distance", "2,nb", "--preset", "6:4,4:3:3", "--size", "12", "--edge", "on", "--runs", "2", "--seed", "5"],
     ),
+    # The Euclidean metric and every agent acting, on a torus and bounded.
+    (
+        dict(metric=["manhattan", "euclidean"], rings=[3, "all"], edge=[False, True], size=(13, 9), runs=2, seed=17, rounds=10),
+        ["--metric", "manhattan,euclidean", "--rings", "3,all", "--edge", "off,on", "--size", "13x9", "--runs", "2", "--seed", "17", "--rounds", "10"],
+    ),
     # numpy's booleans as Python's: on/off, in lists too, and switches.
     (
         dict(edge=numpy.array([True, False]), self=numpy.bool_(False), size=12, rings=2, runs=2, seed=8, paired=numpy.bool_(True), ring_scan=numpy.bool_(False)),
@@ -134,6 +139,20 @@ def test_dtypes_do_not_depend_on_the_grid():
     # A word the grid lacks is still a category, so a filter on it matches nothing rather than failing.
     assert "nb" in frames[1][0]["distance"].cat.categories
     assert summary["update"].cat.categories.tolist() == ["async", "sync", "random-sequential"]
+
+
+def test_every_agent_keeps_rings_a_whole_number_and_says_so_in_reach():
+    summary = vestrel.sweep(rings=[4, "all"], metric="euclidean", size=(13, 9), edge=True, rounds=2, seed=1)
+    assert str(summary["rings"].dtype) == "int64"
+    assert summary["rings"].tolist() == [4, 15]  # sqrt(12^2 + 8^2) = 14.4..., rounded up
+    assert summary["reach"].tolist() == ["rings", "all"]
+    assert summary["metric"].tolist() == ["euclidean", "euclidean"]
+    assert str(summary["reach"].dtype) == "category"
+    assert "metric" not in vestrel.sweep(size=12, rings=2, rounds=1, seed=1)
+    with pytest.raises(ValueError, match="--rings: 'everyone' is not a whole number from 1 to 2147483647, nor all"):
+        vestrel.sweep(rings="everyone", size=12, seed=1)
+    with pytest.raises(ValueError, match="--metric: 'chebyshev' is not one of manhattan|euclidean"):
+        vestrel.run(metric="chebyshev", seed=1)
 
 
 def test_a_run_that_never_repeats_has_no_cycle_start():
