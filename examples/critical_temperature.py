@@ -37,7 +37,17 @@ def arguments():
     parser.add_argument("--seed", type=int, default=1, help="base seed of the sweep (default %(default)s)")
     parser.add_argument("--jobs", type=int, default=None, help="threads playing the runs (default one per processor)")
     parser.add_argument("--output", default="critical_temperature.png", help="the picture to write (default %(default)s)")
-    return parser.parse_args()
+    args = parser.parse_args()
+    try:
+        args.temperatures = [float(t) for t in args.temperatures.split(",")]
+    except ValueError as error:
+        parser.error(f"--temperatures: {error}")
+    # Only above temperature 0 does every run play to its round limit, and so have rounds to average.
+    if not all(t > 0 for t in args.temperatures):
+        parser.error("--temperatures: every temperature must be above 0, so that each run has rounds to average")
+    if not 1 <= args.measure_from <= args.rounds:
+        parser.error(f"--measure-from: {args.measure_from} is not a round from 1 to --rounds ({args.rounds})")
+    return args
 
 
 def main():
@@ -45,7 +55,7 @@ def main():
     counts = [int(k) for k in args.opinions.split(",")]
     summary = vestrel.sweep(
         shares=[(1,) * k for k in counts],
-        temperature=[float(t) for t in args.temperatures.split(",")],
+        temperature=args.temperatures,
         size=args.size,
         rings=args.rings,
         rounds=args.rounds,

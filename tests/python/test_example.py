@@ -5,6 +5,7 @@ import subprocess
 import sys
 
 import numpy
+import pytest
 from PIL import Image
 
 import vestrel
@@ -61,3 +62,21 @@ def test_critical_temperature_example(tmp_path):
         peak = curve.loc[curve["chi"].idxmax()]
         assert f"K = {k}: chi peaks at T = {peak['temperature']:.2f} (chi = {peak['chi']:.3f} ± {peak['chi_sem']:.3f})" in lines, out
     assert_picture(picture, (1200, 350))
+
+
+# Grids whose runs would have no rounds to average: refused in one line, before any run, with no picture.
+@pytest.mark.parametrize("args, message", [
+    (["--temperatures", "0,1"], "--temperatures: every temperature must be above 0"),
+    (["--temperatures", "1,nan"], "--temperatures: every temperature must be above 0"),
+    (["--temperatures", "1,x"], "--temperatures: could not convert string to float: 'x'"),
+    (["--rounds", "40", "--measure-from", "41"], "--measure-from: 41 is not a round from 1 to --rounds (40)"),
+    (["--measure-from", "0"], "--measure-from: 0 is not a round from 1 to --rounds (6000)"),
+])
+def test_critical_temperature_refuses_grids_without_averages(tmp_path, args, message):
+    picture = tmp_path / "critical.png"
+    done = subprocess.run([sys.executable, os.path.join(EXAMPLES, "critical_temperature.py"), *args, "--output", str(picture)],
+                          capture_output=True, text=True)
+    assert done.returncode == 2
+    assert done.stdout == ""
+    assert done.stderr.splitlines()[-1].startswith(f"critical_temperature.py: error: {message}"), done.stderr
+    assert not picture.exists()
