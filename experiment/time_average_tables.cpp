@@ -40,6 +40,7 @@ std::vector<TableColumn> TimeAverageColumns(const Grid& grid) {
 }
 
 std::vector<TableColumn> RoundMeasureColumns() {
+  // (Not std::ranges: the web page's standard library lacks it.)
   const auto counts = [](const TableRow& row) {
     return row.record.series[static_cast<std::size_t>(row.round)].population.subspan(
         1, static_cast<std::size_t>(row.record.params.opinionCount));
@@ -47,11 +48,13 @@ std::vector<TableColumn> RoundMeasureColumns() {
   return {{"m", CellKind::Real,
            [counts](const TableRow& row) -> Cell {
              const ModelParams& params = row.record.params;
-             return static_cast<double>(std::ranges::max(counts(row))) /
+             const auto c = counts(row);
+             return static_cast<double>(*std::max_element(c.begin(), c.end())) /
                     static_cast<double>(std::int64_t{params.width} * params.height);
            }},
           {"surviving", CellKind::Whole, [counts](const TableRow& row) -> Cell {
-             return static_cast<std::int64_t>(std::ranges::count_if(counts(row), [](std::int32_t n) { return n > 0; }));
+             const auto c = counts(row);
+             return static_cast<std::int64_t>(std::count_if(c.begin(), c.end(), [](std::int32_t n) { return n > 0; }));
            }}};
 }
 

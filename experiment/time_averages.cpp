@@ -22,12 +22,14 @@ TimeAverages::TimeAverages(int opinions, std::int64_t agents)
 
 void TimeAverages::Add(std::span<const std::int32_t> population, std::int32_t clusters) {
   std::copy_n(population.begin() + 1, sorted_.size(), sorted_.begin());
-  std::ranges::sort(sorted_, std::greater<>());
+  // (Not std::ranges: the web page's standard library lacks it.)
+  std::sort(sorted_.begin(), sorted_.end(), std::greater<>());
   for (std::size_t k = 0; k < sorted_.size(); ++k) rankSums_[k] += static_cast<std::uint64_t>(sorted_[k]);
   const Wide largest = static_cast<Wide>(sorted_.front());
   squares_ += largest * largest;
   fourths_ += largest * largest * largest * largest;
-  surviving_ += static_cast<std::uint64_t>(std::ranges::count_if(sorted_, [](std::int32_t n) { return n > 0; }));
+  surviving_ +=
+      static_cast<std::uint64_t>(std::count_if(sorted_.begin(), sorted_.end(), [](std::int32_t n) { return n > 0; }));
   clusters_ += static_cast<std::uint64_t>(clusters);
   ++rounds_;
 }

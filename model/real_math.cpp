@@ -1,8 +1,8 @@
 #include "model/real_math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace vestrel {
 namespace {
@@ -168,7 +168,10 @@ double RealExp(double x) {
   // 2^m exactly, for the results a double holds in full; the others
   // rounded once, by ldexp.
   if (m < -1021 || m > 1023) return std::ldexp(mantissa, m);
-  return mantissa * std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
+  const std::uint64_t bits = static_cast<std::uint64_t>(m + 1023) << 52;
+  double power = 0.0;
+  std::memcpy(&power, &bits, sizeof power);  // std::bit_cast, which the page's Emscripten library lacks
+  return mantissa * power;
 }
 
 }  // namespace vestrel

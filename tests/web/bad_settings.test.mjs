@@ -29,6 +29,10 @@ const LINKS = [
   { query: '?seed=18446744073709551616&start=1', args: ['--seed', '18446744073709551616'] },
   { query: '?shares=1:0&start=1', args: ['--shares', '1:0'] },
   { query: '?noise=2&start=1', args: ['--noise', '2'] },
+  { query: '?temperature=-1&start=1', args: ['--temperature', '-1'] },
+  { query: '?temperature=nan&seed=3', args: ['--temperature', 'nan'] },
+  { query: '?law=cubic&start=1', args: ['--law', 'cubic'] },
+  { query: '?law=one-plus&distance=nb&start=1', args: ['--law', 'one-plus', '--distance', 'nb'] },
   { query: '?distance=2,4&start=1', args: null }, // a list the runner would sweep
 ];
 
@@ -48,20 +52,25 @@ for (const { query, args } of LINKS) {
 // Control characters in a link's value, as the runner shows them: by code
 // (\x0A), never raw, so that the message stays one whole line. A NUL cannot
 // reach the runner through its arguments: the runner is given \x01 instead,
-// and its message read with \x00 in that place.
+// and its message read with \x00 in that place. Each setting with a good
+// value that the control character spoils: one of the window's controls and
+// one of the fields the settings table adds.
 const CONTROL_CHARACTERS = ['\x00', '\n', '\t', '\x1b', '\x7f'];
+const SPOILED = [['preset', '6:4'], ['temperature', '0.8']];
 
-for (const byte of CONTROL_CHARACTERS) {
-  const code = `\\x${byte.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`;
-  test(`a link's value with ${code} shows it by code, as the runner does`, async () => {
-    const { page } = await browser.open(`?preset=6%3A4${encodeURIComponent(byte)}zz&start=1`);
-    assert.equal(await settled(page, ['refused']), 'refused');
-    const runner = byte === '\x00'
-      ? runnerMessage(['--preset', '6:4\x01zz']).replace('\\x01', code)
-      : runnerMessage(['--preset', `6:4${byte}zz`]);
-    assert.ok(runner.includes(`'6:4${code}zz'`), runner);
-    assert.equal(await message(page), `The link: ${runner}`);
-  });
+for (const [name, good] of SPOILED) {
+  for (const byte of CONTROL_CHARACTERS) {
+    const code = `\\x${byte.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`;
+    test(`a link's ${name} with ${code} shows it by code, as the runner does`, async () => {
+      const { page } = await browser.open(`?${name}=${encodeURIComponent(`${good}${byte}zz`)}&start=1`);
+      assert.equal(await settled(page, ['refused']), 'refused');
+      const runner = byte === '\x00'
+        ? runnerMessage([`--${name}`, `${good}\x01zz`]).replace('\\x01', code)
+        : runnerMessage([`--${name}`, `${good}${byte}zz`]);
+      assert.ok(runner.includes(`'${good}${code}zz'`), runner);
+      assert.equal(await message(page), `The link: ${runner}`);
+    });
+  }
 }
 
 test('the page\'s own messages on a link show control characters by code', async () => {
@@ -102,6 +111,8 @@ test('bad fields give the runner\'s message, and mended fields play', async () =
     ['size', '4097x4097', ['--size', '4097x4097']],
     ['rings', '0', ['--rings', '0']],
     ['seed', '-3', ['--seed=-3']],
+    ['temperature', '-1', ['--temperature', '-1']],
+    ['law', 'one plus', ['--law', 'one plus']],
   ];
   for (const [field, value, args] of cases) {
     await page.click(`#${field}`, { count: 3 });

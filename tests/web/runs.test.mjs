@@ -56,6 +56,22 @@ const CASES = [
     args: ['--seed', '14', '--shares', '1:1:1:1:1:1:1:1:1:1:1:1', '--rings', '6', '--rounds', '20'],
     link: '?seed=14&shares=1:1:1:1:1:1:1:1:1:1:1:1&rings=6&rounds=20&start=1',
   },
+  {
+    // Above temperature 0 only the round limit ends a run.
+    name: 'temperature 0.8 from a link, 40 rounds',
+    args: ['--seed', '13', '--temperature', '0.8', '--rounds', '40'],
+    link: '?temperature=0.8&seed=13&rounds=40&start=1',
+  },
+  {
+    name: 'the one-plus law at distance 2 from a link',
+    args: ['--seed', '15', '--law', 'one-plus', '--distance', '2'],
+    link: '?law=one-plus&distance=2&seed=15&start=1',
+  },
+  {
+    name: 'temperature and the one-plus law from their fields, synchronous, 50 rounds',
+    args: ['--seed', '16', '--temperature', '2.5', '--law', 'one-plus', '--distance', '3', '--sync', '--rounds', '50'],
+    controls: { seed: '16', temperature: '2.5', law: 'one-plus', distance: '3', 'random-seq': false, rounds: '50' },
+  },
 ];
 
 let browser;
@@ -106,7 +122,8 @@ for (const run of CASES) {
     const counters = (row) => page.$$eval(`[id^="${row}-"]`, (boxes, n) => boxes.slice(0, n).map((b) => b.textContent), opinions);
     assert.deepEqual(await counters('initial'), populations(rows[0]), 'initial counters');
     assert.deepEqual(await counters('current'), populations(rows.at(-1)), 'current counters');
-    assert.match(await page.$eval('#status', (s) => s.textContent), new RegExp(`${rows.length} frames drawn`));
+    assert.match(await page.$eval('#status', (s) => s.textContent),
+      new RegExp(`^Finished after round ${rows.at(-1)[2]}, ${rows.length} frames drawn`), 'status');
 
     // The map, pixel for pixel, is the runner's picture of the final lattice.
     const shown = await mapScreenshot(page);
