@@ -84,7 +84,7 @@ void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tal
 template <class Counts>
 void InfluenceKernel::SumRings(const Counts& counts, int x, int y, int ringsRead, std::uint64_t* rings,
                                double* influence, std::int32_t* tally) const {
-  const int X = x + counts.Pad(), Y = y + counts.Pad();
+  const int X = x + counts.PadX(), Y = y + counts.PadY();
   for (int d = ringsRead + 1; d <= neighbourhood_.rings; ++d) rings[d] = counts.Ring(X, Y, d);
   ExactSums<Counts>(neighbourhood_, weights_, mirror_[x][y], rings, influence, tally);
 }
@@ -114,7 +114,7 @@ const StoredResults::Record& InfluenceKernel::CurrentRecord(int x, int y, RingSc
         if (d == 1)
           for (const Opinion o : framed_.Neighbours(x, y)) word = static_cast<Word>(word + Counts::LaneOf(o));
         else
-          word = counts.Ring(x + counts.Pad(), y + counts.Pad(), d);
+          word = counts.Ring(x + counts.PadX(), y + counts.PadY(), d);
         rings[d] = word;
         return word;
       };

@@ -3,6 +3,7 @@
 // lattice, kept in the narrowest DiagonalCounts whose lanes hold the
 // lattice's opinions and its widest ring, in blocks on a large lattice.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <variant>
@@ -25,6 +26,14 @@ class RingCounts {
   void Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded);
   void Clear() { counts_.emplace<std::monostate>(); }
   bool Counting() const { return !std::holds_alternative<std::monostate>(counts_); }
+
+  // What the counts take: about twice the agents in words, whatever the
+  // lattice's shape.
+  std::size_t Bytes() const {
+    std::size_t bytes = 0;
+    Visit([&](const auto& counts) { bytes = counts.Bytes(); });
+    return bytes;
+  }
 
   // Cell (x, y) of the counted lattice changed from `old` to `opinion`.
   void Set(int x, int y, Opinion old, Opinion opinion);
@@ -53,9 +62,17 @@ class RingCounts {
 
   int width_ = 0, height_ = 0;
   bool bounded_ = false;
-  std::variant<std::monostate, DiagonalCounts<std::uint16_t, 7>, DiagonalCounts<std::uint32_t, 7>,
-               DiagonalCounts<std::uint64_t, 16>, DiagonalCounts<std::uint16_t, 7, kBlockSize>,
-               DiagonalCounts<std::uint32_t, 7, kBlockSize>, DiagonalCounts<std::uint64_t, 16, kBlockSize>>
+  // Each word's lanes, whole or in blocks, the shorter side padded or, on a
+  // bounded lattice thinner than its padding, clamped (diagonal_counts.h).
+  template <int BlockSize, bool ClampedX>
+  using Narrow = DiagonalCounts<std::uint16_t, 7, BlockSize, ClampedX>;
+  template <int BlockSize, bool ClampedX>
+  using Middle = DiagonalCounts<std::uint32_t, 7, BlockSize, ClampedX>;
+  template <int BlockSize, bool ClampedX>
+  using WideLanes = DiagonalCounts<std::uint64_t, 16, BlockSize, ClampedX>;
+  std::variant<std::monostate, Narrow<0, false>, Middle<0, false>, WideLanes<0, false>, Narrow<kBlockSize, false>,
+               Middle<kBlockSize, false>, WideLanes<kBlockSize, false>, Narrow<0, true>, Middle<0, true>,
+               WideLanes<0, true>, Narrow<kBlockSize, true>, Middle<kBlockSize, true>, WideLanes<kBlockSize, true>>
       counts_;
 };
 
