@@ -155,10 +155,10 @@ class DiagonalCounts {
     const auto rows = static_cast<std::size_t>(spanX_ + spanY_ - 1 + 2 * reach_);
     for (int tx = 1; tx <= lastX; ++tx)
       for (int ty = 1 - beyondY; ty < spanY_ - 1 + beyondY; ++ty) {
-        const bool inside = ty >= 1 && ty < spanY_ - 1;
+        const bool inside = !ClampedX || (ty >= 1 && ty < spanY_ - 1);
         const Word here = !inside ? Word{0} : transposed_ ? lane(ty, tx) : lane(tx, ty);
-        if (const std::size_t row = DownRow(tx, ty); row < rows) down_.Append(row, tx, here);
-        if (const std::size_t row = UpRow(tx, ty); row < rows) up_.Append(row, tx, here);
+        if (const std::size_t row = DownRow(tx, ty); !ClampedX || row < rows) down_.Append(row, tx, here);
+        if (const std::size_t row = UpRow(tx, ty); !ClampedX || row < rows) up_.Append(row, tx, here);
       }
   }
 
@@ -189,8 +189,10 @@ class DiagonalCounts {
   // In the tables' coordinates: Down(px, py) sums (px - t, py - t) over
   // t >= 0, in row px - py of its table; Up(px, py) sums (px - t, py + t),
   // in row px + py. Clamped, px may lie up to reach_ past either end of x.
-  std::size_t DownRow(int px, int py) const { return static_cast<std::size_t>(px - py + spanY_ - 1 + reach_); }
-  std::size_t UpRow(int px, int py) const { return static_cast<std::size_t>(px + py + reach_); }
+  std::size_t DownRow(int px, int py) const { return static_cast<std::size_t>(px - py + spanY_ - 1 + Reach()); }
+  std::size_t UpRow(int px, int py) const { return static_cast<std::size_t>(px + py + Reach()); }
+  // 0 at compile time unless clamped: padded lookups pay nothing for it.
+  int Reach() const { return ClampedX ? reach_ : 0; }
   Word Down(int px, int py) const { return down_.Prefix(DownRow(px, py), AlongX(px)); }
   Word Up(int px, int py) const { return up_.Prefix(UpRow(px, py), AlongX(px)); }
   int AlongX(int px) const {

@@ -11,12 +11,16 @@ void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings
   const int width = width_, height = height_;
   // The narrowest lanes that hold the opinions and the widest ring.
   const auto lanes = [&]<int BlockSize, bool ClampedX>() {
-    if (rings <= Narrow<BlockSize, ClampedX>::kMaxRings && opinionCount <= Narrow<BlockSize, ClampedX>::kOpinions)
-      counts_.emplace<Narrow<BlockSize, ClampedX>>(width, height, rings);
-    else if (rings <= Middle<BlockSize, ClampedX>::kMaxRings && opinionCount <= Middle<BlockSize, ClampedX>::kOpinions)
-      counts_.emplace<Middle<BlockSize, ClampedX>>(width, height, rings);
-    else if (rings <= WideLanes<BlockSize, ClampedX>::kMaxRings &&
-             opinionCount <= WideLanes<BlockSize, ClampedX>::kOpinions)
+    const auto fits = [&]<typename Counts>() {
+      return rings <= Counts::kMaxRings && opinionCount <= Counts::kOpinions;
+    };
+    if constexpr (!ClampedX || BlockSize == 0) {  // clamped blocks: see counts_
+      if (fits.template operator()<Narrow<BlockSize, ClampedX>>())
+        return void(counts_.emplace<Narrow<BlockSize, ClampedX>>(width, height, rings));
+      if (fits.template operator()<Middle<BlockSize, ClampedX>>())
+        return void(counts_.emplace<Middle<BlockSize, ClampedX>>(width, height, rings));
+    }
+    if (fits.template operator()<WideLanes<BlockSize, ClampedX>>())
       counts_.emplace<WideLanes<BlockSize, ClampedX>>(width, height, rings);
     else
       counts_.emplace<std::monostate>();

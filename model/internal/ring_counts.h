@@ -70,9 +70,12 @@ class RingCounts {
   using Middle = DiagonalCounts<std::uint32_t, 7, BlockSize, ClampedX>;
   template <int BlockSize, bool ClampedX>
   using WideLanes = DiagonalCounts<std::uint64_t, 16, BlockSize, ClampedX>;
+  // A clamped side longer than a block is thinner than twice the rings,
+  // which only the widest lanes count. (Eleven alternatives at most: the
+  // standard library visits those with a switch, more through pointers.)
   std::variant<std::monostate, Narrow<0, false>, Middle<0, false>, WideLanes<0, false>, Narrow<kBlockSize, false>,
                Middle<kBlockSize, false>, WideLanes<kBlockSize, false>, Narrow<0, true>, Middle<0, true>,
-               WideLanes<0, true>, Narrow<kBlockSize, true>, Middle<kBlockSize, true>, WideLanes<kBlockSize, true>>
+               WideLanes<0, true>, WideLanes<kBlockSize, true>>
       counts_;
 };
 
