@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "model/params.h"
 #include "model/run_view.h"
 #include "model/state.h"
@@ -12,7 +14,10 @@ namespace vestrel {
 // shows the tallies in the top counter row and clears ChangeHistory.
 // Given a `start` lattice (of the parameters' size, opinions 1..opinionCount),
 // copies it instead of filling at random; the random reals are drawn all the same.
-void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, const LatticeGrid* start = nullptr);
+// Calls `poll`, when given, while it fills a large lattice and builds the
+// kernel's tables, so that a host may stop there by throwing.
+void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, const LatticeGrid* start = nullptr,
+                   const std::function<void()>& poll = {});
 
 // The opinion a uniform draw r in [0, 1) picks: the first k whose running sum
 // of shares is at least r.

@@ -144,21 +144,34 @@ class DiagonalCounts {
 
   // Fills the tables from lane(px, py), the lane word at each padded
   // position of the lattice; positions outside the padded lattice hold
-  // nothing.
-  template <typename LaneAt>
-  void Rebuild(LaneAt lane) {
+  // nothing. Calls poll() between stretches of positions, so that a host
+  // may stop a large lattice's start (by throwing, which leaves the tables
+  // part filled).
+  template <typename LaneAt, typename Poll>
+  void Rebuild(LaneAt lane, Poll poll) {
     // Column by column of the tables: the position before (tx, ty) on
     // either diagonal is in column tx - 1. Clamped, every diagonal is filled
     // to its end, past the padded lattice's y.
     const int lastX = ClampedX ? spanX_ - 1 : spanX_ - 2;
     const int beyondY = ClampedX ? reach_ + spanX_ : 0;
+    const int firstY = 1 - beyondY, endY = spanY_ - 1 + beyondY;
     const auto rows = static_cast<std::size_t>(spanX_ + spanY_ - 1 + 2 * reach_);
+    constexpr int kPositionsBetweenPolls = 1 << 20;
+    int untilPoll = kPositionsBetweenPolls;
     for (int tx = 1; tx <= lastX; ++tx)
-      for (int ty = 1 - beyondY; ty < spanY_ - 1 + beyondY; ++ty) {
-        const bool inside = !ClampedX || (ty >= 1 && ty < spanY_ - 1);
-        const Word here = !inside ? Word{0} : transposed_ ? lane(ty, tx) : lane(tx, ty);
-        if (const std::size_t row = DownRow(tx, ty); !ClampedX || row < rows) down_.Append(row, tx, here);
-        if (const std::size_t row = UpRow(tx, ty); !ClampedX || row < rows) up_.Append(row, tx, here);
+      for (int ty = firstY; ty < endY;) {
+        // A thin lattice's column is all of it: the stretches cross columns.
+        const int stretch = std::min(endY - ty, untilPoll);
+        for (const int end = ty + stretch; ty < end; ++ty) {
+          const bool inside = !ClampedX || (ty >= 1 && ty < spanY_ - 1);
+          const Word here = !inside ? Word{0} : transposed_ ? lane(ty, tx) : lane(tx, ty);
+          if (const std::size_t row = DownRow(tx, ty); !ClampedX || row < rows) down_.Append(row, tx, here);
+          if (const std::size_t row = UpRow(tx, ty); !ClampedX || row < rows) up_.Append(row, tx, here);
+        }
+        if ((untilPoll -= stretch) == 0) {
+          untilPoll = kPositionsBetweenPolls;
+          poll();
+        }
       }
   }
 

@@ -17,7 +17,8 @@ constexpr int kMaxPatchedCells = 48;
 
 }  // namespace
 
-void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neighbourhood) {
+void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neighbourhood,
+                            const std::function<void()>& poll) {
   Neighbourhood wanted = neighbourhood;
   wanted.rings = ReachableRings(wanted.rings, source.Width(), source.Height(), wanted.bounded);
   const bool sameResults = wanted == neighbourhood_;
@@ -54,15 +55,14 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
       return;
     }
   }
+  // Not tracking until the counts are whole: a poll may end their building.
+  counts_.Clear();
   mirror_ = source;
   framed_.Copy(source, wanted.bounded);
-  if (source.CellCount() == 0) {  // nothing to count before the first lattice
-    counts_.Clear();
-    return;
-  }
+  if (source.CellCount() == 0) return;  // nothing to count before the first lattice
   // Room for the results now, so that the first round does not wait for it.
-  results_.Shape(source.Width(), source.Height(), wanted.bounded);
-  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded);
+  results_.Shape(source.Width(), source.Height(), wanted.bounded, poll);
+  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded, poll);
 }
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/internal/framed_lattice.h"
@@ -37,8 +38,10 @@ class InfluenceKernel {
   // `neighbourhood` from then on. A lattice the kernel cannot count (more
   // opinions than its widest lanes hold, kCountedOpinions, or rings wider
   // than its lanes count), or weights its sums cannot take
-  // (RingWeights::AllNormal), leave it not tracking.
-  void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood);
+  // (RingWeights::AllNormal), leave it not tracking. Calls `poll`, when
+  // given, while it builds a large lattice's tables, so that a host may
+  // stop there (by throwing, which leaves the kernel not tracking).
+  void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood, const std::function<void()>& poll = {});
   // With `only`, every Track leaves the kernel not tracking: the literal
   // ring scan serves every influence, as a host may ask.
   void LeaveToTheRingScan(bool only) { ringScanOnly_ = only; }

@@ -4,7 +4,8 @@
 
 namespace vestrel {
 
-void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded) {
+void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded,
+                         const std::function<void()>& poll) {
   width_ = lattice.Width();
   height_ = lattice.Height();
   bounded_ = bounded;
@@ -49,12 +50,21 @@ void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings
       return i < 1 ? i + side : i > side ? i - side : i;
     };
     const int padX = counts.PadX(), padY = counts.PadY();
-    counts.Rebuild([&](int px, int py) {
-      const int x = along(px, padX, width), y = along(py, padY, height);
-      return x == 0 || y == 0 ? Word{0} : counts.LaneOf(lattice[x][y]);
-    });
+    counts.Rebuild(
+        [&](int px, int py) {
+          const int x = along(px, padX, width), y = along(py, padY, height);
+          return x == 0 || y == 0 ? Word{0} : counts.LaneOf(lattice[x][y]);
+        },
+        [&] {
+          if (poll) poll();
+        });
   };
-  VisitIn(*this, fill);
+  try {
+    VisitIn(*this, fill);
+  } catch (...) {
+    Clear();  // part-filled counts must not be patched later
+    throw;
+  }
 }
 
 void RingCounts::Set(int x, int y, Opinion old, Opinion opinion) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <variant>
 
@@ -22,8 +23,11 @@ class RingCounts {
  public:
   // Counts the opinions 1..opinionCount of `lattice` on rings 1..rings,
   // rings >= 1, across the edges unless `bounded`. Counts nothing when no
-  // lanes hold that many opinions and agents.
-  void Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded);
+  // lanes hold that many opinions and agents. Calls `poll`, when given,
+  // while it counts a large lattice; what that throws leaves nothing
+  // counted.
+  void Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded,
+               const std::function<void()>& poll = {});
   void Clear() { counts_.emplace<std::monostate>(); }
   bool Counting() const { return !std::holds_alternative<std::monostate>(counts_); }
 

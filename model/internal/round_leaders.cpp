@@ -26,9 +26,10 @@ class RoundStart {
              LargeTable<LeaderMask>& leaders)
       : state_(state), neighbourhood_(neighbourhood), rule_(rule), threads_(threads), leaders_(leaders) {}
 
-  // A thread's part of the round; `poll` as in FindLeaders.
+  // A thread's part of the round; `poll` as in FindLeaders, and while it
+  // builds the kernel's tables when this thread prepares.
   void Work(const std::function<void()>* poll) {
-    if (!claimed_.exchange(true)) Prepare();
+    if (!claimed_.exchange(true)) Prepare(poll);
     FindLeaders(poll);
   }
 
@@ -57,9 +58,9 @@ class RoundStart {
   int Changes() const { return changes_; }
 
  private:
-  void Prepare() {
+  void Prepare(const std::function<void()>* poll) {
     state_.Snapshot = state_.Lattice;
-    SyncInfluence(state_, neighbourhood_, state_.Snapshot);
+    SyncInfluence(state_, neighbourhood_, state_.Snapshot, poll != nullptr ? *poll : std::function<void()>{});
     kernel_ = KernelServes(state_);
     cells_ = state_.Snapshot.CellCount();
     leaders_.resize(static_cast<std::size_t>(cells_) + 1);

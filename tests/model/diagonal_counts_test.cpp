@@ -84,7 +84,7 @@ void CheckCounts(Shape shape, bool bounded) {
   for (int px = -kPad; px < lattice.spanX; ++px)
     for (int py = -kPad; py < lattice.spanY; ++py)
       if (lattice.Holds(px, py)) lattice.At(px, py) = static_cast<Opinion>(random.Below(3u));
-  counts.Rebuild([&](int px, int py) { return Counts::LaneOf(lattice.Holds(px, py) ? lattice.At(px, py) : 0); });
+  counts.Rebuild([&](int px, int py) { return Counts::LaneOf(lattice.Holds(px, py) ? lattice.At(px, py) : 0); }, [] {});
   ExpectEveryRingCounted(counts, lattice, "rebuilt");
   for (int change = 0; change < 3000; ++change) {
     const auto [px, py] = anywhere();
