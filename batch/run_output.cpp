@@ -15,8 +15,10 @@ class Csv final : public RunOutput {
       : file_(path), columns_(std::move(columns)), perRound_(perRound) {
     file_.Write(CsvHeader(columns_));
   }
+  // Row by row into the staged file: a long run's table as one text would
+  // take many times the run's record.
   void Add(int run, const ModelParams&, const RunRecord& record) override {
-    file_.Write(CsvRows(columns_, run, record, perRound_));
+    WriteCsvRows(columns_, run, record, perRound_, [&](std::string_view row) { file_.Write(row); });
   }
   bool ReadsEveryRound() const override { return perRound_; }
   void Finish() override { file_.Finish(); }
@@ -32,7 +34,9 @@ class Populations final : public RunOutput {
  public:
   explicit Populations(const std::string& path) : file_(path) { file_.Write(PopulationsHeader()); }
   bool ReadsEveryRound() const override { return true; }
-  void Add(int run, const ModelParams&, const RunRecord& record) override { file_.Write(PopulationsRows(run, record)); }
+  void Add(int run, const ModelParams&, const RunRecord& record) override {
+    WritePopulationsRows(run, record, [&](std::string_view row) { file_.Write(row); });
+  }
   void Finish() override { file_.Finish(); }
   void Collect(CommitList& commit) override { commit.files.push_back(&file_); }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # How long the runner takes to stop after SIGINT, sent at several moments of
-# a large lattice's rounds (the start, the shuffle, the updates, the end):
+# a large lattice's rounds (the start and the kernel's tables, the shuffle,
+# the updates, the end):
 #   bench/stop_latency.sh [path/to/vestrel-batch] [side]
 # Plays --size SIDE (4096 by default) on one thread and prints, for each
 # delay before the signal, the seconds from the signal to the process's end
@@ -11,7 +12,7 @@ side="${2:-4096}"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 printf '%-10s %12s %8s\n' "signal at" "stop in s" status
-for delay in 0.3 1.0 2.0 3.0 4.5 6.0 8.0; do
+for delay in 0.15 0.3 1.0 2.0 3.0 4.5 6.0 8.0; do
   "$batch" --size "$side" --rounds 5 --seed 3 --threads 1 --quiet --summary "$dir/s.csv" >/dev/null 2>&1 &
   pid=$!
   sleep "$delay"

@@ -14,14 +14,14 @@ std::vector<TableColumn> OptionalOutcomeColumns(const Grid& grid) {
 
 std::string PopulationsHeader() { return "run,round,opinion,count\n"; }
 
-std::string PopulationsRows(int run, const RunRecord& record) {
+void WritePopulationsRows(int run, const RunRecord& record, const std::function<void(std::string_view)>& write) {
   std::string text;
   const std::string runText = std::to_string(run) + ",";
   ForEachPopulation(record, [&](std::int64_t round, int opinion, std::int64_t count) {
-    text.append(runText).append(std::to_string(round)).append(",").append(std::to_string(opinion));
+    text.assign(runText).append(std::to_string(round)).append(",").append(std::to_string(opinion));
     text.append(",").append(std::to_string(count)) += '\n';
+    write(text);
   });
-  return text;
 }
 
 }  // namespace vestrel

@@ -7,7 +7,9 @@
 // table, a row per run, round and opinion.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "experiment/run_tables.h"
@@ -36,8 +38,8 @@ void ForEachPopulation(const RunRecord& record, Row&& row) {
 }
 
 // That table as CSV: its header "run,round,opinion,count", and run `run`'s
-// rows, each ended by '\n'.
+// rows, each ended by '\n' and handed to `write` one at a time.
 std::string PopulationsHeader();
-std::string PopulationsRows(int run, const RunRecord& record);
+void WritePopulationsRows(int run, const RunRecord& record, const std::function<void(std::string_view)>& write);
 
 }  // namespace vestrel

@@ -135,15 +135,23 @@ std::string CsvHeader(const std::vector<TableColumn>& columns) {
   return text + "\n";
 }
 
-std::string CsvRows(const std::vector<TableColumn>& columns, int run, const RunRecord& record, bool perRound) {
-  std::string text;
+void WriteCsvRows(const std::vector<TableColumn>& columns, int run, const RunRecord& record, bool perRound,
+                  const std::function<void(std::string_view)>& write) {
   const int rows = perRound ? static_cast<int>(record.series.size()) : 1;
+  std::string text;
   for (int round = 0; round < rows; ++round) {
     const TableRow row{run, record, round};
+    text.clear();
     for (std::size_t c = 0; c < columns.size(); ++c)
       text.append(c == 0 ? "" : ",").append(CellText(columns[c].cell(row)));
     text += "\n";
+    write(text);
   }
+}
+
+std::string CsvRows(const std::vector<TableColumn>& columns, int run, const RunRecord& record, bool perRound) {
+  std::string text;
+  WriteCsvRows(columns, run, record, perRound, [&](std::string_view row) { text += row; });
   return text;
 }
 

@@ -6,8 +6,10 @@
 // order. Columns added later go after all earlier ones.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -53,5 +55,9 @@ std::string CellText(const Cell& cell);
 // `perRound`), each ended by '\n'.
 std::string CsvHeader(const std::vector<TableColumn>& columns);
 std::string CsvRows(const std::vector<TableColumn>& columns, int run, const RunRecord& record, bool perRound);
+// The same rows handed to `write` one at a time, so that a run of millions
+// of rounds never holds its whole table as text.
+void WriteCsvRows(const std::vector<TableColumn>& columns, int run, const RunRecord& record, bool perRound,
+                  const std::function<void(std::string_view)>& write);
 
 }  // namespace vestrel

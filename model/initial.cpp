@@ -35,7 +35,8 @@ void GiveStrengths(ModelState& state, const ModelParams& params) {
     }
 }
 
-void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, const LatticeGrid* start) {
+void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, const LatticeGrid* start,
+                   const std::function<void()>& poll) {
   state.Rng.ReseedFromClock();
   state.OpinionCount = static_cast<std::uint8_t>(params.opinionCount);
 
@@ -43,8 +44,16 @@ void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, 
     state.Lattice = LatticeGrid(params.width, params.height);
     state.Snapshot = LatticeGrid(params.width, params.height);
   }
-  for (int x = 1; x <= params.width; ++x)
+  // Polled between columns, which leaves the draws as they are.
+  constexpr int kCellsBetweenPolls = 1 << 20;
+  int sincePoll = 0;
+  for (int x = 1; x <= params.width; ++x) {
     for (int y = 1; y <= params.height; ++y) state.Lattice[x][y] = PickOpinion(params, state.Rng.Real());
+    if ((sincePoll += params.height) >= kCellsBetweenPolls && poll) {
+      sincePoll = 0;
+      poll();
+    }
+  }
   if (start != nullptr) state.Lattice = *start;
   GiveStrengths(state, params);
 
@@ -53,7 +62,7 @@ void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, 
   for (int k = 1; k <= state.OpinionCount; ++k) view.ShowInitialTally(k, state.Tally[k]);
 
   for (int i = 1; i <= kChangeHistoryDepth; ++i) state.ChangeHistory[i] = 0;
-  SyncInfluence(state, Neighbourhood::Of(params), SourceLattice(state, UpdateRule::Of(params)));
+  SyncInfluence(state, Neighbourhood::Of(params), SourceLattice(state, UpdateRule::Of(params)), poll);
 }
 
 }  // namespace vestrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "model/params.h"
 #include "model/run_view.h"
 #include "model/state.h"
@@ -13,7 +15,10 @@ namespace vestrel {
 // shows the tallies in the top counter row and clears ChangeHistory.
 // Given a `start` lattice (of the parameters' size, opinions 1..opinionCount),
 // copies it instead of filling at random; the random reals are drawn all the same.
-void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, const LatticeGrid* start = nullptr);
+// Calls `poll`, when given, while it fills a large lattice and builds the
+// kernel's tables, so that a host may stop there by throwing.
+void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, const LatticeGrid* start = nullptr,
+                   const std::function<void()>& poll = {});
 
 // Sets state.Strengths as the parameters say: none for equal strengths,
 // the given ones, or for uniform ones two reals of each agent in the order

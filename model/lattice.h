@@ -44,18 +44,15 @@ class LatticeGrid {
  public:
   LatticeGrid() = default;  // 0 x 0
   LatticeGrid(int width, int height, Opinion fill = 0)
-      : width_(width),
-        height_(height),
-        rowOf_(width),
-        cells_(static_cast<std::size_t>(width + 1) * (height + 1), fill) {}
+      : width_(width), height_(height), rowOf_(width), cells_(static_cast<std::size_t>(width) * height + 1, fill) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   int CellCount() const { return width_ * height_; }
 
-  // Column x, to be indexed by y: lattice[x][y].
-  Opinion* operator[](int x) { return cells_.data() + static_cast<std::size_t>(x) * (height_ + 1); }
-  const Opinion* operator[](int x) const { return cells_.data() + static_cast<std::size_t>(x) * (height_ + 1); }
+  // Column x in 1..Width(), to be indexed by y in 1..Height(): lattice[x][y].
+  Opinion* operator[](int x) { return cells_.data() + Column(x); }
+  const Opinion* operator[](int x) const { return cells_.data() + Column(x); }
 
   // Cell index s in 1..CellCount(): s = 1 is (1, 1), s = width + 1 is (1, 2).
   int XOf(int s) const { return s - (YOf(s) - 1) * width_; }
@@ -67,10 +64,14 @@ class LatticeGrid {
   }
 
  private:
+  // Cell (x, y) at (x - 1) * height + y: the columns follow each other with
+  // no room between them, so a thin lattice takes a byte an agent too.
+  std::size_t Column(int x) const { return static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(height_); }
+
   int width_ = 0;
   int height_ = 0;
   FixedDivisor rowOf_;         // by width_
-  LargeTable<Opinion> cells_;  // column x at x * (height + 1); row and column 0 unused
+  LargeTable<Opinion> cells_;  // cell 0 unused
 };
 
 }  // namespace vestrel

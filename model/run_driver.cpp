@@ -39,7 +39,7 @@ void RunDriver::ReadRunSettings() {
 
 void RunDriver::InitRun() {
   view_.ClearCounters();
-  DefaultValues(state_, params_, view_, start_);
+  DefaultValues(state_, params_, view_, start_, [this] { hooks_.Poll(); });
   view_.StrategyMap();
   view_.DrawMap();
   view_.ProcessFrame();

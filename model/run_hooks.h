@@ -25,8 +25,9 @@ class RunHooks {
   // Called often while the run plays, so that a host can look for a stop
   // (by throwing, which ends the run): every 65536 updates (every update of
   // the literal ring scan, which may take long over one), between stretches
-  // of a large round's shuffle, and while a synchronous round works out
-  // every agent's leaders, before its updates play.
+  // of a large start's lattice and of the kernel's tables, between
+  // stretches of a large round's shuffle, and while a synchronous round
+  // works out every agent's leaders, before its updates play.
   virtual void Poll() {}
 
   // The updates between two calls of Updated within an asynchronous or

@@ -41,7 +41,24 @@ class Columns {
   }
 
   void Add(const TableRow& row) {
-    for (std::size_t c = 0; c < columns_.size(); ++c) values_[c].push_back(columns_[c].cell(row));
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      Cell cell = columns_[c].cell(row);
+      Values& values = values_[c];
+      switch (columns_[c].kind) {
+        case CellKind::Whole:
+          values.whole.push_back(std::get<std::int64_t>(cell));
+          break;
+        case CellKind::Unsigned:
+          values.unsignedWhole.push_back(std::get<std::uint64_t>(cell));
+          break;
+        case CellKind::Real:
+          values.real.push_back(std::get<double>(cell));
+          break;
+        default:
+          values.other.push_back(std::move(cell));
+          break;
+      }
+    }
   }
 
   // [(name, kind, values, categories)] in the columns' order: kind "int" (an
@@ -50,12 +67,9 @@ class Columns {
   py::list ToPython() const {
     py::list list;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-      const std::vector<Cell>& cells = values_[c];
-      const auto array = [&]<typename T>(T) {
-        py::array_t<T> values(static_cast<py::ssize_t>(cells.size()));
-        T* out = values.mutable_data();
-        for (const Cell& cell : cells) *out++ = std::get<T>(cell);
-        return py::object(values);
+      const std::vector<Cell>& cells = values_[c].other;
+      const auto array = [&]<typename T>(const std::vector<T>& numbers) {
+        return py::object(py::array_t<T>(static_cast<py::ssize_t>(numbers.size()), numbers.data()));
       };
       const auto list_of = [&]<typename T>(T) {
         py::list values;
@@ -66,13 +80,13 @@ class Columns {
       py::object values;
       switch (columns_[c].kind) {
         case CellKind::Whole:
-          values = array(std::int64_t{});
+          values = array(values_[c].whole);
           break;
         case CellKind::Unsigned:
-          values = array(std::uint64_t{});
+          values = array(values_[c].unsignedWhole);
           break;
         case CellKind::Real:
-          values = array(double{});
+          values = array(values_[c].real);
           break;
         case CellKind::Word:
         case CellKind::NumberOrWord:
@@ -88,8 +102,17 @@ class Columns {
   }
 
  private:
+  // A column's values, in the vector of its kind: numbers as numbers, not
+  // as cells, which would take five times the room in a long run's table.
+  struct Values {
+    std::vector<std::int64_t> whole;
+    std::vector<std::uint64_t> unsignedWhole;
+    std::vector<double> real;
+    std::vector<Cell> other;  // words and optional wholes
+  };
+
   std::vector<TableColumn> columns_;
-  std::vector<std::vector<Cell>> values_;
+  std::vector<Values> values_;
   std::vector<std::vector<std::string>> categories_;
 };
 
@@ -219,7 +242,10 @@ py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool populat
     tell();
   };
   SweepPlan plan = plan_;
-  plan.keepRounds = roundsTable || populationsTable;  // the summary needs each run's start and last round only
+  // The summary needs each run's start and last round only, and the final
+  // lattice's observables, which it finds from the final lattice.
+  plan.keepRounds = roundsTable || populationsTable;
+  plan.observeRounds = plan_.observeRounds && roundsTable;
   interruptible.Play([&] { PlaySweep(plan, seed_, {first, last}, hooks); }, tick);
   done = last - first + 1;
   tell();

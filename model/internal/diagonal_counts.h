@@ -24,6 +24,13 @@
 // grow as the square of a wide lattice's width: the tables are laid out with
 // the shorter side as x, transposing a wide lattice's coordinates. A ring is
 // the same set of positions either way, so its counts are too.
+//
+// Padding the shorter side by the rings on both sides would make a thin
+// lattice's tables many times its agents (a 1-high one 51 times at 24
+// rings). Off a bounded lattice there is nothing to count, so with
+// ClampedX the tables' x is not padded: a prefix past either end of a
+// diagonal's x is the one at that end, since the positions beyond hold
+// nothing, and each diagonal keeps its prefixes up to its end for that.
 
 #include <algorithm>
 #include <cstdint>
@@ -99,7 +106,7 @@ class DiagonalTable {
   LargeTable<Word> blockSums_;  // with blocks: each block's sum of the blocks before it in its row
 };
 
-template <typename LaneWord, int LaneBits, int BlockSize = 0>
+template <typename LaneWord, int LaneBits, int BlockSize = 0, bool ClampedX = false>
 class DiagonalCounts {
  public:
   using Word = LaneWord;
@@ -115,16 +122,20 @@ class DiagonalCounts {
   // Tables for a width x height lattice padded by `pad` positions on each
   // side, so that padded coordinate p = raw + pad holds the raw positions
   // 1 - pad .. side + pad - 1 that rings up to `pad` reach; the outermost row
-  // and column on each side stay zero.
+  // and column on each side stay zero. With ClampedX, for a bounded lattice,
+  // the shorter side is padded by nothing but its zero column before 1.
   DiagonalCounts(int width, int height, int pad)
       : pad_(pad),
         transposed_(width > height),
-        spanX_(std::min(width, height) + 2 * pad + 2),
+        spanX_(ClampedX ? std::min(width, height) + 1 : std::min(width, height) + 2 * pad + 2),
         spanY_(std::max(width, height) + 2 * pad + 2),
-        down_(spanX_ + spanY_ - 1, spanX_),
-        up_(spanX_ + spanY_ - 1, spanX_) {}
+        reach_(ClampedX ? pad + 1 : 0),
+        down_(spanX_ + spanY_ - 1 + 2 * reach_, spanX_),
+        up_(spanX_ + spanY_ - 1 + 2 * reach_, spanX_) {}
 
-  int Pad() const { return pad_; }
+  // The padding of the lattice's own x and y.
+  int PadX() const { return ClampedX && !transposed_ ? 0 : pad_; }
+  int PadY() const { return ClampedX && transposed_ ? 0 : pad_; }
   // The padded spans of the lattice's own x and y.
   int SpanX() const { return transposed_ ? spanY_ : spanX_; }
   int SpanY() const { return transposed_ ? spanX_ : spanY_; }
@@ -133,16 +144,34 @@ class DiagonalCounts {
 
   // Fills the tables from lane(px, py), the lane word at each padded
   // position of the lattice; positions outside the padded lattice hold
-  // nothing.
-  template <typename LaneAt>
-  void Rebuild(LaneAt lane) {
+  // nothing. Calls poll() between stretches of positions, so that a host
+  // may stop a large lattice's start (by throwing, which leaves the tables
+  // part filled).
+  template <typename LaneAt, typename Poll>
+  void Rebuild(LaneAt lane, Poll poll) {
     // Column by column of the tables: the position before (tx, ty) on
-    // either diagonal is in column tx - 1.
-    for (int tx = 1; tx < spanX_ - 1; ++tx)
-      for (int ty = 1; ty < spanY_ - 1; ++ty) {
-        const Word here = transposed_ ? lane(ty, tx) : lane(tx, ty);
-        down_.Append(DownRow(tx, ty), tx, here);
-        up_.Append(UpRow(tx, ty), tx, here);
+    // either diagonal is in column tx - 1. Clamped, every diagonal is filled
+    // to its end, past the padded lattice's y.
+    const int lastX = ClampedX ? spanX_ - 1 : spanX_ - 2;
+    const int beyondY = ClampedX ? reach_ + spanX_ : 0;
+    const int firstY = 1 - beyondY, endY = spanY_ - 1 + beyondY;
+    const auto rows = static_cast<std::size_t>(spanX_ + spanY_ - 1 + 2 * reach_);
+    constexpr int kPositionsBetweenPolls = 1 << 20;
+    int untilPoll = kPositionsBetweenPolls;
+    for (int tx = 1; tx <= lastX; ++tx)
+      for (int ty = firstY; ty < endY;) {
+        // A thin lattice's column is all of it: the stretches cross columns.
+        const int stretch = std::min(endY - ty, untilPoll);
+        for (const int end = ty + stretch; ty < end; ++ty) {
+          const bool inside = !ClampedX || (ty >= 1 && ty < spanY_ - 1);
+          const Word here = !inside ? Word{0} : transposed_ ? lane(ty, tx) : lane(tx, ty);
+          if (const std::size_t row = DownRow(tx, ty); !ClampedX || row < rows) down_.Append(row, tx, here);
+          if (const std::size_t row = UpRow(tx, ty); !ClampedX || row < rows) up_.Append(row, tx, here);
+        }
+        if ((untilPoll -= stretch) == 0) {
+          untilPoll = kPositionsBetweenPolls;
+          poll();
+        }
       }
   }
 
@@ -150,8 +179,13 @@ class DiagonalCounts {
   // every prefix that runs through it lies further along its diagonal.
   void Patch(int px, int py, Word delta) {
     if (transposed_) std::swap(px, py);
-    down_.Add(DownRow(px, py), px, std::min(spanX_ - 1 - px, spanY_ - 1 - py), delta);
-    up_.Add(UpRow(px, py), px, std::min(spanX_ - 1 - px, py), delta);
+    if constexpr (ClampedX) {
+      down_.Add(DownRow(px, py), px, spanX_ - px, delta);
+      up_.Add(UpRow(px, py), px, spanX_ - px, delta);
+    } else {
+      down_.Add(DownRow(px, py), px, std::min(spanX_ - 1 - px, spanY_ - 1 - py), delta);
+      up_.Add(UpRow(px, py), px, std::min(spanX_ - 1 - px, py), delta);
+    }
   }
 
   // The agents on the ring at distance d around the lattice's padded
@@ -167,15 +201,25 @@ class DiagonalCounts {
  private:
   // In the tables' coordinates: Down(px, py) sums (px - t, py - t) over
   // t >= 0, in row px - py of its table; Up(px, py) sums (px - t, py + t),
-  // in row px + py.
-  std::size_t DownRow(int px, int py) const { return static_cast<std::size_t>(px - py + spanY_ - 1); }
-  std::size_t UpRow(int px, int py) const { return static_cast<std::size_t>(px + py); }
-  Word Down(int px, int py) const { return down_.Prefix(DownRow(px, py), px); }
-  Word Up(int px, int py) const { return up_.Prefix(UpRow(px, py), px); }
+  // in row px + py. Clamped, px may lie up to reach_ past either end of x.
+  std::size_t DownRow(int px, int py) const { return static_cast<std::size_t>(px - py + spanY_ - 1 + Reach()); }
+  std::size_t UpRow(int px, int py) const { return static_cast<std::size_t>(px + py + Reach()); }
+  // 0 at compile time unless clamped: padded lookups pay nothing for it.
+  int Reach() const { return ClampedX ? reach_ : 0; }
+  Word Down(int px, int py) const { return down_.Prefix(DownRow(px, py), AlongX(px)); }
+  Word Up(int px, int py) const { return up_.Prefix(UpRow(px, py), AlongX(px)); }
+  int AlongX(int px) const {
+    if constexpr (ClampedX) {
+      return std::clamp(px, 0, spanX_ - 1);
+    } else {
+      return px;
+    }
+  }
 
   int pad_;
   bool transposed_;    // the tables' x is the lattice's y
   int spanX_, spanY_;  // the tables' padded spans: x the shorter
+  int reach_;          // clamped: how far past x's ends the rows reach
   DiagonalTable<Word, BlockSize> down_;
   DiagonalTable<Word, BlockSize> up_;
 };

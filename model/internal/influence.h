@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "model/internal/influence_kernel.h"
 #include "model/internal/insides.h"
@@ -73,9 +74,11 @@ inline LeaderMask LeadersAt(ModelState& state, const Neighbourhood& neighbourhoo
 }
 
 // Makes the fast kernel mirror `source` and work in `neighbourhood`; needed
-// after anything but UpdateCell writes to the source lattice.
-inline void SyncInfluence(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source) {
-  state.Kernel->Track(source, neighbourhood);
+// after anything but UpdateCell writes to the source lattice. `poll` as in
+// InfluenceKernel::Track.
+inline void SyncInfluence(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
+                          const std::function<void()>& poll = {}) {
+  state.Kernel->Track(source, neighbourhood, poll);
 }
 
 }  // namespace vestrel

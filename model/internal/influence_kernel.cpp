@@ -19,7 +19,8 @@ constexpr int kMaxPatchedCells = 48;
 
 }  // namespace
 
-void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neighbourhood) {
+void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neighbourhood,
+                            const std::function<void()>& poll) {
   Neighbourhood wanted = neighbourhood;
   wanted.rings = ReachableRings(wanted.rings, source.Width(), source.Height(), wanted.bounded);
   const bool sameResults = wanted == neighbourhood_;
@@ -71,15 +72,14 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
       return;
     }
   }
+  // Not tracking until the counts are whole: a poll may end their building.
+  counts_.Clear();
   mirror_ = source;
   framed_.Copy(source, wanted.bounded);
-  if (source.CellCount() == 0) {  // nothing to count before the first lattice
-    counts_.Clear();
-    return;
-  }
+  if (source.CellCount() == 0) return;  // nothing to count before the first lattice
   // Room for the results now, so that the first round does not wait for it.
-  results_.Shape(source.Width(), source.Height(), wanted.bounded);
-  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded);
+  results_.Shape(source.Width(), source.Height(), wanted.bounded, poll);
+  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded, poll);
 }
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {
@@ -134,7 +134,7 @@ Opinion InfluenceKernel::HeatBathAt(int x, int y, double temperature, double u) 
 template <class Counts>
 void InfluenceKernel::SumRings(const Counts& counts, int x, int y, int ringsRead, std::uint64_t* rings,
                                double* influence, std::int32_t* tally) const {
-  const int X = x + counts.Pad(), Y = y + counts.Pad();
+  const int X = x + counts.PadX(), Y = y + counts.PadY();
   for (int d = ringsRead + 1; d <= neighbourhood_.rings; ++d) rings[d] = counts.Ring(X, Y, d);
   ExactSums<Counts>(neighbourhood_, weights_, mirror_[x][y], rings, influence, tally);
 }

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/internal/euclidean_shells.h"
@@ -44,8 +45,10 @@ class InfluenceKernel {
   // (RingWeights::AllNormal), or Manhattan rings past a torus's limit
   // (LargestTorusRings: every agent by its nearest image) leave it not
   // tracking. The Euclidean metric it counts by shells
-  // (euclidean_shells.h), every result computed anew.
-  void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood);
+  // (euclidean_shells.h), every result computed anew. Calls `poll`, when
+  // given, while it builds a large lattice's tables, so that a host may
+  // stop there (by throwing, which leaves the kernel not tracking).
+  void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood, const std::function<void()>& poll = {});
   // With `only`, every Track leaves the kernel not tracking: the literal
   // ring scan serves every influence, as a host may ask.
   void LeaveToTheRingScan(bool only) { ringScanOnly_ = only; }
@@ -107,7 +110,7 @@ class InfluenceKernel {
       if (d == 1)
         for (const Opinion o : framed_.Neighbours(x, y)) word = static_cast<Word>(word + Counts::LaneOf(o));
       else
-        word = counts.Ring(x + counts.Pad(), y + counts.Pad(), d);
+        word = counts.Ring(x + counts.PadX(), y + counts.PadY(), d);
       rings[d] = word;
       return word;
     };

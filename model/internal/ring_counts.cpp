@@ -1,57 +1,70 @@
 #include "model/internal/ring_counts.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace vestrel {
 
-void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded) {
+void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded,
+                         const std::function<void()>& poll) {
   width_ = lattice.Width();
   height_ = lattice.Height();
   bounded_ = bounded;
   const int width = width_, height = height_;
   // The narrowest lanes that hold the opinions and the widest ring.
-  const auto lanes = [&]<int BlockSize>() {
-    using Narrow = DiagonalCounts<std::uint16_t, 7, BlockSize>;
-    using Middle = DiagonalCounts<std::uint32_t, 7, BlockSize>;
-    using WideLanes = DiagonalCounts<std::uint64_t, 16, BlockSize>;
-    if (rings <= Narrow::kMaxRings && opinionCount <= Narrow::kOpinions)
-      counts_.emplace<Narrow>(width, height, rings);
-    else if (rings <= Middle::kMaxRings && opinionCount <= Middle::kOpinions)
-      counts_.emplace<Middle>(width, height, rings);
-    else if (rings <= WideLanes::kMaxRings && opinionCount <= WideLanes::kOpinions)
-      counts_.emplace<WideLanes>(width, height, rings);
+  const auto lanes = [&]<int BlockSize, bool ClampedX>() {
+    const auto fits = [&]<typename Counts>() {
+      return rings <= Counts::kMaxRings && opinionCount <= Counts::kOpinions;
+    };
+    if constexpr (!ClampedX || BlockSize == 0) {  // clamped blocks: see counts_
+      if (fits.template operator()<Narrow<BlockSize, ClampedX>>())
+        return void(counts_.emplace<Narrow<BlockSize, ClampedX>>(width, height, rings));
+      if (fits.template operator()<Middle<BlockSize, ClampedX>>())
+        return void(counts_.emplace<Middle<BlockSize, ClampedX>>(width, height, rings));
+    }
+    if (fits.template operator()<WideLanes<BlockSize, ClampedX>>())
+      counts_.emplace<WideLanes<BlockSize, ClampedX>>(width, height, rings);
     else
       counts_.emplace<std::monostate>();
   };
+  // Padding the shorter side costs more than the side itself once the rings
+  // reach past it; on a bounded lattice it holds nothing and can go.
+  const bool clamped = bounded && 2 * rings + 1 > std::min(width, height);
   // A change patches its diagonals from the cell to their ends: at most the
   // shorter padded side.
-  if (std::min(width, height) + 2 * rings + 2 > kLongestWholeDiagonal)
-    lanes.template operator()<kBlockSize>();
+  const int shorterSpan = std::min(width, height) + (clamped ? 1 : 2 * rings + 2);
+  const bool blocked = shorterSpan > kLongestWholeDiagonal;
+  if (clamped)
+    blocked ? lanes.template operator()<kBlockSize, true>() : lanes.template operator()<0, true>();
   else
-    lanes.template operator()<0>();
+    blocked ? lanes.template operator()<kBlockSize, false>() : lanes.template operator()<0, false>();
   auto fill = [&](auto& counts) {
     using Word = typename std::decay_t<decltype(counts)>::Word;
-    // The lattice's column and row at each padded position, 0 off a
-    // bounded lattice: worked out once, not with two divisions a position.
-    const auto wrap = [&](int span, int side) {
-      std::vector<int> at(static_cast<std::size_t>(span), 0);
-      for (int p = 0; p < span; ++p) {
-        const int i = p - counts.Pad();
-        if (!bounded)
-          at[static_cast<std::size_t>(p)] = ((i - 1) % side + side) % side + 1;
-        else if (i >= 1 && i <= side)
-          at[static_cast<std::size_t>(p)] = i;
-      }
-      return at;
+    // The lattice's column or row at padded position p of a side, 0 off a
+    // bounded lattice. A torus is padded by fewer than its shorter side
+    // (2 rings are below it), so one turn around it finds the image: a
+    // table of every position would take as much as the lattice once the
+    // longer side is long.
+    const auto along = [&](int p, int pad, int side) {
+      const int i = p - pad;
+      if (bounded) return i >= 1 && i <= side ? i : 0;
+      return i < 1 ? i + side : i > side ? i - side : i;
     };
-    const std::vector<int> column = wrap(counts.SpanX(), width), row = wrap(counts.SpanY(), height);
-    counts.Rebuild([&](int px, int py) {
-      const int x = column[static_cast<std::size_t>(px)], y = row[static_cast<std::size_t>(py)];
-      return x == 0 || y == 0 ? Word{0} : counts.LaneOf(lattice[x][y]);
-    });
+    const int padX = counts.PadX(), padY = counts.PadY();
+    counts.Rebuild(
+        [&](int px, int py) {
+          const int x = along(px, padX, width), y = along(py, padY, height);
+          return x == 0 || y == 0 ? Word{0} : counts.LaneOf(lattice[x][y]);
+        },
+        [&] {
+          if (poll) poll();
+        });
   };
-  VisitIn(*this, fill);
+  try {
+    VisitIn(*this, fill);
+  } catch (...) {
+    Clear();  // part-filled counts must not be patched later
+    throw;
+  }
 }
 
 void RingCounts::Set(int x, int y, Opinion old, Opinion opinion) {
@@ -59,15 +72,15 @@ void RingCounts::Set(int x, int y, Opinion old, Opinion opinion) {
     using Word = typename std::decay_t<decltype(counts)>::Word;
     // Lanes never go negative, so the difference can be added modulo the word.
     const auto delta = static_cast<Word>(counts.LaneOf(opinion) - counts.LaneOf(old));
-    const int pad = counts.Pad();
+    const int padX = counts.PadX(), padY = counts.PadY();
     if (bounded_) {
-      counts.Patch(x + pad, y + pad, delta);
+      counts.Patch(x + padX, y + padY, delta);
       return;
     }
     // Every image of the cell that the padding holds.
     for (int wx = x - width_; wx <= x + width_; wx += width_)
       for (int wy = y - height_; wy <= y + height_; wy += height_) {
-        const int px = wx + pad, py = wy + pad;
+        const int px = wx + padX, py = wy + padY;
         if (px >= 1 && px < counts.SpanX() - 1 && py >= 1 && py < counts.SpanY() - 1) counts.Patch(px, py, delta);
       }
   };

@@ -3,7 +3,9 @@
 // lattice, kept in the narrowest DiagonalCounts whose lanes hold the
 // lattice's opinions and its widest ring, in blocks on a large lattice.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <variant>
 
@@ -21,10 +23,21 @@ class RingCounts {
  public:
   // Counts the opinions 1..opinionCount of `lattice` on rings 1..rings,
   // rings >= 1, across the edges unless `bounded`. Counts nothing when no
-  // lanes hold that many opinions and agents.
-  void Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded);
+  // lanes hold that many opinions and agents. Calls `poll`, when given,
+  // while it counts a large lattice; what that throws leaves nothing
+  // counted.
+  void Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded,
+               const std::function<void()>& poll = {});
   void Clear() { counts_.emplace<std::monostate>(); }
   bool Counting() const { return !std::holds_alternative<std::monostate>(counts_); }
+
+  // What the counts take: about twice the agents in words, whatever the
+  // lattice's shape.
+  std::size_t Bytes() const {
+    std::size_t bytes = 0;
+    Visit([&](const auto& counts) { bytes = counts.Bytes(); });
+    return bytes;
+  }
 
   // Cell (x, y) of the counted lattice changed from `old` to `opinion`.
   void Set(int x, int y, Opinion old, Opinion opinion);
@@ -53,9 +66,20 @@ class RingCounts {
 
   int width_ = 0, height_ = 0;
   bool bounded_ = false;
-  std::variant<std::monostate, DiagonalCounts<std::uint16_t, 7>, DiagonalCounts<std::uint32_t, 7>,
-               DiagonalCounts<std::uint64_t, 16>, DiagonalCounts<std::uint16_t, 7, kBlockSize>,
-               DiagonalCounts<std::uint32_t, 7, kBlockSize>, DiagonalCounts<std::uint64_t, 16, kBlockSize>>
+  // Each word's lanes, whole or in blocks, the shorter side padded or, on a
+  // bounded lattice thinner than its padding, clamped (diagonal_counts.h).
+  template <int BlockSize, bool ClampedX>
+  using Narrow = DiagonalCounts<std::uint16_t, 7, BlockSize, ClampedX>;
+  template <int BlockSize, bool ClampedX>
+  using Middle = DiagonalCounts<std::uint32_t, 7, BlockSize, ClampedX>;
+  template <int BlockSize, bool ClampedX>
+  using WideLanes = DiagonalCounts<std::uint64_t, 16, BlockSize, ClampedX>;
+  // A clamped side longer than a block is thinner than twice the rings,
+  // which only the widest lanes count. (Eleven alternatives at most: the
+  // standard library visits those with a switch, more through pointers.)
+  std::variant<std::monostate, Narrow<0, false>, Middle<0, false>, WideLanes<0, false>, Narrow<kBlockSize, false>,
+               Middle<kBlockSize, false>, WideLanes<kBlockSize, false>, Narrow<0, true>, Middle<0, true>,
+               WideLanes<0, true>, WideLanes<kBlockSize, true>>
       counts_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -17,6 +18,10 @@
 namespace vestrel {
 namespace {
 
+// What a helper's building of the kernel's tables throws once the round is
+// stopped; the stop's own cause is what the round throws.
+struct Stopped {};
+
 // The round's start, shared by its threads: the first to come prepares the
 // snapshot and the kernel (so no thread waits for one that has yet to be
 // scheduled), then all take stretches of cells until none is left.
@@ -26,9 +31,14 @@ class RoundStart {
              LargeTable<LeaderMask>& leaders)
       : state_(state), neighbourhood_(neighbourhood), rule_(rule), threads_(threads), leaders_(leaders) {}
 
-  // A thread's part of the round; `poll` as in FindLeaders.
+  // A thread's part of the round; `poll` as in FindLeaders, and while it
+  // builds the kernel's tables when this thread prepares. A helper that
+  // prepares stops building once the others are stopped.
   void Work(const std::function<void()>* poll) {
-    if (!claimed_.exchange(true)) Prepare();
+    const std::function<void()> stopped = [this] {
+      if (stopped_) throw Stopped{};
+    };
+    if (!claimed_.exchange(true)) Prepare(poll != nullptr ? poll : &stopped);
     FindLeaders(poll);
   }
 
@@ -57,9 +67,9 @@ class RoundStart {
   int Changes() const { return changes_; }
 
  private:
-  void Prepare() {
+  void Prepare(const std::function<void()>* poll) {
     state_.Snapshot = state_.Lattice;
-    SyncInfluence(state_, neighbourhood_, state_.Snapshot);
+    SyncInfluence(state_, neighbourhood_, state_.Snapshot, poll != nullptr ? *poll : std::function<void()>{});
     kernel_ = KernelServes(state_);
     cells_ = state_.Snapshot.CellCount();
     leaders_.resize(static_cast<std::size_t>(cells_) + 1);
@@ -73,7 +83,7 @@ class RoundStart {
   // Takes stretches of cells, in index order (the order of the kernel's
   // stored results), once prepared; calls `poll` after each, when given.
   void FindLeaders(const std::function<void()>* poll) {
-    WaitUntilOpen();
+    WaitUntilOpen(poll);
     if (stopped_) return;  // perhaps before anything was prepared
     const LatticeGrid& source = state_.Snapshot;
     if (!rule_.ChoosesAmongLeaders()) {
@@ -132,9 +142,17 @@ class RoundStart {
     }
     opened_.notify_all();
   }
-  void WaitUntilOpen() {
+  // With `poll`, on the calling thread, polls while another thread
+  // prepares, which takes long on a large lattice.
+  void WaitUntilOpen(const std::function<void()>* poll) {
     std::unique_lock lock(openMutex_);
-    opened_.wait(lock, [this] { return open_; });
+    constexpr auto kBetweenPolls = std::chrono::milliseconds(20);
+    while (!opened_.wait_for(lock, kBetweenPolls, [this] { return open_; }))
+      if (poll != nullptr) {
+        lock.unlock();
+        (*poll)();
+        lock.lock();
+      }
   }
 
   ModelState& state_;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 #include "model/internal/insides.h"
 #include "model/internal/leaders.h"
@@ -33,15 +34,24 @@ class StoredResults {
   static_assert(sizeof(Record) == 16);
 
   // Room for a record of every cell of a width x height lattice, all stale;
-  // distances wrap across the edges unless `bounded`.
-  void Shape(int width, int height, bool bounded) {
+  // distances wrap across the edges unless `bounded`. Calls `poll`, when
+  // given, between stretches of new records, so that a host may stop a
+  // large lattice's start (by throwing, which leaves fewer records).
+  void Shape(int width, int height, bool bounded, const std::function<void()>& poll = {}) {
     width_ = width;
     height_ = height;
     bounded_ = bounded;
     const std::size_t size = static_cast<std::size_t>(width) * height + 1;
-    // Records of the same count need no clearing: Drop makes them stale.
-    if (records_.size() != size) records_.assign(size, Record{});
     Drop();
+    // Records of the same count need no clearing: Drop makes them stale.
+    if (records_.size() == size) return;
+    constexpr std::size_t kRecordsBetweenPolls = std::size_t{1} << 20;
+    records_.clear();
+    records_.reserve(size);
+    while (records_.size() < size) {
+      if (!records_.empty() && poll) poll();
+      records_.resize(std::min(size, records_.size() + kRecordsBetweenPolls));
+    }
   }
   // Makes every record stale: each is older than the change log.
   void Drop() { changes_ += kLogSize + 1; }

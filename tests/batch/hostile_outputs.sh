@@ -10,7 +10,10 @@ set -uo pipefail
 source "$(dirname "$0")/checks.sh"
 batch="$(realpath "$1")"
 scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+# Only this shell removes the folder. A background job's shell, forked and
+# not yet the runner it becomes, holds this trap too, and runs it when a
+# signal meant for the runner ends it.
+trap '[ "$BASHPID" = "$$" ] && rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
 # Outputs that are written through are staged in the temporary folder: this one.
 mkdir tmp && export TMPDIR="$scratch/tmp"
@@ -60,6 +63,7 @@ check "--summary /dev/stdout into a redirected file" 'cmp -s fd-out.csv expected
 for signal in INT TERM HUP; do
   echo old >s.csv
   mkdir -p pics && echo "old picture" >pics/run-0001-map.png
+  rm -f lines.txt  # the last runner's lines are not this one's report
   "$batch" --seed 1 --runs 400 --rounds 500 --distance nb --sync --jobs 1 --summary s.csv --png pics --replace \
     >lines.txt 2>err.txt &
   pid=$!
@@ -188,8 +192,9 @@ check "an output to a closed standard output is a write error" \
   '[ $status -eq 2 ] && [ "$(cat kept-out.csv)" = old ] && [ "$(lines err.txt)" = 1 ] && grep -q "^vestrel-batch: --summary -: cannot write: standard output is closed$" err.txt'
 
 # The same bytes under a locale with decimal commas, pictures (Qt) included.
-if localedef -i de_DE -f UTF-8 "$scratch/locales/de_DE.UTF-8" 2>/dev/null ||
-  { mkdir -p locales && localedef -i de_DE -f UTF-8 "$scratch/locales/de_DE.UTF-8" 2>/dev/null; }; then
+# (localedef reads its character map through standard input, which may be closed.)
+if localedef -i de_DE -f UTF-8 "$scratch/locales/de_DE.UTF-8" </dev/null 2>/dev/null ||
+  { mkdir -p locales && localedef -i de_DE -f UTF-8 "$scratch/locales/de_DE.UTF-8" </dev/null 2>/dev/null; }; then
   "$batch" --seed 2 --runs 3 --rounds 5 --distance 2,4 --png c-pics >c-locale.txt 2>/dev/null
   LOCPATH="$scratch/locales" LC_ALL=de_DE.UTF-8 "$batch" --seed 2 --runs 3 --rounds 5 --distance 2,4 --png de-pics \
     >de-locale.txt 2>/dev/null

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "experiment/run_tables.h"
 #include "experiment/version.h"
@@ -130,6 +133,21 @@ TEST(Rounds, OneRowPerRoundFromTheStartWithTheRunsSettings) {
       "2,18446744073709551615,0,0,1000,900,600,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n"
       "2,18446744073709551615,1,40,2400,100,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n"
       "2,18446744073709551615,2,100,2500,0,0,0,4:3:3,4,torus,,included,accumulative,sync,20,50,50,7,0.4:0.3:0.3\n");
+}
+
+// A long run's table is written a row at a time, never held whole: each
+// round's row is handed over alone, in round order.
+TEST(Rounds, AreHandedOverARowAtATime) {
+  const RunRecord record = ThreeOpinionRun();
+  std::vector<std::string> rows;
+  WriteCsvRows(RoundsColumns(false), 2, record, true, [&](std::string_view row) { rows.emplace_back(row); });
+  ASSERT_EQ(rows.size(), record.series.size());
+  for (std::size_t round = 0; round < rows.size(); ++round) {
+    const std::string& row = rows[round];
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\n'), 1) << row;
+    EXPECT_EQ(row.back(), '\n') << row;
+    EXPECT_EQ(row.rfind("2,18446744073709551615," + std::to_string(round) + ",", 0), 0u) << row;
+  }
 }
 
 // The record's last round with a change, whatever round the stop test

@@ -242,5 +242,60 @@ TEST(InfluenceKernel, ANewNeighbourhoodOnTheSameLatticeDropsTheStoredResults) {
   }
 }
 
+// A large lattice's tables are built in stretches with the host polled
+// between them. A stop there (a throw) leaves nothing a later Track of the
+// same shape would trust: tracking the lattice again gives what a kernel
+// never stopped gives.
+TEST(InfluenceKernel, BuildingALargeLatticesTablesPollsAndAStopLeavesNothingHalfBuilt) {
+  struct Stop {};
+  ModelParams params;
+  params.width = params.height = 1500;  // records and counts of several stretches
+  params.rings = 6;
+  const Neighbourhood neighbourhood = Neighbourhood::Of(params);
+  const auto randomLattice = [&](std::uint64_t seed) {
+    LatticeGrid lattice(params.width, params.height);
+    Random random = Random::Seeded(seed);
+    for (int x = 1; x <= params.width; ++x)
+      for (int y = 1; y <= params.height; ++y) lattice[x][y] = static_cast<Opinion>(1 + random.Below(2u));
+    return lattice;
+  };
+  const LatticeGrid first = randomLattice(1), second = randomLattice(2);
+  InfluenceKernel whole;
+  int polls = 0;
+  whole.Track(first, neighbourhood, [&] { ++polls; });
+  EXPECT_GE(polls, 2) << "the start of a large lattice must poll, for its records and for its counts";
+  // The records of the first lattice serve the second: the polls are the counts'.
+  polls = 0;
+  whole.Track(second, neighbourhood, [&] { ++polls; });
+  ASSERT_GE(polls, 1);
+
+  InfluenceKernel stopped;
+  stopped.Track(first, neighbourhood);
+  ASSERT_TRUE(stopped.Tracking());
+  // Stopped at the last poll, while the counts are being built.
+  int left = polls;
+  EXPECT_THROW(stopped.Track(second, neighbourhood,
+                             [&] {
+                               if (--left == 0) throw Stop{};
+                             }),
+               Stop);
+  EXPECT_FALSE(stopped.Tracking());
+  stopped.Track(second, neighbourhood);
+  ASSERT_TRUE(stopped.Tracking());
+  for (int x = 1; x <= params.width; x += 97)
+    for (int y = 1; y <= params.height; y += 89) {
+      double influence[2][3];
+      std::int32_t tally[2][3];
+      whole.Compute(x, y, influence[0], tally[0]);
+      stopped.Compute(x, y, influence[1], tally[1]);
+      for (int k = 1; k <= 2; ++k) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(influence[0][k]), std::bit_cast<std::uint64_t>(influence[1][k]))
+            << x << "," << y;
+        ASSERT_EQ(tally[0][k], tally[1][k]) << x << "," << y;
+      }
+      ASSERT_EQ(whole.LeadersAt(x, y), stopped.LeadersAt(x, y)) << x << "," << y;
+    }
+}
+
 }  // namespace
 }  // namespace vestrel

@@ -242,6 +242,47 @@ TEST(RunDriver, ALargeShuffleLetsTheHostLookForAStopAndDrawsWhatBelowWould) {
   EXPECT_TRUE(std::equal(order.begin() + 1, order.end(), expected.begin() + 1)) << "the order's draws changed";
 }
 
+// Polls before the start is shown (round 0), while the start fills the
+// lattice and builds the kernel's tables; a host may stop at any of them.
+class StartWatchingView final : public RecordingView {
+ public:
+  struct Stop {};
+  void Poll() override {
+    pollsInTheStart += !started;
+    if (stopAtFirstPoll) throw Stop{};
+  }
+  void RoundEnded(const ModelState& state, const RunState& run) override {
+    started = true;
+    RecordingView::RoundEnded(state, run);
+  }
+  bool stopAtFirstPoll = false;
+  bool started = false;
+  int pollsInTheStart = 0;
+};
+
+TEST(RunDriver, ALargeStartLetsTheHostStopItAndAStoppedStartChangesNoLaterRun) {
+  ModelParams params;
+  params.width = 1100;  // lattice, records and counts of more than a stretch each
+  params.height = 1000;
+  params.rings = 2;
+  params.roundLimit = 1;
+  auto state = std::make_unique<ModelState>();
+  StartWatchingView stopping;
+  stopping.stopAtFirstPoll = true;
+  EXPECT_THROW(RunDriver(*state, params, stopping, stopping).Run(), StartWatchingView::Stop);
+  EXPECT_FALSE(stopping.started) << "the stop came only after the start";
+
+  StartWatchingView view, fresh;
+  state->Rng = Random::Seeded(8);
+  RunDriver(*state, params, view, view).Run();
+  EXPECT_GE(view.pollsInTheStart, 3);
+  auto freshState = std::make_unique<ModelState>();
+  freshState->Rng = Random::Seeded(8);
+  RunDriver(*freshState, params, fresh, fresh).Run();
+  EXPECT_EQ(view.log, fresh.log);
+  EXPECT_EQ(state->Lattice, freshState->Lattice);
+}
+
 TEST(RunDriver, AFewerOpinionRunKeepsTheMissingOpinionsAtZero) {
   ModelParams fourOpinions;
   UsePreset(fourOpinions, *FindPreset("4:4:1:1"));

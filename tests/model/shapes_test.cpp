@@ -1,7 +1,8 @@
 // The fast kernel against the literal ring scan on lattices other than the
-// window's: strips, primes, rectangles, the torus at its ring limit, bounded
-// lattices smaller than the neighbourhood, and wide neighbourhoods whose ring
-// counts need the wider lanes.
+// window's: strips one and two agents thin on both edges, primes,
+// rectangles, the torus at its ring limit, bounded lattices smaller than the
+// neighbourhood, and wide neighbourhoods whose ring counts need the wider
+// lanes.
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"BoundedSmallerThanTheNeighbourhood", 20, 11, 24, true, 3, 1},
         Shape{"RingsPastTheFarthestAgent", 30, 30, 120, true, 4, 17},
         Shape{"WideLanesOnATorus", 83, 83, 41, false, 5, 97}, Shape{"WideLanesBounded", 60, 45, 70, true, 0, 71},
+        // Thin lattices on both edges: a bounded one thinner than its rings
+        // counts without padding its shorter side; the thinnest tori.
+        Shape{"TwoWideBounded", 2, 90, 24, true, 1, 1}, Shape{"TwoHighBounded", 90, 2, 24, true, 4, 1},
+        Shape{"LongColumnStrip", 1, 700, 24, true, 0, 3}, Shape{"LongRowStrip", 700, 1, 24, true, 3, 3},
+        Shape{"ThinTorus", 5, 200, 2, false, 0, 1}, Shape{"ThinWideTorus", 200, 5, 2, false, 1, 1},
+        Shape{"ThinnestTorus", 3, 150, 1, false, 5, 1},
         // Diagonals long enough to be kept in blocks.
         Shape{"BlockedTorus", 300, 262, 8, false, 0, 1009}, Shape{"BlockedBounded", 271, 290, 7, true, 5, 997},
         // Every agent acting: on a bounded lattice the rings to the farthest

@@ -185,6 +185,15 @@ def test_a_long_cycle_summarised_alone_is_summarised_as_with_every_round():
     assert (alone["period"][0], alone["cycle_start"][0], alone["settled"][0]) == (2, 31, 5000)
 
 
+def test_a_summary_with_observables_alone_is_the_one_that_observed_every_round():
+    # Without a rounds table no round but the last is observed: its summary is the same.
+    settings = dict(distance="nb", update="sync", self=False, size=12, seed=13533569779756780299, rounds=500)
+    alone = vestrel.sweep(**settings, observables=True)
+    summary, rounds = vestrel.sweep(**settings, observables=True, rounds_table=True)
+    pandas.testing.assert_frame_equal(alone, summary)
+    assert len(rounds) == 501 and rounds["clusters"].notna().all()
+
+
 def test_progress_reaches_every_run(capsys):
     calls = []
     vestrel.sweep(size=12, rings=2, runs=7, seed=1, progress=lambda done, total: calls.append((done, total)))
