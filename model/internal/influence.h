@@ -78,7 +78,7 @@ inline LeaderMask LeadersAt(ModelState& state, const Neighbourhood& neighbourhoo
 // InfluenceKernel::Track.
 inline void SyncInfluence(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
                           const std::function<void()>& poll = {}) {
-  state.Kernel->Track(source, neighbourhood, poll);
+  state.Kernel->Track(source, neighbourhood, poll, &state.Strengths);
 }
 
 }  // namespace vestrel

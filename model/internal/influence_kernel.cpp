@@ -20,7 +20,7 @@ constexpr int kMaxPatchedCells = 48;
 }  // namespace
 
 void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neighbourhood,
-                            const std::function<void()>& poll) {
+                            const std::function<void()>& poll, const AgentStrengths* strengths) {
   Neighbourhood wanted = neighbourhood;
   wanted.rings = ReachableRings(wanted.rings, source.Width(), source.Height(), wanted.bounded);
   const bool sameResults = wanted == neighbourhood_;
@@ -41,10 +41,18 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
   const bool euclidean = wanted.metric == Metric::Euclidean;
   nearest_ = false;
   shells_.Clear();
-  if (ringScanOnly_ || wanted.opinionCount > kCountedOpinions || wanted.strengths ||
+  strengthSums_.Clear();
+  if (ringScanOnly_ || wanted.opinionCount > kCountedOpinions || (wanted.strengths && (euclidean || !strengths)) ||
       !(euclidean || weights_.AllNormal()) ||
       (!euclidean && !wanted.bounded && wanted.rings > LargestTorusRings(source.Width(), source.Height()))) {
     counts_.Clear();
+    return;
+  }
+  if (wanted.strengths) {
+    counts_.Clear();
+    if (source.CellCount() == 0) return;
+    mirror_ = source;
+    strengthSums_.Rebuild(source, *strengths, wanted, poll);
     return;
   }
   if (euclidean) {
@@ -89,6 +97,7 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
   if (old == opinion) return;
   mirror_[x][y] = opinion;
   if (shells_.Counting()) return shells_.Set(x, y, old, opinion);
+  if (strengthSums_.Counting()) return strengthSums_.Set(x, y, old, opinion);
   framed_.Set(x, y, opinion);
   counts_.Set(x, y, old, opinion);
   results_.Changed(x, y);
@@ -99,6 +108,8 @@ void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tal
     nearestTable_.Sums(framed_.At(x, y), framed_.Neighbours(x, y), influence, tally);
   else if (shells_.Counting())
     shells_.Sums(x, y, mirror_[x][y], ringWords_.data(), influence, tally);
+  else if (strengthSums_.Counting())
+    strengthSums_.Sums(x, y, mirror_[x][y], weights_, ringWords_.data(), influence, tally);
   else
     counts_.Visit([&](const auto& counts) { SumRings(counts, x, y, 0, ringWords_.data(), influence, tally); });
   neighbourhood_.AddField(influence);
@@ -114,6 +125,11 @@ Opinion InfluenceKernel::HeatBathAt(int x, int y, double temperature, double u) 
     return HeatBathPick(influence, n, temperature, u);
   }
   if (shells_.Counting()) return shells_.HeatBathAt(x, y, mirror_[x][y], temperature, u, ringWords_.data());
+  if (strengthSums_.Counting()) {
+    strengthSums_.Sums(x, y, mirror_[x][y], weights_, ringWords_.data(), influence, tally);
+    neighbourhood_.AddField(influence);
+    return HeatBathPick(influence, n, temperature, u);
+  }
   Opinion picked = 0;
   counts_.Visit([&](const auto& counts) {
     using Counts = std::decay_t<decltype(counts)>;
@@ -129,6 +145,13 @@ Opinion InfluenceKernel::HeatBathAt(int x, int y, double temperature, double u) 
     picked = HeatBathPick(influence, n, temperature, u);
   });
   return picked;
+}
+
+LeaderMask InfluenceKernel::StrongLeadersAt(int x, int y, RingScratch& scratch) const {
+  double influence[kCountedOpinions + 1];
+  std::int32_t tally[kCountedOpinions + 1];
+  strengthSums_.Sums(x, y, mirror_[x][y], weights_, scratch.data(), influence, tally);
+  return Leaders(influence, neighbourhood_.opinionCount);
 }
 
 template <class Counts>

@@ -31,6 +31,7 @@
 #include "model/internal/ring_counts.h"
 #include "model/internal/ring_weights.h"
 #include "model/internal/stored_results.h"
+#include "model/internal/strength_sums.h"
 #include "model/lattice.h"
 
 namespace vestrel {
@@ -47,13 +48,16 @@ class InfluenceKernel {
   // tracking. The Euclidean metric it counts by shells
   // (euclidean_shells.h), every result computed anew. Calls `poll`, when
   // given, while it builds a large lattice's tables, so that a host may
-  // stop there (by throwing, which leaves the kernel not tracking).
-  void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood, const std::function<void()>& poll = {});
+  // stop there (by throwing, which leaves the kernel not tracking). Agents
+  // of their own strengths, `strengths` (which must outlive the tracking),
+  // it sums ring by ring (strength_sums.h), every result computed anew.
+  void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood, const std::function<void()>& poll = {},
+             const AgentStrengths* strengths = nullptr);
   // With `only`, every Track leaves the kernel not tracking: the literal
   // ring scan serves every influence, as a host may ask.
   void LeaveToTheRingScan(bool only) { ringScanOnly_ = only; }
   // Whether the last Track succeeded, so Compute may be called.
-  bool Tracking() const { return nearest_ || counts_.Counting() || shells_.Counting(); }
+  bool Tracking() const { return nearest_ || counts_.Counting() || shells_.Counting() || strengthSums_.Counting(); }
   // Tells the mirror that source cell (x, y) now holds `opinion`; nothing
   // while not tracking.
   void Set(int x, int y, Opinion opinion);
@@ -87,6 +91,7 @@ class InfluenceKernel {
   LeaderMask LeadersAt(int x, int y, RingScratch& scratch) {
     if (nearest_) return nearestTable_.LeadersFor(framed_.At(x, y), framed_.Neighbours(x, y));
     if (shells_.Counting()) return shells_.LeadersAt(x, y, mirror_[x][y], scratch.data());
+    if (strengthSums_.Counting()) return StrongLeadersAt(x, y, scratch);
     // A result computed since the last change needs no check.
     const StoredResults::Record& record = results_.At(x, y);
     if (results_.Fresh(record)) return record.leaders;
@@ -96,6 +101,8 @@ class InfluenceKernel {
  private:
   static constexpr int kEarlyChecks = 8;  // changes a leader settled early is checked against
 
+  // LeadersAt for agents of their own strengths.
+  LeaderMask StrongLeadersAt(int x, int y, RingScratch& scratch) const;
   // The stored result of cell (x, y), computed first (in `scratch`) when
   // stale.
   const StoredResults::Record& CurrentRecord(int x, int y, RingScratch& scratch);
@@ -131,7 +138,8 @@ class InfluenceKernel {
   NearestTable nearestTable_;
   LatticeGrid mirror_;
   RingCounts counts_;
-  EuclideanShells shells_;  // counting instead of counts_ for the Euclidean metric
+  EuclideanShells shells_;     // counting instead of counts_ for the Euclidean metric
+  StrengthSums strengthSums_;  // counting instead of counts_ for agents of their own strengths
   StoredResults results_;
   RingScratch ringWords_;  // the scratch of the calling thread's updates
   bool ringScanOnly_ = false;

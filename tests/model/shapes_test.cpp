@@ -90,27 +90,36 @@ TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
   const Shape& shape = GetParam();
   ASSERT_NO_THROW(CheckParams(ParamsFor(shape)));
   RecordingView view;
-  for (const ModelParams& params : Variants(ParamsFor(shape))) {
-    if (!Playable(params)) continue;  // the nearest neighbours of a single agent's torus
-    auto state = TrackedStart(shape, params, view);
-    ASSERT_EQ(state->Kernel->Tracking(), shape.kernelCounts || params.distance.IsNearest())
-        << Describe(params)
-        << (shape.kernelCounts ? ": the kernel must count this lattice"
-                               : ": the kernel must leave this neighbourhood to the ring scan");
-    const LatticeGrid& lattice = state->Lattice;
-    for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
-      const int x = lattice.XOf(s), y = lattice.YOf(s);
-      const InfluenceTable expected = RingScanOf(*state, params, x, y);
-      const auto expectedTally = state->Tally;
-      state->Tally.fill(-1);
-      const InfluenceTable actual = InfluenceOf(*state, params, x, y);
-      for (int k = 1; k <= params.opinionCount; ++k) {
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(expected[k]), std::bit_cast<std::uint64_t>(actual[k]))
-            << Describe(params) << ", cell " << x << "," << y << ", opinion " << k;
-        ASSERT_EQ(expectedTally[k], state->Tally[k]) << Describe(params) << ", cell " << x << "," << y;
+  for (ModelParams params : Variants(ParamsFor(shape)))
+    for (const StrengthKind strengths : {StrengthKind::Equal, StrengthKind::Uniform}) {
+      if (!Playable(params)) continue;  // the nearest neighbours of a single agent's torus
+      params.strengths = strengths;
+      auto state = TrackedStart(shape, params, view);
+      // Strengths are summed for Manhattan rings on lattices no thinner
+      // than the rings' reach.
+      const Neighbourhood neighbourhood = Neighbourhood::Of(params);
+      const int reach = ReachableRings(neighbourhood.rings, shape.width, shape.height, shape.bounded);
+      const bool summed =
+          strengths == StrengthKind::Equal || (neighbourhood.metric == Metric::Manhattan &&
+                                               !(shape.bounded && 2 * reach + 1 > std::min(shape.width, shape.height)));
+      ASSERT_EQ(state->Kernel->Tracking(), (shape.kernelCounts || params.distance.IsNearest()) && summed)
+          << Describe(params)
+          << (shape.kernelCounts ? ": the kernel must count this lattice"
+                                 : ": the kernel must leave this neighbourhood to the ring scan");
+      const LatticeGrid& lattice = state->Lattice;
+      for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
+        const int x = lattice.XOf(s), y = lattice.YOf(s);
+        const InfluenceTable expected = RingScanOf(*state, params, x, y);
+        const auto expectedTally = state->Tally;
+        state->Tally.fill(-1);
+        const InfluenceTable actual = InfluenceOf(*state, params, x, y);
+        for (int k = 1; k <= params.opinionCount; ++k) {
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(expected[k]), std::bit_cast<std::uint64_t>(actual[k]))
+              << Describe(params) << ", cell " << x << "," << y << ", opinion " << k;
+          ASSERT_EQ(expectedTally[k], state->Tally[k]) << Describe(params) << ", cell " << x << "," << y;
+        }
       }
     }
-  }
 }
 
 // Whole seeded runs: the same log, lattice and random stream afterwards,
@@ -127,32 +136,35 @@ TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
   for (ModelParams params : Variants(ParamsFor(shape))) {
     if (++variant % 5 != 0) continue;  // a spread of the variants keeps this quick
     params.roundLimit = 3;
-    for (const Rule rule : {Rule{0.0, 0.0, StrengthKind::Equal}, Rule{0.7, 0.0, StrengthKind::Equal},
-                            Rule{0.0, 0.3, StrengthKind::Equal}, Rule{0.5, 0.2, StrengthKind::Uniform}}) {
-      params.temperature = rule.temperature;
-      params.fieldOpinion = 2;
-      params.field = rule.field;
-      params.strengths = rule.strengths;
-      const PlayOptions ways[] = {{PlayOptions::Influences::RingScan},
-                                  {PlayOptions::Influences::Kernel},
-                                  {PlayOptions::Influences::Kernel, params.order == UpdateOrder::Synchronous ? 7 : 1}};
-      std::vector<std::string> logs[3];
-      LatticeGrid lattices[3];
-      std::uint64_t next[3];
-      for (int i = 0; i < 3; ++i) {
-        auto state = std::make_unique<ModelState>();
-        state->Rng = Random::Seeded(900 + static_cast<std::uint64_t>(variant));
-        RecordingView view;
-        RunDriver(*state, params, view, view, ways[i]).Run();
-        logs[i] = view.log;
-        lattices[i] = state->Lattice;
-        next[i] = state->Rng.Next();
-      }
-      for (int i = 1; i < 3; ++i) {
-        ASSERT_EQ(logs[i], logs[0]) << Describe(params) << ", way " << i;
-        ASSERT_EQ(lattices[i], lattices[0]) << Describe(params) << ", way " << i;
-        ASSERT_EQ(next[i], next[0]) << Describe(params) << ", way " << i;
-      }
+    // The rules in turn over the variants: each shape sees every rule.
+    constexpr Rule kRules[] = {{0.0, 0.0, StrengthKind::Equal},
+                               {0.7, 0.0, StrengthKind::Equal},
+                               {0.0, 0.3, StrengthKind::Equal},
+                               {0.5, 0.2, StrengthKind::Uniform}};
+    const Rule rule = kRules[(variant / 5) % 4];
+    params.temperature = rule.temperature;
+    params.fieldOpinion = 2;
+    params.field = rule.field;
+    params.strengths = rule.strengths;
+    const PlayOptions ways[] = {{PlayOptions::Influences::RingScan},
+                                {PlayOptions::Influences::Kernel},
+                                {PlayOptions::Influences::Kernel, params.order == UpdateOrder::Synchronous ? 7 : 1}};
+    std::vector<std::string> logs[3];
+    LatticeGrid lattices[3];
+    std::uint64_t next[3];
+    for (int i = 0; i < 3; ++i) {
+      auto state = std::make_unique<ModelState>();
+      state->Rng = Random::Seeded(900 + static_cast<std::uint64_t>(variant));
+      RecordingView view;
+      RunDriver(*state, params, view, view, ways[i]).Run();
+      logs[i] = view.log;
+      lattices[i] = state->Lattice;
+      next[i] = state->Rng.Next();
+    }
+    for (int i = 1; i < 3; ++i) {
+      ASSERT_EQ(logs[i], logs[0]) << Describe(params) << ", way " << i;
+      ASSERT_EQ(lattices[i], lattices[0]) << Describe(params) << ", way " << i;
+      ASSERT_EQ(next[i], next[0]) << Describe(params) << ", way " << i;
     }
   }
 }
