@@ -2,6 +2,7 @@
 as a user runs it, and lattices as its files hold them."""
 
 import os
+import re
 import subprocess
 
 import numpy
@@ -33,6 +34,11 @@ class Runner:
         prefix = "vestrel-batch: "
         assert done.stderr.startswith(prefix) and done.stderr.endswith("\n"), done.stderr
         return done.stderr[len(prefix) : -1]
+
+    def keyword_refusal(self, *args):
+        """The same, each flag named as Python's keyword names it: --model
+        as model, --stop-on-cycle as stop_on_cycle."""
+        return re.sub(r"(?<![^ (])--([a-z][a-z0-9-]*)", lambda flag: flag[1].replace("-", "_"), self.refusal(*args))
 
     def path(self, name):
         return os.path.join(self.folder, name)
