@@ -94,3 +94,23 @@ def test_the_namespace_holds_only_its_own_names():
     modules = {name for name in own if getattr(vestrel, name).__class__.__name__ == "module"}
     assert own - modules == set(vestrel.__all__)
     assert all(getattr(vestrel, name).__name__.startswith("vestrel.") for name in modules)
+
+
+# Settings that leave the start lattice alone: a run draws it first.
+SAME_START = [dict(distance=2), dict(distance="nb"), dict(model="fraction"), dict(update="sync"),
+              dict(update="random-sequential"), dict(noise=0.1), dict(temperature=1), dict(law="one-plus"),
+              dict(strengths="uniform"), dict(field="1:0.5"), dict(edge=True), dict(rings=2)]
+
+
+@pytest.mark.parametrize("settings", SAME_START)
+def test_the_same_seed_gives_the_same_start(settings):
+    start = vestrel.run(seed=7, size=20, rings=3, rounds=1).initial
+    played = vestrel.run(**{"seed": 7, "size": 20, "rings": 3, "rounds": 1, **settings})
+    assert numpy.array_equal(played.initial, start)
+
+
+def test_paired_replicates_start_alike_at_every_point():
+    summary = vestrel.sweep(distance=[2, "nb"], model=["accumulative", "fraction"], size=16, rings=3, runs=3, seed=4,
+                            paired=True, rounds=1, progress=False)
+    starts = summary.groupby((summary["run"] - 1) % 3)[[f"init{k}" for k in (1, 2)]].nunique()
+    assert (starts == 1).all().all()
