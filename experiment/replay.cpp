@@ -125,8 +125,9 @@ SweepPlan ReplayPlan(const std::vector<Field>& row, const std::string& where) {
     throw InputError(where + ": " + e.what());
   }
   const auto whole = [&]<typename T>(const std::string& name, T least) {
+    const std::string& text = field(name);
     try {
-      return DecimalValue<T>(name, field(name), least);
+      return DecimalValue<T>(name, text, least);
     } catch (const InputError& e) {
       throw InputError(where + ": " + e.what());
     }

@@ -10,7 +10,7 @@ import pandas
 from . import _vestrel
 from ._vestrel import chart_image, map_image
 from .settings import option_texts, row_texts, setting_texts, typed_settings
-from .sweep import _frame
+from .sweep import DERIVED_COLUMNS, _frame
 
 
 @dataclass(frozen=True, eq=False, repr=False)
@@ -137,7 +137,8 @@ def replay(row, *, init=None, ring_scan=False, observables=False, measure_from=N
     options = option_texts(
         ring_scan=ring_scan, observables=observables, measure_from=measure_from, threads=threads
     )
-    planned = _vestrel.Plan.replaying(row_texts(row), options, init)
+    texts = [(name, text) for name, text in row_texts(row) if name not in DERIVED_COLUMNS]
+    planned = _vestrel.Plan.replaying(texts, options, init)
     return _played(planned, planned.stops_on_cycle, planned.measure_from or None)
 
 

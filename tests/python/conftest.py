@@ -8,6 +8,7 @@ import subprocess
 import numpy
 import pandas
 import pytest
+from vestrel.sweep import DERIVED_COLUMNS
 
 RUNNER = os.environ["VESTREL_BATCH"]
 
@@ -89,7 +90,9 @@ def _text(value):
 def assert_same_values(frame, csv_frame):
     """`frame` holds the values of `csv_frame` (the runner's CSV as
     runner.table reads it), column for column and row for row, whatever
-    the dtypes."""
+    the dtypes. A summary's columns of its own, which the runner's lacks,
+    are left out."""
+    frame = frame.drop(columns=[name for name in DERIVED_COLUMNS if name in frame.columns and name not in csv_frame])
     assert list(frame.columns) == list(csv_frame.columns)
     assert len(frame) == len(csv_frame)
     for name in frame.columns:

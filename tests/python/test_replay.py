@@ -114,3 +114,20 @@ def test_paired_replicates_start_alike_at_every_point():
                             paired=True, rounds=1, progress=False)
     starts = summary.groupby((summary["run"] - 1) % 3)[[f"init{k}" for k in (1, 2)]].nunique()
     assert (starts == 1).all().all()
+
+
+def test_the_summary_derives_final_shares_and_consensus():
+    # Nearest neighbours on a small torus reach consensus in some runs, not all; five opinions tell it by surviving.
+    seen = set()
+    for shares in ((6, 4), (1, 1, 1, 1, 1)):
+        summary = vestrel.sweep(shares=[shares], distance=[2, 4], size=8, rings=2, runs=6, seed=3, progress=False)
+        at = list(summary.columns).index("final4")
+        assert list(summary.columns[at + 1 : at + 6]) == [f"final_share{k}" for k in range(1, 5)] + ["consensus"]
+        agents = summary["width"] * summary["height"]
+        for k in range(1, 5):
+            assert (summary[f"final_share{k}"] == summary[f"final{k}"] / agents).all()
+        for i, run in enumerate(vestrel.replay(summary.iloc[i]) for i in range(len(summary))):
+            assert summary["consensus"][i] == (numpy.count_nonzero(run.populations[-1]) == 1)
+        assert summary["consensus"].dtype == bool
+        seen |= set(summary["consensus"])
+    assert seen == {True, False}
