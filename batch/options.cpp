@@ -33,8 +33,8 @@ Sweeps:
   each list in the order given, the settings in this order (the last
   innermost):
 %GRID%  The runs of a grid point follow each other. A shorthand (--narrow) and its
-  value forms (--scope, --rings) may not be given together. Every value the
-  summary writes is also accepted by its flag, so a row replays as it stands.
+  value forms (--scope, --rings) may not be given together. --replay FILE:RUN
+  plays a summary row's run again, its settings and seed from the row.
 
 Output:
   One run: standard output carries the run's log: "0 : ", one line per round
