@@ -11,6 +11,7 @@
 #include "batch/picture_style.h"
 #include "experiment/decimal.h"
 #include "experiment/opinion_tables.h"
+#include "experiment/replay.h"
 #include "experiment/run_tables.h"
 #include "experiment/settings_table.h"
 #include "experiment/time_average_tables.h"
@@ -32,8 +33,8 @@ Sweeps:
   each list in the order given, the settings in this order (the last
   innermost):
 %GRID%  The runs of a grid point follow each other. A shorthand (--narrow) and its
-  value forms (--scope, --rings) may not be given together. Every value the
-  summary writes is also accepted by its flag, so a row replays as it stands.
+  value forms (--scope, --rings) may not be given together. --replay FILE:RUN
+  plays a summary row's run again, its settings and seed from the row.
 
 Output:
   One run: standard output carries the run's log: "0 : ", one line per round
@@ -305,6 +306,22 @@ class SettingFlags {
   std::vector<GivenSetting> given_;  // of each option, once given
 };
 
+// --replay FILE:RUN: the run's settings, seed, number and columns from its
+// row, the plan's other options as given.
+void Replay(SweepPlan& plan, const std::string& spec) {
+  const std::size_t colon = spec.rfind(':');  // a Windows path has a colon of its own
+  if (colon == std::string::npos || colon == 0)
+    throw InputError("--replay: '" + spec + "' is not FILE:RUN, such as s.csv:17");
+  const std::string path = spec.substr(0, colon);
+  const int run = DecimalValue<int>("--replay", std::string_view(spec).substr(colon + 1), 1);
+  SweepPlan replay = ReplayPlan(SummaryRowOf(path, run), path + ": run " + std::to_string(run));
+  plan.grid = std::move(replay.grid);
+  plan.seed = replay.seed;
+  plan.replayed = std::move(replay.replayed);
+  plan.stopOnCycle = plan.stopOnCycle || replay.stopOnCycle;
+  if (plan.measureFrom == 0) plan.measureFrom = replay.measureFrom;
+}
+
 }  // namespace
 
 std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std::ostream& out) {
@@ -329,6 +346,11 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   app.add_flag("--replace", options.replace,
                "Let this sweep replace another sweep's files in the --png, --movie and --lattices folders "
                "(they go when this one's files arrive), e.g. --replace");
+  std::string replay;
+  app.add_option("--replay", replay,
+                 "Play run RUN of the summary FILE again, with its settings and seed, writing the rows the sweep "
+                 "wrote for it, e.g. --replay runs.csv:17")
+      ->type_name("FILE:RUN");
   app.add_option("--init", options.initFile, "Start every run from this lattice file, e.g. --init start.txt")
       ->type_name("FILE");
   app.add_option("--final", options.finalFile,
@@ -414,6 +436,13 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   const std::vector<GivenSetting> given = settings.Given(app);
   options.sizeGiven = Gives(given, "size");
   options.plan.grid = GridOf(given);
+  if (app.get_option("--replay")->count() > 0) {
+    for (const char* flag : {"--seed", "--runs", "--paired", "--shard"})
+      if (app.get_option(flag)->count() > 0) throw InputError(std::string("--replay takes one run, not ") + flag);
+    if (!given.empty()) throw InputError("--replay takes the run's settings from its row, not --" + given.front().name);
+    Replay(options.plan, replay);
+    options.sizeGiven = true;
+  }
   CheckSweep(options.plan);
   return options;
 }

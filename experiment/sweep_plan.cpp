@@ -147,7 +147,7 @@ void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const S
         std::ostream* log = plan.TotalRuns() == 1 ? hooks.log : nullptr;  // one stream takes one run's lines
         RunRecord record = PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan,
                                    plan.RoundThreads(point, runs), hooks.poll, extras);
-        record.baseSeed = base;
+        record.baseSeed = plan.replayed ? plan.replayed->baseSeed : base;
         return record;
       },
       [&](int run, RunRecord& record) {

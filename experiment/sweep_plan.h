@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,15 @@ namespace vestrel {
 // The most runs a sweep plays at once.
 inline constexpr int kMostJobs = 256;
 
+// A run of a sweep played again alone (replay.h): the number it had, its
+// sweep's base seed, and the columns of its sweep's summary, which the
+// replay's tables keep whatever its one point sets.
+struct ReplayedRun {
+  int run = 1;
+  std::uint64_t baseSeed = 0;
+  std::vector<std::string> columns;
+};
+
 struct SweepPlan {
   Grid grid;                          // the settings' lists; one point when no setting has a list
   int runs = 1;                       // per grid point
@@ -41,17 +51,20 @@ struct SweepPlan {
   bool observeRounds = false;        // each run's record keeps every round's spatial observables
   bool keepRounds = true;            // each run's record keeps every round's changes and populations
   int measureFrom = 0;               // each run's record averages its rounds from this one on; 0 for none
+  // The one run of a plan of one point and run, its seed the base seed, is
+  // numbered and recorded as this run of another sweep.
+  std::optional<ReplayedRun> replayed;
 
   // Runs are counted from 1 across the whole grid, a point's runs one after
-  // another.
+  // another; a replayed run goes by its own number.
   int TotalRuns() const { return static_cast<int>(grid.Size()) * runs; }
-  std::int64_t PointIndexOf(int run) const { return (run - 1) / runs; }
+  std::int64_t PointIndexOf(int run) const { return replayed ? 0 : (run - 1) / runs; }
   ModelParams PointOf(int run) const { return grid.At(PointIndexOf(run)); }
   // The base seed itself for a sweep of one run; else derived from the base
   // seed, the run's grid point `point` and its replicate number.
   std::uint64_t SeedOf(std::uint64_t base, int run, const ModelParams& point) const;
   // The runs the shard plays.
-  RunRange Range() const { return ShardRange(TotalRuns(), shard); }
+  RunRange Range() const { return replayed ? RunRange{replayed->run, replayed->run} : ShardRange(TotalRuns(), shard); }
   // The runs played at once.
   int Jobs() const;
   // The threads each synchronous round of `point`, one of `runs`, splits

@@ -14,17 +14,53 @@ void Append(std::vector<TableColumn>& columns, std::vector<TableColumn> more) {
   std::move(more.begin(), more.end(), std::back_inserter(columns));
 }
 
+bool Names(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The optional settings columns of the plan's tables: those its grid sets,
+// or those of the sweep whose run it replays.
+std::vector<const SettingColumn*> OptionalSettings(const SweepPlan& plan) {
+  if (!plan.replayed) return OptionalSettingsColumns(plan.grid);
+  std::vector<const SettingColumn*> columns = OptionalSettingsColumns();
+  columns.erase(
+      std::remove_if(columns.begin(), columns.end(),
+                     [&](const SettingColumn* column) { return !Names(plan.replayed->columns, column->name); }),
+      columns.end());
+  return columns;
+}
+
+std::vector<TableColumn> OptionalOutcomes(const SweepPlan& plan) {
+  if (!plan.replayed) return OptionalOutcomeColumns(plan.grid);
+  ModelParams many;  // a point whose sweep has every outcome column
+  many.opinionCount = kOpinionColumns + 1;
+  std::vector<TableColumn> columns = OptionalOutcomeColumns(Grid(many, {}));
+  columns.erase(std::remove_if(columns.begin(), columns.end(),
+                               [&](const TableColumn& column) { return !Names(plan.replayed->columns, column.name); }),
+                columns.end());
+  return columns;
+}
+
+// A replayed run's sweep may have had points of more opinions: its summary
+// has a share column of each.
+std::vector<TableColumn> TimeAverageColumnsOf(const SweepPlan& plan) {
+  if (!plan.replayed) return TimeAverageColumns(plan.grid);
+  int most = plan.grid.At(0).opinionCount;
+  while (Names(plan.replayed->columns, "share" + std::to_string(most + 1) + "_mean")) ++most;
+  return TimeAverageColumns(most);
+}
+
 }  // namespace
 
 std::vector<TableColumn> SweepSummaryColumns(const SweepPlan& plan) {
-  std::vector<TableColumn> columns = SummaryColumns(OptionalSettingsColumns(plan.grid));
-  Append(columns, OptionalOutcomeColumns(plan.grid));
-  if (plan.measureFrom > 0) Append(columns, TimeAverageColumns(plan.grid));
+  std::vector<TableColumn> columns = SummaryColumns(OptionalSettings(plan));
+  Append(columns, OptionalOutcomes(plan));
+  if (plan.measureFrom > 0) Append(columns, TimeAverageColumnsOf(plan));
   return columns;
 }
 
 std::vector<TableColumn> SweepRoundsColumns(const SweepPlan& plan) {
-  std::vector<TableColumn> columns = RoundsColumns(plan.observeRounds, OptionalSettingsColumns(plan.grid));
+  std::vector<TableColumn> columns = RoundsColumns(plan.observeRounds, OptionalSettings(plan));
   if (plan.measureFrom > 0) Append(columns, RoundMeasureColumns());
   return columns;
 }

@@ -22,7 +22,9 @@ TableColumn Average(const std::string& name, double (TimeAverages::*average)() c
 
 }  // namespace
 
-std::vector<TableColumn> TimeAverageColumns(const Grid& grid) {
+std::vector<TableColumn> TimeAverageColumns(const Grid& grid) { return TimeAverageColumns(MostOpinions(grid)); }
+
+std::vector<TableColumn> TimeAverageColumns(int mostOpinions) {
   std::vector<TableColumn> columns{
       {"measured_rounds", CellKind::Whole, [](const TableRow& row) -> Cell { return row.record.averages.Rounds(); }},
       Average("m_mean", &TimeAverages::M),
@@ -33,7 +35,7 @@ std::vector<TableColumn> TimeAverageColumns(const Grid& grid) {
       Average("surviving_mean", &TimeAverages::Surviving),
       Average("clusters_mean", &TimeAverages::Clusters),
   };
-  for (int rank = 1; rank <= MostOpinions(grid); ++rank)
+  for (int rank = 1; rank <= mostOpinions; ++rank)
     columns.push_back({"share" + std::to_string(rank) + "_mean", CellKind::Real,
                        [rank](const TableRow& row) -> Cell { return row.record.averages.Share(rank); }});
   return columns;

@@ -15,6 +15,8 @@ namespace vestrel {
 // shareN_mean for N the most opinions of a point of `grid`. A run that
 // measured no round has each average missing (NaN).
 std::vector<TableColumn> TimeAverageColumns(const Grid& grid);
+// The same for `mostOpinions` opinions.
+std::vector<TableColumn> TimeAverageColumns(int mostOpinions);
 // The rounds table's: each round's m (the largest opinion's share of the
 // agents) and surviving (the opinions that hold an agent).
 std::vector<TableColumn> RoundMeasureColumns();

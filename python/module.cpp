@@ -6,9 +6,13 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/staged_file.h"
@@ -80,6 +84,31 @@ void WriteLattice(const std::filesystem::path& path, const py::handle& array) {
   });
 }
 
+// The keyword Python names a flag by: the setting's or option's name, '_'
+// for '-'.
+std::string KeywordsFor(std::string_view message) {
+  std::vector<std::string> flags{"init"};
+  for (const Setting& setting : SettingsTable()) flags.push_back(setting.name);
+  for (const SweepOption& option : SweepOptions()) flags.emplace_back(option.name);
+  const auto flagChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+  std::string text;
+  for (std::size_t at = 0; at < message.size();) {
+    std::size_t end = at;
+    if (message.compare(at, 2, "--") == 0 && (at == 0 || message[at - 1] == ' ' || message[at - 1] == '('))
+      for (end = at + 2; end < message.size() && flagChar(message[end]);) ++end;
+    if (const std::string_view word = message.substr(at + 2 > end ? at : at + 2, end > at ? end - at - 2 : 0);
+        end > at && std::ranges::find(flags, word) != flags.end()) {
+      std::string keyword(word);
+      std::ranges::replace(keyword, '-', '_');
+      text += keyword;
+      at = end;
+    } else {
+      text += message[at++];
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_vestrel, module) {
@@ -89,14 +118,18 @@ PYBIND11_MODULE(_vestrel, module) {
     try {
       if (error) std::rethrow_exception(error);
     } catch (const InputError& e) {
-      PyErr_SetString(PyExc_ValueError, e.what());
+      PyErr_SetString(PyExc_ValueError, KeywordsFor(e.what()).c_str());
     }
   });
   py::class_<PythonPlan>(module, "Plan")
       .def(py::init<const std::vector<NamedText>&, const std::vector<NamedText>&, const py::object&>(),
            py::arg("settings"), py::arg("options"), py::arg("init") = py::none())
+      .def_static("replaying", &PythonPlan::Replaying, py::arg("row"), py::arg("options"), py::arg("init") = py::none())
       .def_property_readonly("total_runs", &PythonPlan::TotalRuns)
+      .def_property_readonly("settings", &PythonPlan::FirstPointSettings)
       .def_property_readonly("seed", &PythonPlan::Seed)
+      .def_property_readonly("stops_on_cycle", &PythonPlan::StopsOnCycle)
+      .def_property_readonly("measure_from", &PythonPlan::MeasureFrom)
       .def_property_readonly("runs", &PythonPlan::Runs)
       .def("play_run", &PythonPlan::PlayRun, py::arg("run"))
       .def("tables", &PythonPlan::Tables, py::arg("first"), py::arg("last"), py::arg("rounds_table"),

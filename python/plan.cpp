@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "experiment/opinion_tables.h"
+#include "experiment/replay.h"
 #include "experiment/reports.h"
 #include "experiment/run_tables.h"
 #include "experiment/settings_table.h"
@@ -142,21 +143,45 @@ class LongPopulations {
 
 }  // namespace
 
-PythonPlan::PythonPlan(const std::vector<NamedText>& settings, const std::vector<NamedText>& options,
-                       const py::object& init) {
+namespace {
+
+SweepPlan PlanOf(const std::vector<NamedText>& settings) {
   std::vector<GivenSetting> given;
   for (const auto& [name, values] : settings) given.push_back({FindSetting(name), values, name});
+  SweepPlan plan;
+  plan.grid = GridOf(given);
+  return plan;
+}
+
+bool GivesSize(const std::vector<NamedText>& settings) {
+  return std::ranges::any_of(settings, [](const NamedText& setting) { return setting.first == "size"; });
+}
+
+}  // namespace
+
+PythonPlan::PythonPlan(const std::vector<NamedText>& settings, const std::vector<NamedText>& options,
+                       const py::object& init)
+    : PythonPlan(PlanOf(settings), options, init, GivesSize(settings)) {}
+
+PythonPlan PythonPlan::Replaying(const std::vector<NamedText>& row, const std::vector<NamedText>& options,
+                                 const py::object& init) {
+  return PythonPlan(ReplayPlan(row, "row"), options, init, true);
+}
+
+PythonPlan::PythonPlan(SweepPlan plan, const std::vector<NamedText>& options, const py::object& init, bool sizeGiven)
+    : plan_(std::move(plan)) {
+  // Options leave what a replayed row gives: stop_on_cycle adds to its stop on cycles.
   for (const auto& [name, value] : options)
     for (const SweepOption& option : SweepOptions())
       if (name == option.name) option.apply(plan_, value);
-  const bool sizeGiven = Gives(given, "size");
-  plan_.grid = GridOf(given);
   CheckSweep(plan_);
   if (!init.is_none()) plan_.start = LatticeFromArray(init, plan_.FewestOpinions({1, plan_.TotalRuns()}), "init");
   // As the runner names a start lattice in its messages.
   CheckPoints(plan_, plan_.Range(), sizeGiven, "(array)");
   seed_ = plan_.seed ? *plan_.seed : Random::Clocked().Next();
 }
+
+std::vector<NamedText> PythonPlan::FirstPointSettings() const { return SettingValues(plan_.PointOf(Runs().first)); }
 
 py::dict PythonPlan::PlayRun(int run) const {
   std::ostringstream log;

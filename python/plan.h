@@ -26,11 +26,21 @@ class PythonPlan {
   // would refuse them; without a seed the base seed comes from the clock.
   PythonPlan(const std::vector<NamedText>& settings, const std::vector<NamedText>& options,
              const pybind11::object& init);
+  // The plan that plays the run of a summary row again (replay.h), `row`
+  // its fields by column, with the options given beside it.
+  static PythonPlan Replaying(const std::vector<NamedText>& row, const std::vector<NamedText>& options,
+                              const pybind11::object& init);
 
   int TotalRuns() const { return plan_.TotalRuns(); }
   std::uint64_t Seed() const { return seed_; }
+  bool StopsOnCycle() const { return plan_.stopOnCycle; }
+  int MeasureFrom() const { return plan_.measureFrom; }
   // The first and last run the plan's shard plays.
   std::pair<int, int> Runs() const { return {plan_.Range().first, plan_.Range().last}; }
+
+  // The settings of the point of the plan's first run, as values of their
+  // flags that give it again.
+  std::vector<NamedText> FirstPointSettings() const;
 
   // Plays run `run` and gives its fields by name: seed, rounds, stop, log
   // (exactly what vestrel-batch prints for one run), changes, populations,
@@ -63,6 +73,8 @@ class PythonPlan {
  private:
   // A Word column's categories: its words, then what the plan's points give it.
   std::vector<std::string> Categories(const TableColumn& column) const;
+
+  PythonPlan(SweepPlan plan, const std::vector<NamedText>& options, const pybind11::object& init, bool sizeGiven);
 
   SweepPlan plan_;
   std::uint64_t seed_ = 0;

@@ -1,6 +1,7 @@
 """Pictures of a run in a notebook, with matplotlib."""
 
 from . import _vestrel
+from .settings import typed_settings
 
 CHARTS = ("window", "all")
 
@@ -31,8 +32,30 @@ def plot(run, chart="window"):
         )
         _plot_shares(chart_axes, run.populations)
     _show(map_axes, run.map_image(), "map")
-    figure.suptitle(repr(run))
+    figure.suptitle(title(run))
     return figure
+
+
+def title(run):
+    """The run and its settings away from their defaults:
+    "Run(seed=7, rounds=12, stop='stable', size=50x50)" and below it
+    "preset=4:3:3, distance=2, update=sync"."""
+    defaults = typed_settings(_vestrel.Plan([], [], None).settings)
+    away = [
+        f"{name}={_shown(value)}"
+        for name, value in run.settings.items()
+        if name not in ("seed", "size") and defaults.get(name) != value
+    ]
+    return repr(run) + ("\n" + ", ".join(away) if away else "")
+
+
+def _shown(value):
+    """As the runner's flags write it: 7:3, on, 2."""
+    if isinstance(value, tuple):
+        return ":".join(map(str, value))
+    if isinstance(value, bool):
+        return "on" if value else "off"
+    return value
 
 
 def _show(axes, image, title):

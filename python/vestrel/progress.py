@@ -3,6 +3,7 @@ notebook, a function of the caller's, or nothing."""
 
 import contextlib
 import sys
+import time
 
 import numpy
 
@@ -42,14 +43,19 @@ def _interactive():
 
 
 class Bar:
-    """One line, redrawn in place: "runs  120/2000 [###.....]   6%"."""
+    """One line, redrawn in place, with the rate and the time left as the
+    runner's progress line has them:
+    "runs  120/2000 [###.....]   6%, 3.2 runs/s, 9:47 left".
+    ``clock`` gives the seconds, from any start."""
 
     WIDTH = 30
 
-    def __init__(self, total, stream):
+    def __init__(self, total, stream, clock=time.monotonic):
         self.total = total
         self.stream = stream
         self.shown = None
+        self.clock = clock
+        self.start = clock()
 
     def show(self, done):
         if done == self.shown:
@@ -59,6 +65,7 @@ class Bar:
         digits = len(str(self.total))
         self.stream.write(
             f"\rruns {done:>{digits}}/{self.total} [{'#' * filled}{'.' * (self.WIDTH - filled)}] {100 * done // self.total:3}%"
+            + _rate(done, self.total, self.clock() - self.start)
         )
         self.stream.flush()
 
@@ -66,3 +73,14 @@ class Bar:
         if self.shown is not None:
             self.stream.write("\n")
             self.stream.flush()
+
+
+def _rate(done, total, seconds):
+    """", 3.2 runs/s, 9:47 left", or nothing before a run is done."""
+    if done == 0 or seconds <= 0:
+        return ""
+    rate = done / seconds
+    left = round((total - done) / rate)
+    hours, minutes, seconds = left // 3600, left // 60 % 60, left % 60
+    shown = f"{hours}:{minutes:02}:{seconds:02}" if hours else f"{minutes}:{seconds:02}"
+    return f", {rate:.3g} runs/s, {shown} left"

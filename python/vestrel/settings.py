@@ -6,10 +6,13 @@ itself (in the compiled part) reads and checks them, so bad values raise
 ValueError with the runner's own message. A text with a control character
 (NUL among them, which would cut it short there) raises ValueError here."""
 
+import math
+import numbers
 import operator
 import unicodedata
 
 import numpy
+import pandas
 
 from . import _vestrel
 
@@ -76,11 +79,21 @@ _TUPLES = {"size": "x", "shares": ":"}
 _LISTS = (list, tuple, range, numpy.ndarray)
 
 
+def _is_number(value):
+    return isinstance(value, (numbers.Real, numpy.number)) and not isinstance(value, (bool, numpy.bool_))
+
+
 def _values(name, value):
     """One value, or a list of values joined by commas. A string is one
-    value, and so is a tuple for size and shares."""
+    value, and so is a tuple for size and shares; for shares, so is any
+    list or 1-D array of numbers, a list of tuples (or arrays, or strings)
+    being a list of shares."""
     if isinstance(value, str) or (name in _TUPLES and isinstance(value, tuple)):
         return _value(name, value)
+    if name == "shares" and isinstance(value, _LISTS) and len(value) > 0 and all(_is_number(v) for v in value):
+        return _value(name, tuple(value))
+    if name == "shares" and isinstance(value, numpy.ndarray) and value.ndim == 2:
+        return ",".join(_value(name, tuple(row)) for row in value)
     if isinstance(value, numpy.ndarray) and value.ndim != 1:
         if value.ndim == 0:  # numpy.array(4): one value
             return _value(name, value)
@@ -109,3 +122,57 @@ def _value(name, value):
         # The shortest digits that read back as the value, never "1e-05".
         return numpy.format_float_positional(value, unique=True, trim="-")
     return str(value)
+
+
+def row_texts(row):
+    """(column, text) of each field of a summary row (a pandas Series or a
+    dict), as the runner's CSV writes it: "" for a missing value, whole
+    numbers in decimal."""
+    try:
+        items = list(row.items())
+    except AttributeError:
+        raise TypeError(f"row: a pandas Series or a dict of a summary's columns, not {type(row).__name__}") from None
+    texts = []
+    for name, value in items:
+        name = str(name)
+        texts.append((name, _checked(name, _field_text(name, value))))
+    return texts
+
+
+def _field_text(name, value):
+    if value is None or value is pandas.NA:
+        return ""
+    if isinstance(value, (float, numpy.floating)) and math.isnan(value):
+        return ""
+    if name in ("run", "seed", "base_seed") and isinstance(value, (float, numpy.floating)):
+        # A float holds no seed beyond 2**53 exactly: a wrong seed would play another run.
+        raise ValueError(f"{name}: {value!r} is a float, not the whole number the summary wrote")
+    return _value(name, value)
+
+
+def typed_settings(texts):
+    """The keywords of (setting, text) pairs as run() takes them: size a
+    (width, height) tuple, shares a tuple of numbers, on and off True and
+    False, numbers as numbers, other words as they are."""
+    return {name: _typed(name, text) for name, text in texts}
+
+
+def _typed(name, text):
+    if name == "size":
+        width, _, height = text.partition("x")
+        return (int(width), int(height or width))
+    if name == "shares":
+        return tuple(_number(part) for part in text.split(":"))
+    if text in ("on", "off"):
+        return text == "on"
+    try:
+        return _number(text)
+    except ValueError:
+        return text
+
+
+def _number(text):
+    try:
+        return int(text)
+    except ValueError:
+        return float(text)

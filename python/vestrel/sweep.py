@@ -46,7 +46,11 @@ def sweep(
     4 only), and with ``finals`` a list of the runs' final lattices aligned
     with the summary's rows: a tuple of those asked for, in that order.
     The summary of a sweep of more than four opinions ends with
-    ``surviving``, the opinions left at the end. With ``measure_from=R0``
+    ``surviving``, the opinions left at the end. After ``final4`` the
+    summary has columns of its own, derived from the runner's and not in
+    its CSV: ``final_share1`` to ``final_share4`` (each opinion's final
+    agents over width * height, float64) and ``consensus`` (bool: one
+    opinion holds every agent at the end). With ``measure_from=R0``
     (``--measure-from``) it then gains each run's time averages of rounds
     R0 to its end (measured_rounds, m_mean, m2_mean, m4_mean, chi, binder,
     surviving_mean, clusters_mean, share1_mean...; NaN for a run that ended
@@ -99,7 +103,7 @@ def sweep(
             summary, rounds, counts, lattices = _on_cluster(
                 client, texts, fixed, init, first, last, (rounds_table, populations, finals), report
             )
-    summary_frame = _frame(summary, planned.summary_header())
+    summary_frame = _with_derived(_frame(summary, planned.summary_header()))
     summary_frame.attrs["seed"] = planned.seed
     results = [summary_frame]
     if rounds_table:
@@ -109,6 +113,23 @@ def sweep(
     if finals:
         results.append(lattices)
     return results[0] if len(results) == 1 else tuple(results)
+
+
+# The summary's columns that the Python side derives from the runner's, after
+# final4: each opinion's final share of the agents, and whether one opinion
+# holds them all. The runner's CSV has none of them.
+DERIVED_COLUMNS = ("final_share1", "final_share2", "final_share3", "final_share4", "consensus")
+
+
+def _with_derived(summary):
+    finals = summary[[f"final{k}" for k in range(1, 5)]].astype("int64")
+    agents = summary["width"].astype("int64") * summary["height"].astype("int64")
+    derived = {f"final_share{k}": (finals[f"final{k}"] / agents).astype("float64") for k in range(1, 5)}
+    # A run of more opinions than the final columns hold tells its survivors.
+    survivors = summary["surviving"].astype("int64") if "surviving" in summary.columns else (finals > 0).sum(axis=1)
+    derived["consensus"] = (survivors == 1).astype("bool")
+    at = summary.columns.get_loc("final4") + 1
+    return pandas.concat([summary.iloc[:, :at], pandas.DataFrame(derived, index=summary.index), summary.iloc[:, at:]], axis=1)
 
 
 def _check_client(client):

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -164,6 +165,55 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--noise", "0,0.00001,0.2", "--update", "async,sync", "--shares",
                                              "1:1:1,1:99999", "--size", "21x17", "--rings", "4", "--distance",
                                              "0.00002", "--rounds", "12"}));
+
+// The lines of `csv` that are its header or rows of run `run`.
+std::string HeaderAndRowsOf(const std::string& csv, const std::string& run) {
+  std::string text;
+  for (const std::string& line : Lines(csv))
+    if (text.empty() || line.starts_with(run + ",")) text += line + "\n";
+  return text;
+}
+
+class ReplayedRows : public testing::TestWithParam<std::vector<std::string>> {};
+
+// --replay FILE:RUN writes the bytes of the run's rows in the summary and
+// the rounds table, and of its final lattice, whatever columns its sweep had.
+TEST_P(ReplayedRows, EveryRowReplaysToItsOwnRows) {
+  ScratchDir dir;
+  std::vector<std::string> args = GetParam();
+  args.insert(args.end(), {"--quiet", "--summary", dir.Path("all.csv"), "--csv", dir.Path("rounds.csv"), "--final",
+                           dir.Path("last.txt")});
+  const Outcome sweep = RunProgram(args);
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const auto rows = Rows(dir.Read("all.csv"));
+  ASSERT_GE(rows.size(), 3u);
+  if (std::ranges::find(args, "--stop-on-cycle") != args.end()) {
+    EXPECT_TRUE(std::ranges::any_of(rows, [](const auto& row) { return row[kStop] == "cycle"; }));
+  }
+  for (const auto& row : rows) {
+    const Outcome replay =
+        RunProgram({"--replay", dir.Path("all.csv") + ":" + row[kRun], "--summary", dir.Path("one.csv"), "--csv",
+                    dir.Path("one-rounds.csv"), "--final", dir.Path("one.txt")});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(dir.Read("one.csv"), HeaderAndRowsOf(dir.Read("all.csv"), row[kRun])) << "run " << row[kRun];
+    EXPECT_EQ(dir.Read("one-rounds.csv"), HeaderAndRowsOf(dir.Read("rounds.csv"), row[kRun])) << "run " << row[kRun];
+  }
+  EXPECT_EQ(dir.Read("one.txt"), dir.Read("last.txt"));  // the last row's run was the sweep's last
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, ReplayedRows,
+    testing::Values(
+        std::vector<std::string>{"--preset", "6:4,4:3:3", "--distance", "2,nb", "--size", "16x12", "--rings", "5"},
+        // Optional columns of settings away from and at their defaults, many opinions, time averages.
+        std::vector<std::string>{"--noise", "0,0.05", "--shares", "1:1:1:1:1,0.6:0.4", "--field", "1:0,2:0.5",
+                                 "--strengths", "equal,uniform", "--size", "14", "--rings", "4", "--rounds", "25",
+                                 "--measure-from", "5"},
+        std::vector<std::string>{"--temperature", "0,0.5", "--law", "power,one-plus", "--distance", "2", "--size", "12",
+                                 "--narrow", "--edge", "--rounds", "15", "--seed", "5", "--runs", "2"},
+        // Runs that end on a cycle replay with the stop on cycles.
+        std::vector<std::string>{"--distance", "nb", "--sync", "--size", "10", "--stop-on-cycle", "--seed", "1",
+                                 "--runs", "3"}));
 
 // Seeds belong to (base, grid point, replicate), not to places in the run
 // list: a grown sweep keeps every run it had.
@@ -659,6 +709,8 @@ TEST_P(BadInputs, ExitWithOneLineAndLeaveEveryFileAsItWas) {
   dir.Write("many.txt", good + good.substr(0, 51));
   dir.Write("good.txt", good);
   dir.Write("eleven.txt", "numbers\n1 2 3\n4 5 11\n");
+  dir.Write("rows.csv", "run,seed\n1,5\n");
+  dir.Write("newer.csv", "run,seed,orbit\n1,5,x\n2,6\n");
   dir.Write("two.csv", "x,y,persuasiveness,supportiveness\n1,1,0.5,0.5\n2,1,1,1\n");
   dir.Write("strong.csv", "x,y,persuasiveness,supportiveness\n1,1,300,1\n");
   std::filesystem::create_directory(dir.Path("lat"));
@@ -903,7 +955,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "4096 on a side"},
         BadInput{"CellWithoutPictures", {"--cell", "3"}, "--cell requires --png or --movie"},
         BadInput{"ChartOfAnotherKind", {"--png", "@p", "--chart", "bars"}, "--chart: 'bars' is not one of window|all"},
-        BadInput{"ChartWithoutPictures", {"--chart", "all"}, "--chart requires --png or --movie"}),
+        BadInput{"ChartWithoutPictures", {"--chart", "all"}, "--chart requires --png or --movie"},
+        BadInput{"ReplayWithoutARun", {"--replay", "@rows.csv"}, "is not FILE:RUN"},
+        BadInput{"ReplayOfAMissingRun", {"--replay", "@rows.csv:2"}, "@rows.csv: holds no run 2"},
+        BadInput{"ReplayOfAFileThatIsNoSummary", {"--replay", "@summary.csv:1"}, "@summary.csv:1:1: not a summary"},
+        BadInput{"ReplayOfARowMissingColumns", {"--replay", "@rows.csv:1"}, "it has no column 'preset'"},
+        BadInput{"ReplayOfANewerSummary", {"--replay", "@newer.csv:1"}, "column 'orbit' is not one a summary"},
+        BadInput{"ReplayOfARowOfTooFewFields", {"--replay", "@newer.csv:2"}, "@newer.csv:3: 2 fields"},
+        BadInput{"ReplayWithSettings", {"--replay", "@rows.csv:1", "--noise", "0.1"}, "not --noise"},
+        BadInput{"ReplayWithASeed", {"--replay", "@rows.csv:1", "--seed", "3"}, "--replay takes one run, not --seed"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

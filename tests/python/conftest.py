@@ -2,11 +2,13 @@
 as a user runs it, and lattices as its files hold them."""
 
 import os
+import re
 import subprocess
 
 import numpy
 import pandas
 import pytest
+from vestrel.sweep import DERIVED_COLUMNS
 
 RUNNER = os.environ["VESTREL_BATCH"]
 
@@ -33,6 +35,11 @@ class Runner:
         prefix = "vestrel-batch: "
         assert done.stderr.startswith(prefix) and done.stderr.endswith("\n"), done.stderr
         return done.stderr[len(prefix) : -1]
+
+    def keyword_refusal(self, *args):
+        """The same, each flag named as Python's keyword names it: --model
+        as model, --stop-on-cycle as stop_on_cycle."""
+        return re.sub(r"(?<![^ (])--([a-z][a-z0-9-]*)", lambda flag: flag[1].replace("-", "_"), self.refusal(*args))
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -83,7 +90,9 @@ def _text(value):
 def assert_same_values(frame, csv_frame):
     """`frame` holds the values of `csv_frame` (the runner's CSV as
     runner.table reads it), column for column and row for row, whatever
-    the dtypes."""
+    the dtypes. A summary's columns of its own, which the runner's lacks,
+    are left out."""
+    frame = frame.drop(columns=[name for name in DERIVED_COLUMNS if name in frame.columns and name not in csv_frame])
     assert list(frame.columns) == list(csv_frame.columns)
     assert len(frame) == len(csv_frame)
     for name in frame.columns:

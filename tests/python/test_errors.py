@@ -34,11 +34,26 @@ BAD_SETTINGS = [
 ]
 
 
+# Python names the keyword where the runner names its flag, for the same reason.
+KEYWORD_MESSAGES = [
+    (dict(model="fraction-size"), "model: 'fraction-size' is not one of accumulative|fraction"),
+    (dict(measure_from=0), "measure_from: '0' is not a whole number from 1 to 2147483647"),
+    (dict(shard="1/2", runs=2), "shard needs seed, so that every shard derives its runs' seeds from the same base seed"),
+]
+
+
+@pytest.mark.parametrize("settings, message", KEYWORD_MESSAGES)
+def test_messages_name_the_keyword(settings, message):
+    with pytest.raises(ValueError) as refused:
+        vestrel.sweep(**settings, progress=False)
+    assert str(refused.value) == message
+
+
 @pytest.mark.parametrize("settings, flags", BAD_SETTINGS)
 def test_run_refuses_as_the_runner(runner, settings, flags):
     with pytest.raises(ValueError) as refused:
         vestrel.run(**settings)
-    assert str(refused.value) == runner.refusal(*flags)
+    assert str(refused.value) == runner.keyword_refusal(*flags)
 
 
 # Keyword arguments of sweep() the runner refuses, and its flags for them.
@@ -64,14 +79,14 @@ BAD_SWEEPS = [
 def test_sweep_refuses_as_the_runner(runner, settings, flags):
     with pytest.raises(ValueError) as refused:
         vestrel.sweep(**settings, seed=1)
-    assert str(refused.value) == runner.refusal(*flags, "--seed", "1")
+    assert str(refused.value) == runner.keyword_refusal(*flags, "--seed", "1")
 
 
 def test_a_start_of_another_size_than_asked_for(runner):
     with pytest.raises(ValueError) as refused:
         vestrel.run(init=numpy.ones((4, 3), dtype=int), size=5, rings=1)
     runner.write_lattice("(array)", numpy.ones((4, 3), dtype=int))
-    assert str(refused.value) == runner.refusal("--init", "(array)", "--size", "5", "--rings", "1")
+    assert str(refused.value) == runner.keyword_refusal("--init", "(array)", "--size", "5", "--rings", "1")
 
 
 BAD_STARTS = [
@@ -103,7 +118,7 @@ def test_a_start_suits_every_preset_of_a_sweep():
 def test_a_shard_needs_a_seed(runner):
     with pytest.raises(ValueError) as refused:
         vestrel.sweep(runs=3, shard="1/3")
-    assert str(refused.value) == runner.refusal("--runs", "3", "--shard", "1/3")
+    assert str(refused.value) == runner.keyword_refusal("--runs", "3", "--shard", "1/3")
 
 
 def test_lists_are_for_sweeps():

@@ -25,6 +25,18 @@ def png(path):
         return numpy.asarray(image.convert("RGB"))
 
 
+def test_plot_titles_itself_with_the_settings_away_from_their_defaults():
+    pyplot = pytest.importorskip("matplotlib.pyplot")
+    run = vestrel.run(size=20, rings=3, shares=[0.7, 0.3], distance=2, edge=True, update="sync", seed=2, rounds=5)
+    figure = vestrel.plot(run)
+    assert figure._suptitle.get_text() == repr(run) + "\nshares=0.7:0.3, distance=2, edge=on, rings=3, update=sync, rounds=5"
+    pyplot.close(figure)
+    plain = vestrel.run(size=20, rings=3, seed=2)
+    figure = vestrel.plot(plain)
+    assert figure._suptitle.get_text() == repr(plain) + "\nrings=3"
+    pyplot.close(figure)
+
+
 @pytest.mark.parametrize("settings, flags", RUNS)
 def test_pictures_are_the_runners(runner, settings, flags):
     run = vestrel.run(**settings)

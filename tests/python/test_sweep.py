@@ -1,12 +1,16 @@
 """vestrel.sweep() against vestrel-batch's --summary and --csv for the same
 arguments, whatever the threads."""
 
+import io
+import re
+
 import numpy
 import pandas
 import pytest
 
 import vestrel
 from conftest import assert_same_values, pattern
+from vestrel.progress import Bar
 
 # Keyword arguments and the runner's flags for the same sweep.
 SWEEPS = [
@@ -149,7 +153,7 @@ def test_every_agent_keeps_rings_a_whole_number_and_says_so_in_reach():
     assert summary["metric"].tolist() == ["euclidean", "euclidean"]
     assert str(summary["reach"].dtype) == "category"
     assert "metric" not in vestrel.sweep(size=12, rings=2, rounds=1, seed=1)
-    with pytest.raises(ValueError, match="--rings: 'everyone' is not a whole number from 1 to 2147483647, nor all"):
+    with pytest.raises(ValueError, match="^rings: 'everyone' is not a whole number from 1 to 2147483647, nor all"):
         vestrel.sweep(rings="everyone", size=12, seed=1)
     with pytest.raises(ValueError, match="--metric: 'chebyshev' is not one of manhattan|euclidean"):
         vestrel.run(metric="chebyshev", seed=1)
@@ -201,10 +205,23 @@ def test_progress_reaches_every_run(capsys):
     assert [done for done, _ in calls] == sorted({done for done, _ in calls})
     vestrel.sweep(size=12, rings=2, runs=3, seed=1, progress=True)
     bar = capsys.readouterr().err
-    assert bar.endswith("runs 3/3 [" + "#" * 30 + "] 100%\n"), bar
+    assert re.search(r"runs 3/3 \[" + "#" * 30 + r"\] 100%(, [0-9.e+]+ runs/s, 0:00 left)?\n$", bar), bar
     vestrel.sweep(size=12, rings=2, runs=3, seed=1, progress=False)
     vestrel.sweep(size=12, rings=2, runs=3, seed=1)  # not a terminal here: no bar
     assert capsys.readouterr().err == ""
+
+
+def test_the_bar_shows_the_rate_and_the_time_left():
+    stream = io.StringIO()
+    bar = Bar(4, stream, clock=iter([10.0, 12.0, 16.0, 10810.0]).__next__)
+    bar.show(1)  # 1 run in 2 s: 3 more in 6 s
+    bar.show(2)  # 2 in 6 s
+    assert stream.getvalue().split("\r")[1:] == [
+        "runs 1/4 [" + "#" * 7 + "." * 23 + "]  25%, 0.5 runs/s, 0:06 left",
+        "runs 2/4 [" + "#" * 15 + "." * 15 + "]  50%, 0.333 runs/s, 0:06 left",
+    ]
+    bar.show(3)  # 3 in 3 hours: one more in an hour
+    assert stream.getvalue().endswith("]  75%, 0.000278 runs/s, 1:00:00 left")
 
 
 def test_many_opinions_give_their_populations_as_a_long_table(runner):
