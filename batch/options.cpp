@@ -389,6 +389,11 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
          "The chart of --png and --movie: window (the window's, the default) or all (the whole run's population "
          "shares, with numbered axes and a legend), e.g. --chart all")
       ->type_name("window|all");
+  app.add_option("--merge", options.merge,
+                 "Play nothing, but join the tables (--summary, --csv or --populations) that the shards of the "
+                 "sweep the other flags give wrote into OUT, the whole sweep's, e.g. --merge s.csv s1.csv s2.csv")
+      ->type_name("OUT IN...")
+      ->expected(2, CLI::detail::expected_max_vector_size);
   ShowValueFormsOnly(app);
 
   try {
@@ -412,6 +417,8 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   options.sizeGiven = Gives(given, "size");
   options.plan.grid = GridOf(given);
   CheckSweep(options.plan);
+  if (!options.merge.empty() && !options.plan.seed)
+    throw InputError("--merge needs the sweep's --seed, to check that every row is of the sweep");
   return options;
 }
 

@@ -94,14 +94,13 @@ void RefuseRunFolderFiles(const std::string& path, const fs::path& resolved, con
 // Refuses --cell, --png or --movie when a picture of a run of `runs` would
 // grow larger than the window's scale allows or its file holds.
 void CheckPictureSizes(const BatchOptions& options, RunRange runs) {
-  if (runs.last < runs.first) return;
   const SweepPlan& plan = options.plan;
-  for (std::int64_t index = plan.PointIndexOf(runs.first); index <= plan.PointIndexOf(runs.last); ++index) {
+  plan.ForEachPoint(runs, [&](std::int64_t index) {
     const ModelParams point = plan.grid.At(index);
     if (options.pictures.cell > 0) CheckMapCell("--cell", options.pictures.cell, point.width, point.height);
     if (!options.pngDir.empty()) CheckPictureSize("--png", options.pictures, point.width, point.height);
     if (!options.movieDir.empty()) CheckPictureSize("--movie", options.pictures, point.width, point.height);
-  }
+  });
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ struct SweepPlan {
   // over: by default the cores the process may use, shared out between the runs
   // played at once, so that together they ask for no more.
   int RoundThreads(const ModelParams& point, RunRange runs) const;
+  // Calls `visit` with the grid point of `runs`' runs, in order, each once.
+  void ForEachPoint(RunRange runs, const std::function<void(std::int64_t point)>& visit) const;
   // The fewest opinions among the points of `runs`: a start lattice must suit every run.
   int FewestOpinions(RunRange runs) const;
   // The lattice size of every point of `runs`, when they share one.

@@ -188,10 +188,12 @@ py::dict PythonPlan::PlayRun(int run) const {
 
 py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool populationsTable, bool finals,
                              const py::object& progress, const py::object& poll) const {
-  const RunRange runs = plan_.Range();
-  if (first < runs.first || last > runs.last || last < first)
+  const RunRange shard = plan_.Range();
+  if (first < shard.first || last > shard.last || last < first)
     throw py::index_error("runs " + std::to_string(first) + " to " + std::to_string(last) + " of " +
-                          std::to_string(runs.first) + " to " + std::to_string(runs.last));
+                          std::to_string(shard.first) + " to " + std::to_string(shard.last));
+  // The shard's runs among first..last: all of them, or every step-th of a dealt shard.
+  const RunRange runs{static_cast<int>(shard.FirstFrom(first)), last, shard.step};
   const auto categories = [this](const TableColumn& column) { return Categories(column); };
   Columns summary(SweepSummaryColumns(plan_), categories), rounds(SweepRoundsColumns(plan_), categories);
   LongPopulations populations;
@@ -220,8 +222,8 @@ py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool populat
   };
   SweepPlan plan = plan_;
   plan.keepRounds = roundsTable || populationsTable;  // the summary needs each run's start and last round only
-  interruptible.Play([&] { PlaySweep(plan, seed_, {first, last}, hooks); }, tick);
-  done = last - first + 1;
+  interruptible.Play([&] { PlaySweep(plan, seed_, runs, hooks); }, tick);
+  done = runs.Count();
   tell();
   py::list lattices;
   for (const LatticeGrid& lattice : finalLattices) lattices.append(ArrayFromLattice(lattice));

@@ -416,6 +416,96 @@ TEST(Program, ShardsPutTogetherAreTheWholeSweep) {
   }
 }
 
+// The arguments of the sweep SweepOutputs plays, without its outputs.
+const std::vector<std::string> kMergedSweep{"--preset", "6:4,4:4:1:1", "--distance", "nb,4",   "--runs",
+                                            "5",        "--rounds",    "30",         "--seed", "3"};
+
+// `tables` (name, contents) written into `dir`, then joined by --merge
+// into OUT; the outcome, and OUT's contents.
+std::pair<Outcome, std::string> Merged(const ScratchDir& dir,
+                                       const std::vector<std::pair<std::string, std::string>>& tables,
+                                       std::vector<std::string> args = kMergedSweep) {
+  args.insert(args.end(), {"--merge", dir.Path("OUT")});
+  for (const auto& [name, text] : tables) {
+    dir.Write(name, text);
+    args.push_back(dir.Path(name));
+  }
+  const Outcome run = RunProgram(args);
+  return {run, std::filesystem::exists(dir.Path("OUT")) ? dir.Read("OUT") : std::string()};
+}
+
+TEST(Program, MergedShardsOfEitherFormAreTheWholeSweepsBytes) {
+  const auto whole = SweepOutputs({});
+  for (const char* form : {"contiguous", "round-robin"})
+    for (const int count : {2, 7, 25}) {  // 25 shards of 20 runs: some are empty
+      std::vector<std::pair<std::string, std::string>> summaryShards, roundShards;
+      for (int k = count; k >= 1; --k) {  // given in any order
+        const auto shard =
+            SweepOutputs({"--shard", std::to_string(k) + "/" + std::to_string(count), "--shard-by", form}, false);
+        summaryShards.emplace_back(std::to_string(k) + "-s.csv", shard.at("s.csv"));
+        roundShards.emplace_back(std::to_string(k) + "-r.csv", shard.at("r.csv"));
+      }
+      ScratchDir dir;
+      const auto [summaryRun, summary] = Merged(dir, summaryShards);
+      EXPECT_EQ(summaryRun.status, 0) << summaryRun.err;
+      EXPECT_EQ(summary, whole.at("s.csv")) << form << ", " << count << " shards";
+      const auto [roundsRun, rounds] = Merged(dir, roundShards);
+      EXPECT_EQ(roundsRun.status, 0) << roundsRun.err;
+      EXPECT_EQ(rounds, whole.at("r.csv")) << form << ", " << count << " shards";
+    }
+}
+
+// Shards that do not make up the sweep: one line, status 2, OUT as it was.
+TEST(Program, MergeRefusesShardsThatAreNotTheWholeSweepOnce) {
+  const auto shard = [](int k) {
+    return SweepOutputs({"--shard", std::to_string(k) + "/3", "--shard-by", "round-robin"}, false);
+  };
+  const auto one = shard(1), two = shard(2), three = shard(3);
+  std::vector<std::string> otherSweep = kMergedSweep;
+  *(std::find(otherSweep.begin(), otherSweep.end(), "--seed") + 1) = "4";
+  const auto other = [&] {
+    ScratchDir dir;
+    std::vector<std::string> args = otherSweep;
+    args.insert(args.end(), {"--shard", "2/3", "--shard-by", "round-robin", "--summary", dir.Path("s.csv")});
+    EXPECT_EQ(RunProgram(args).status, 0);
+    return dir.Read("s.csv");
+  }();
+  const std::string& s1 = one.at("s.csv");
+  std::string cut = three.at("s.csv");
+  cut.pop_back();  // the last row's line end
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> tables;
+    std::string complaint;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"missing",
+            {{"a", s1}, {"c", three.at("s.csv")}},
+            "no file holds run 2 of the sweep's 20: a shard is missing"},
+           {"last missing", {{"a", s1}, {"b", two.at("s.csv")}}, "no file holds run 3 of the sweep's 20"},
+           {"overlapping",
+            {{"a", s1}, {"b", two.at("s.csv")}, {"c", three.at("s.csv")}, {"d", s1}},
+            "run 1 is in @a and in @d: overlapping shards"},
+           {"another sweep", {{"a", s1}, {"b", other}, {"c", three.at("s.csv")}}, "@b:2: run 2 has seed"},
+           {"another table", {{"a", s1}, {"b", two.at("r.csv")}}, "@b:1: its columns are not those of @a"},
+           {"not a table", {{"a", "run,seed\n1,2\n"}}, "@a:1: not a summary, --csv or --populations table"},
+           {"cut short", {{"a", s1}, {"b", two.at("s.csv")}, {"c", cut}}, ": the row is cut short (no line end)"},
+       }) {
+    ScratchDir dir;
+    dir.Write("OUT", "old\n");
+    const auto [run, out] = Merged(dir, c.tables);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    std::string complaint = c.complaint;
+    for (std::size_t at; (at = complaint.find('@')) != std::string::npos;) complaint.replace(at, 1, dir.Path(""));
+    EXPECT_NE(run.err.find(complaint), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_EQ(out, "old\n") << c.name;
+  }
+  // The three, as a check of the cases: merged, they are the sweep.
+  ScratchDir dir;
+  EXPECT_EQ(Merged(dir, {{"a", s1}, {"b", two.at("s.csv")}, {"c", three.at("s.csv")}}).first.status, 0);
+}
+
 TEST(Program, ClockSeedIsReportedAndRepeatsTheRun) {
   const Outcome clocked = RunProgram({"--rounds", "20"});
   ASSERT_EQ(clocked.status, 0) << clocked.err;
@@ -858,6 +948,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ShardOfNone", {"--seed", "1", "--shard", "1/0"}, "--shard: '1/0' is not K/N"},
         BadInput{"ShardNotNumbers", {"--seed", "1", "--shard", "a/b"}, "--shard: 'a/b' is not K/N"},
         BadInput{"ShardWithoutSeed", {"--shard", "1/3"}, "--shard needs --seed"},
+        BadInput{"ShardByNeither", {"--seed", "1", "--shard-by", "cost"}, "--shard-by: 'cost' is neither"},
+        BadInput{"MergeWithoutSeed", {"--merge", "@summary.csv", "@two.csv"}, "--merge needs the sweep's --seed"},
+        BadInput{"MergeOfNoTable",
+                 {"--seed", "1", "--merge", "@summary.csv", "@two.csv"},
+                 "two.csv:1: not a summary, --csv or --populations table"},
         BadInput{"FinalOfAnEmptyShard",
                  {"--seed", "1", "--runs", "2", "--shard", "1/3"},
                  "--final: shard 1/3 holds no runs"},
