@@ -67,7 +67,14 @@ Seeds:
 Shards (--shard K/N):
   The run list is cut into N contiguous slices in run order and only the
   K-th is played, so the N shards' summaries put one after another (keeping
-  the first header) are the whole sweep's summary. Shards need --seed.
+  the first header) are the whole sweep's summary. With --shard-by
+  round-robin, run r goes to shard ((r-1) mod N)+1 instead, so that shards
+  of a grid whose runs differ in cost take about equal time. --shard slurm
+  reads the shard of a SLURM job array's task, counted from the array's
+  first id. Shards need --seed. --merge OUT IN... with the sweep's flags
+  joins the shards' summaries, --csv or --populations tables, of either
+  form, into the whole sweep's file, refusing a missing, overlapping or
+  other sweep's shard.
 
 Lattices:
   Any size from 1 x 1 to 16777216 agents (4096 x 4096), square or not. On a
