@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <tuple>
@@ -160,6 +161,65 @@ TEST(Observables, RandomLatticesAgreeWithAFloodFill) {
       EXPECT_DOUBLE_EQ(observed.interface, pairs == 0 ? 0.0 : static_cast<double>(unlike) / pairs);
     }
   }
+}
+
+// Each opinion's cluster sizes as the flood fill's clusters give them: a
+// histogram of sizes per opinion, the opinion of a cluster its cells'.
+std::vector<std::vector<ClusterSizeCount>> FloodSizesByOpinion(const LatticeGrid& lattice, bool torus, int opinions) {
+  const std::vector<std::int32_t> labels = FloodLabels(lattice, torus);
+  std::vector<int> size(labels.size() + 1), opinionOf(labels.size() + 1);
+  for (int i = 0; i < lattice.CellCount(); ++i) {
+    ++size[labels[i]];
+    opinionOf[labels[i]] = lattice[i % lattice.Width() + 1][i / lattice.Width() + 1];
+  }
+  std::vector<std::map<int, int>> histogram(opinions + 1);
+  for (std::size_t label = 1; label < size.size(); ++label)
+    if (size[label] > 0) ++histogram[opinionOf[label]][size[label]];
+  std::vector<std::vector<ClusterSizeCount>> sizes(opinions + 1);
+  for (int k = 1; k <= opinions; ++k)
+    for (const auto& [clusterSize, count] : histogram[k]) sizes[k].push_back({clusterSize, count});
+  return sizes;
+}
+
+TEST(Observables, ClusterSizesByOpinionAgreeWithAFloodFill) {
+  std::mt19937 random(2024);
+  for (const auto& [width, height, opinions, bias] : {std::tuple{1, 1, 2, 1},
+                                                      {1, 9, 2, 1},
+                                                      {9, 1, 3, 1},
+                                                      {2, 2, 2, 1},
+                                                      {2, 5, 2, 3},
+                                                      {3, 3, 4, 1},
+                                                      {13, 8, 4, 2},
+                                                      {31, 37, 2, 4},
+                                                      {64, 64, 3, 2}}) {
+    // Opinion 1 drawn `bias` times as often: its clusters grow, the others' stay small.
+    LatticeGrid lattice(width, height);
+    for (int x = 1; x <= width; ++x)
+      for (int y = 1; y <= height; ++y) {
+        const int draw = static_cast<int>(random() % (opinions + bias - 1));
+        lattice[x][y] = static_cast<Opinion>(draw < bias ? 1 : draw - bias + 2);
+      }
+    for (const bool torus : {false, true}) {
+      SCOPED_TRACE(testing::Message() << width << "x" << height << (torus ? " torus" : " bounded"));
+      EXPECT_EQ(ClusterSizesByOpinion(lattice, torus, opinions), FloodSizesByOpinion(lattice, torus, opinions));
+    }
+  }
+}
+
+TEST(Observables, ClusterSizesByOpinionListOpinionsNoAgentHoldsAsEmpty) {
+  const LatticeGrid lattice = Lattice({"1133", "3333", "1133"});
+  const auto sizes = ClusterSizesByOpinion(lattice, false, 4);
+  ASSERT_EQ(sizes.size(), 5u);
+  EXPECT_TRUE(sizes[0].empty());
+  EXPECT_EQ(sizes[1], (std::vector<ClusterSizeCount>{{2, 2}}));  // two clusters of 2
+  EXPECT_TRUE(sizes[2].empty());
+  EXPECT_EQ(sizes[3], (std::vector<ClusterSizeCount>{{8, 1}}));
+  EXPECT_TRUE(sizes[4].empty());
+  // On a torus the first and last rows meet: the 1s are one cluster.
+  const auto joined = ClusterSizesByOpinion(lattice, true, 2);
+  ASSERT_EQ(joined.size(), 4u);  // grown to the largest opinion there, 3
+  EXPECT_EQ(joined[1], (std::vector<ClusterSizeCount>{{4, 1}}));
+  EXPECT_EQ(joined[3], (std::vector<ClusterSizeCount>{{8, 1}}));
 }
 
 // The largest lattice, holding a snake of opinion 1 through every row that
