@@ -80,6 +80,7 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
   const std::pair<const char*, const std::string*> tables[] = {{"--summary", &options->summaryFile},
                                                                {"--csv", &options->csvFile},
                                                                {"--populations", &options->populationsFile},
+                                                               {"--cluster-sizes", &options->clusterSizesFile},
                                                                {"--final", &options->finalFile}};
   const bool toStandardOutput =
       std::ranges::any_of(tables, [](const auto& table) { return NamesStandardOutput(*table.second); });

@@ -21,6 +21,7 @@ struct BatchOptions {
   std::string summaryFile;
   std::string csvFile;
   std::string populationsFile;
+  std::string clusterSizesFile;  // the final lattice's cluster sizes of each opinion
   std::string pngDir;
   std::string latticesDir;
   int latticeEvery = 0;  // --every: also the lattice after every K-th round; 0 for none

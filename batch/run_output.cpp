@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "batch/commit.h"
+#include "experiment/cluster_tables.h"
 #include "experiment/lattice_file.h"
 #include "experiment/opinion_tables.h"
 
@@ -28,16 +29,23 @@ class Csv final : public RunOutput {
   bool perRound_;
 };
 
-class Populations final : public RunOutput {
+// A long table of rows per run that `rows` gives, under `header`.
+class LongTable final : public RunOutput {
  public:
-  explicit Populations(const std::string& path) : file_(path) { file_.Write(PopulationsHeader()); }
-  bool ReadsEveryRound() const override { return true; }
-  void Add(int run, const ModelParams&, const RunRecord& record) override { file_.Write(PopulationsRows(run, record)); }
+  LongTable(const std::string& path, const std::string& header, std::string (*rows)(int, const RunRecord&),
+            bool everyRound)
+      : file_(path), rows_(rows), everyRound_(everyRound) {
+    file_.Write(header);
+  }
+  bool ReadsEveryRound() const override { return everyRound_; }
+  void Add(int run, const ModelParams&, const RunRecord& record) override { file_.Write(rows_(run, record)); }
   void Finish() override { file_.Finish(); }
   void Collect(CommitList& commit) override { commit.files.push_back(&file_); }
 
  private:
   StagedFile file_;
+  std::string (*rows_)(int, const RunRecord&);
+  bool everyRound_;
 };
 
 class FinalLattice final : public RunOutput {
@@ -60,7 +68,13 @@ std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::vector<TableC
   return std::make_unique<Csv>(path, std::move(columns), perRound);
 }
 
-std::unique_ptr<RunOutput> PopulationsOutput(const std::string& path) { return std::make_unique<Populations>(path); }
+std::unique_ptr<RunOutput> PopulationsOutput(const std::string& path) {
+  return std::make_unique<LongTable>(path, PopulationsHeader(), PopulationsRows, true);
+}
+
+std::unique_ptr<RunOutput> ClusterSizesOutput(const std::string& path) {
+  return std::make_unique<LongTable>(path, ClusterSizesHeader(), ClusterSizesRows, false);
+}
 
 std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun) {
   return std::make_unique<FinalLattice>(path, lastRun);

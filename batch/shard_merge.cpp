@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "batch/staged_file.h"
+#include "experiment/cluster_tables.h"
 #include "experiment/opinion_tables.h"
 #include "experiment/sweep_tables.h"
 #include "model/input_error.h"
@@ -31,7 +32,7 @@ std::vector<std::string> SweepHeaders(const SweepPlan& plan) {
   SweepPlan observed = plan;
   observed.observeRounds = !plan.observeRounds;
   return {CsvHeader(SweepSummaryColumns(plan)), CsvHeader(SweepRoundsColumns(plan)),
-          CsvHeader(SweepRoundsColumns(observed)), PopulationsHeader()};
+          CsvHeader(SweepRoundsColumns(observed)), PopulationsHeader(), ClusterSizesHeader()};
 }
 
 // The rows of one run in one file, one after another.
@@ -60,7 +61,8 @@ class Merge {
     if (header_.empty()) {
       const std::vector<std::string> known = SweepHeaders(plan_);
       if (std::ranges::find(known, header) == known.end())
-        throw InputError(path + ":1: not a summary, --csv or --populations table of this sweep's columns");
+        throw InputError(path +
+                         ":1: not a summary, --csv, --populations or --cluster-sizes table of this sweep's columns");
       header_ = header;
       seeded_ = header.starts_with("run,seed,");
     } else if (header != header_) {

@@ -99,6 +99,10 @@ const std::vector<SweepOption>& SweepOptions() {
        "Add each round's spatial observables (clusters, largest_cluster, mean_cluster, interface) to the "
        "--csv table, e.g. --observables",
        [](SweepPlan& plan, std::string_view) { plan.observeRounds = true; }},
+      {"clusters-by-opinion", "",
+       "End the summary with each opinion's clusters in the final lattice: clustersK, largest_clusterK and "
+       "mean_clusterK for every opinion K, e.g. --clusters-by-opinion",
+       [](SweepPlan& plan, std::string_view) { plan.clustersByOpinion = true; }},
       {"measure-from", "R0",
        "Average each run's rounds from round R0 (1 or more) to its end: the order parameter, its moments, the "
        "susceptibility, the Binder cumulant, the shares by rank and the surviving opinions and clusters, as "
@@ -167,6 +171,7 @@ void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const S
         RunExtras extras{plan.stopOnCycle, plan.keepStarts, plan.observeRounds, plan.keepRounds, {}};
         for (const auto& watch : watches) extras.watches.push_back(watch.get());
         extras.measureFrom = plan.measureFrom;
+        extras.clusterSizes = plan.clustersByOpinion || plan.keepClusterSizes;
         std::ostream* log = plan.TotalRuns() == 1 ? hooks.log : nullptr;  // one stream takes one run's lines
         RunRecord record = PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan,
                                    plan.RoundThreads(point, runs), hooks.poll, extras);

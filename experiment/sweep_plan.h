@@ -41,6 +41,8 @@ struct SweepPlan {
   bool observeRounds = false;        // each run's record keeps every round's spatial observables
   bool keepRounds = true;            // each run's record keeps every round's changes and populations
   int measureFrom = 0;               // each run's record averages its rounds from this one on; 0 for none
+  bool clustersByOpinion = false;    // the summary ends with each opinion's clusters in the final lattice
+  bool keepClusterSizes = false;     // each run's record keeps its final lattice's cluster sizes of each opinion
 
   // Runs are counted from 1 across the whole grid, a point's runs one after
   // another.

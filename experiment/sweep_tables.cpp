@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "experiment/cluster_tables.h"
 #include "experiment/opinion_tables.h"
 #include "experiment/time_average_tables.h"
 
@@ -12,6 +13,7 @@ std::vector<TableColumn> SweepSummaryColumns(const SweepPlan& plan) {
   std::vector<TableColumn> columns = SummaryColumns(OptionalSettingsColumns(plan.grid));
   std::ranges::move(OptionalOutcomeColumns(plan.grid), std::back_inserter(columns));
   if (plan.measureFrom > 0) std::ranges::move(TimeAverageColumns(plan.grid), std::back_inserter(columns));
+  if (plan.clustersByOpinion) std::ranges::move(OpinionClusterColumns(plan.grid), std::back_inserter(columns));
   return columns;
 }
 

@@ -6,16 +6,6 @@
 namespace vestrel {
 namespace {
 
-// The most opinions of a point of `grid`: the base's, or one value's of an axis.
-int MostOpinions(const Grid& grid) {
-  int most = 0;
-  grid.AnyValue([&most](const ModelParams& point) {
-    most = std::max(most, point.opinionCount);
-    return false;  // so that it sees every value
-  });
-  return most;
-}
-
 TableColumn Average(const std::string& name, double (TimeAverages::*average)() const) {
   return {name, CellKind::Real, [average](const TableRow& row) -> Cell { return (row.record.averages.*average)(); }};
 }
@@ -33,7 +23,7 @@ std::vector<TableColumn> TimeAverageColumns(const Grid& grid) {
       Average("surviving_mean", &TimeAverages::Surviving),
       Average("clusters_mean", &TimeAverages::Clusters),
   };
-  for (int rank = 1; rank <= MostOpinions(grid); ++rank)
+  for (int rank = 1; rank <= grid.MostOpinions(); ++rank)
     columns.push_back({"share" + std::to_string(rank) + "_mean", CellKind::Real,
                        [rank](const TableRow& row) -> Cell { return row.record.averages.Share(rank); }});
   return columns;

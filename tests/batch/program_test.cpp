@@ -12,6 +12,7 @@
 #include "model/random.h"
 #include "run_program.h"
 #include "scratch_dir.h"
+#include "tests/model/flood_fill.h"
 
 namespace vestrel {
 namespace {
@@ -488,7 +489,9 @@ TEST(Program, MergeRefusesShardsThatAreNotTheWholeSweepOnce) {
             "run 1 is in @a and in @d: overlapping shards"},
            {"another sweep", {{"a", s1}, {"b", other}, {"c", three.at("s.csv")}}, "@b:2: run 2 has seed"},
            {"another table", {{"a", s1}, {"b", two.at("r.csv")}}, "@b:1: its columns are not those of @a"},
-           {"not a table", {{"a", "run,seed\n1,2\n"}}, "@a:1: not a summary, --csv or --populations table"},
+           {"not a table",
+            {{"a", "run,seed\n1,2\n"}},
+            "@a:1: not a summary, --csv, --populations or --cluster-sizes table"},
            {"cut short", {{"a", s1}, {"b", two.at("s.csv")}, {"c", cut}}, ": the row is cut short (no line end)"},
        }) {
     ScratchDir dir;
@@ -504,6 +507,59 @@ TEST(Program, MergeRefusesShardsThatAreNotTheWholeSweepOnce) {
   // The three, as a check of the cases: merged, they are the sweep.
   ScratchDir dir;
   EXPECT_EQ(Merged(dir, {{"a", s1}, {"b", two.at("s.csv")}, {"c", three.at("s.csv")}}).first.status, 0);
+}
+
+// Each opinion's clusters in the summary's last columns and in the long
+// table of sizes are those a flood fill finds in each run's final lattice;
+// the summary's columns before them keep their bytes.
+TEST(Program, ClustersByOpinionAreThoseOfAFloodFillOfTheFinalLattice) {
+  ScratchDir dir;
+  const std::vector<std::string> sweep{"--preset", "6:4,4:3:3", "--edge", "off,on", "--runs", "2",       "--rounds",
+                                       "4",        "--seed",    "9",      "--size", "30",     "--rings", "5"};
+  std::vector<std::string> plain = sweep, byOpinion = sweep;
+  plain.insert(plain.end(), {"--summary", dir.Path("plain.csv")});
+  byOpinion.insert(byOpinion.end(), {"--clusters-by-opinion", "--summary", dir.Path("s.csv"), "--cluster-sizes",
+                                     dir.Path("c.csv"), "--lattices", dir.Path("L")});
+  ASSERT_EQ(RunProgram(plain).status, 0);
+  const Outcome run = RunProgram(byOpinion);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string summary = dir.Read("s.csv");
+  const auto plainLines = Lines(dir.Read("plain.csv")), lines = Lines(summary);
+  ASSERT_EQ(lines.size(), 9u);
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with(plainLines[i] + ",")) << lines[i];
+
+  std::map<int, std::vector<std::vector<ClusterSizeCount>>> table;  // each run's, from the long table
+  for (const auto& row : Rows(dir.Read("c.csv"))) {
+    auto& sizes = table[std::stoi(row.at(0))];
+    const auto opinion = static_cast<std::size_t>(std::stoi(row.at(1)));
+    if (sizes.size() <= opinion) sizes.resize(opinion + 1);
+    sizes[opinion].push_back({std::stoi(row.at(2)), std::stoi(row.at(3))});
+  }
+  for (const auto& row : Rows(summary)) {
+    const auto named = Named(summary, row);
+    const int r = std::stoi(named.at("run"));
+    const int opinions = named.at("preset") == "6:4" ? 2 : 3;
+    const std::string name = "L/run-000" + std::to_string(r) + "-final.txt";
+    const LatticeGrid lattice = ParseLattice(dir.Read(name), opinions, name);
+    const auto expected = FloodSizesByOpinion(lattice, named.at("edge") == "torus", opinions);
+    auto& fromTable = table[r];
+    fromTable.resize(expected.size());
+    EXPECT_EQ(fromTable, expected) << "run " << r;
+    for (int k = 1; k <= 3; ++k) {
+      const std::string K = std::to_string(k);
+      const auto& sizes = k <= opinions ? expected[k] : std::vector<ClusterSizeCount>{};
+      int clusters = 0, agents = 0;
+      for (const ClusterSizeCount& entry : sizes) clusters += entry.count, agents += entry.size * entry.count;
+      EXPECT_EQ(named.at("clusters" + K), std::to_string(clusters)) << "run " << r;
+      EXPECT_EQ(named.at("largest_cluster" + K), std::to_string(sizes.empty() ? 0 : sizes.back().size));
+      // Empty for an opinion the run lacks; the row's trailing empty field is left out.
+      const auto mean = named.find("mean_cluster" + K);
+      if (sizes.empty())
+        EXPECT_TRUE(mean == named.end() || mean->second.empty()) << "run " << r;
+      else
+        EXPECT_DOUBLE_EQ(std::stod(mean->second), double(agents) / clusters) << "run " << r;
+    }
+  }
 }
 
 TEST(Program, ClockSeedIsReportedAndRepeatsTheRun) {
@@ -952,7 +1008,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MergeWithoutSeed", {"--merge", "@summary.csv", "@two.csv"}, "--merge needs the sweep's --seed"},
         BadInput{"MergeOfNoTable",
                  {"--seed", "1", "--merge", "@summary.csv", "@two.csv"},
-                 "two.csv:1: not a summary, --csv or --populations table"},
+                 "two.csv:1: not a summary, --csv, --populations or --cluster-sizes table"},
         BadInput{"FinalOfAnEmptyShard",
                  {"--seed", "1", "--runs", "2", "--shard", "1/3"},
                  "--final: shard 1/3 holds no runs"},
