@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "batch/shard_merge.h"
 #include "experiment/opinion_tables.h"
 #include "experiment/reports.h"
 #include "experiment/run_tables.h"
@@ -243,6 +244,12 @@ std::vector<std::string> PythonPlan::Categories(const TableColumn& column) const
 std::string PythonPlan::SummaryHeader() const { return CsvHeader(SweepSummaryColumns(plan_)); }
 
 std::string PythonPlan::PopulationsHeader() const { return vestrel::PopulationsHeader(); }
+
+void PythonPlan::Merge(const std::string& out, const std::vector<std::string>& shards) const {
+  if (!plan_.seed) throw InputError("merge needs the sweep's seed, to check that every row is of the sweep");
+  if (shards.empty()) throw InputError("merge: no shards' files to join");
+  Interruptible().Play([&] { MergeShards(plan_, *plan_.seed, out, shards); });
+}
 
 std::string PythonPlan::RoundsHeader() const { return CsvHeader(SweepRoundsColumns(plan_)); }
 

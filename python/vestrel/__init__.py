@@ -16,7 +16,17 @@ import numpy
 import pandas
 
 from . import _vestrel
-from ._vestrel import OPINION_COLORS, chart_image, clusters, map_image, observables, read_lattice, write_lattice
+from ._vestrel import (
+    OPINION_COLORS,
+    chart_image,
+    cluster_sizes,
+    clusters,
+    map_image,
+    observables,
+    read_lattice,
+    write_lattice,
+)
+from .merge import merge
 from .plotting import plot
 from .points import aggregate
 from .settings import SETTINGS, option_texts, setting_texts
@@ -33,8 +43,10 @@ __all__ = [
     "Run",
     "aggregate",
     "chart_image",
+    "cluster_sizes",
     "clusters",
     "map_image",
+    "merge",
     "observables",
     "plot",
     "read_lattice",
