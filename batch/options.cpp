@@ -441,6 +441,12 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
   CheckSweep(options.plan);
   if (!options.merge.empty() && !options.plan.seed)
     throw InputError("--merge needs the sweep's --seed, to check that every row is of the sweep");
+  // A merge plays no runs: an output asked for beside it would silently not be written.
+  if (!options.merge.empty())
+    for (const char* flag :
+         {"--final", "--summary", "--csv", "--populations", "--cluster-sizes", "--png", "--lattices", "--movie"})
+      if (app.get_option(flag)->count() > 0)
+        throw InputError(std::string("--merge: plays no runs, so ") + flag + " would not be written");
   return options;
 }
 
