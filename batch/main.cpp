@@ -13,6 +13,7 @@
 #include "batch/options.h"
 #include "batch/outputs_from_flags.h"
 #include "batch/progress.h"
+#include "batch/shard_merge.h"
 #include "batch/staged_file.h"
 #include "batch/standard_output.h"
 #include "experiment/batch_run.h"
@@ -60,9 +61,13 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
     return 0;
   }
   SweepPlan& plan = options->plan;
+  if (!options->merge.empty()) {
+    MergeShards(plan, *plan.seed, options->merge.front(), {options->merge.begin() + 1, options->merge.end()});
+    return 0;
+  }
   const RunRange range = plan.Range();
   const bool single = plan.TotalRuns() == 1;  // prints the run's log, as the window does
-  if (!options->finalFile.empty() && range.last < range.first)
+  if (!options->finalFile.empty() && range.Count() == 0)
     throw InputError("--final: shard " + std::to_string(plan.shard.index) + "/" + std::to_string(plan.shard.count) +
                      " holds no runs, so it has no final lattice");
 
@@ -75,6 +80,7 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
   const std::pair<const char*, const std::string*> tables[] = {{"--summary", &options->summaryFile},
                                                                {"--csv", &options->csvFile},
                                                                {"--populations", &options->populationsFile},
+                                                               {"--cluster-sizes", &options->clusterSizesFile},
                                                                {"--final", &options->finalFile}};
   const bool toStandardOutput =
       std::ranges::any_of(tables, [](const auto& table) { return NamesStandardOutput(*table.second); });
@@ -91,8 +97,7 @@ int RunBatch(int argc, char** argv, bool standardOutputOpen) {
   if (!plan.seed && single) std::cerr << "vestrel-batch: seed " << base << '\n';
 
   GridReport report;
-  Progress progress(std::cerr, !single && !options->quiet && platform::StandardErrorIsTerminal(),
-                    std::max(0, range.last - range.first + 1));
+  Progress progress(std::cerr, !single && !options->quiet && platform::StandardErrorIsTerminal(), range.Count());
   SweepHooks hooks;
   hooks.watches = [&](int run, const ModelParams& point) {
     std::vector<std::unique_ptr<RunWatch>> watches;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/picture_style.h"
+#include "experiment/cluster_tables.h"
 #include "experiment/decimal.h"
 #include "experiment/opinion_tables.h"
 #include "experiment/replay.h"
@@ -68,7 +69,14 @@ Seeds:
 Shards (--shard K/N):
   The run list is cut into N contiguous slices in run order and only the
   K-th is played, so the N shards' summaries put one after another (keeping
-  the first header) are the whole sweep's summary. Shards need --seed.
+  the first header) are the whole sweep's summary. With --shard-by
+  round-robin, run r goes to shard ((r-1) mod N)+1 instead, so that shards
+  of a grid whose runs differ in cost take about equal time. --shard slurm
+  reads the shard of a SLURM job array's task, counted from the array's
+  first id. Shards need --seed. --merge OUT IN... with the sweep's flags
+  joins the shards' tables (--summary, --csv, --populations,
+  --cluster-sizes), of either form, into the whole sweep's file, refusing
+  a missing, overlapping or other sweep's shard.
 
 Lattices:
   Any size from 1 x 1 to 16777216 agents (4096 x 4096), square or not. On a
@@ -164,7 +172,7 @@ std::string Wrapped(const std::string& first, const std::vector<std::string>& it
 
 // `names` after `label`, in a column as wide as the longest label.
 std::string ColumnLines(const std::string& label, const std::vector<std::string>& names) {
-  constexpr std::size_t kLabelWidth = sizeof "--populations";  // and a blank
+  constexpr std::size_t kLabelWidth = sizeof "--cluster-sizes";  // and a blank
   return Wrapped("  " + label + std::string(kLabelWidth - label.size(), ' '), names, ",");
 }
 
@@ -194,10 +202,16 @@ std::string CsvSection() {
       ColumnLines("", {"then, with --measure-from:"}) + ColumnLines("", NamesOf(RoundMeasureColumns()));
   std::string populations = PopulationsHeader();
   populations.pop_back();  // its '\n'
+  std::string clusterSizes = ClusterSizesHeader();
+  clusterSizes.pop_back();
+  const std::string byOpinion = ColumnLines("", {"then, with --clusters-by-opinion (here of " +
+                                                 std::to_string(many.opinionCount) + " opinions):"}) +
+                                ColumnLines("", NamesOf(OpinionClusterColumns(Grid(many, {}))));
   return "CSV files (their columns, in order):\n" + ColumnLines("--summary", NamesOf(SummaryColumns())) + later +
-         manyOpinions + averages + ColumnLines("--csv", NamesOf(RoundsColumns(false))) +
+         manyOpinions + averages + byOpinion + ColumnLines("--csv", NamesOf(RoundsColumns(false))) +
          ColumnLines("", {"then, with --observables:"}) + ColumnLines("", NamesOf(RoundObservablesColumns(), 1)) +
          later + roundMeasures + ColumnLines("--populations", {populations}) +
+         ColumnLines("--cluster-sizes", {clusterSizes}) +
          "  Round 0 is the start, with changes 0; scope is empty for ring counts\n"
          "  other than 24 and 12; with --rings all, reach is all and rings the\n"
          "  distance of the farthest agent, rounded up; opinions a run lacks have\n"
@@ -365,6 +379,11 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
                  "Write one CSV row per run, round and opinion (run,round,opinion,count) to this file, for any "
                  "number of opinions, e.g. --populations populations.csv")
       ->type_name("FILE");
+  app.add_option("--cluster-sizes", options.clusterSizesFile,
+                 "Write one CSV row per run, opinion and cluster size of the final lattice (run,opinion,size,count: "
+                 "how many of the opinion's clusters have that many agents) to this file, e.g. --cluster-sizes "
+                 "sizes.csv")
+      ->type_name("FILE");
   app.add_option("--png", options.pngDir,
                  "Write each run's final map and evolution chart as PNG pictures into this directory, "
                  "made when missing, e.g. --png pictures")
@@ -414,6 +433,12 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
          "The chart of --png and --movie: window (the window's, the default) or all (the whole run's population "
          "shares, with numbered axes and a legend), e.g. --chart all")
       ->type_name("window|all");
+  app.add_option("--merge", options.merge,
+                 "Play nothing, but join the tables (--summary, --csv, --populations or --cluster-sizes) that the "
+                 "shards of the "
+                 "sweep the other flags give wrote into OUT, the whole sweep's, e.g. --merge s.csv s1.csv s2.csv")
+      ->type_name("OUT IN...")
+      ->expected(2, CLI::detail::expected_max_vector_size);
   ShowValueFormsOnly(app);
 
   try {
@@ -426,7 +451,8 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
     throw InputError(std::string(e.what()) + " (see --help)");
   }
 
-  for (const char* flag : {"--init", "--final", "--summary", "--csv", "--png", "--lattices", "--movie"})
+  for (const char* flag : {"--init", "--final", "--summary", "--csv", "--populations", "--cluster-sizes", "--png",
+                           "--lattices", "--movie"})
     if (app.get_option(flag)->count() > 0 && app.get_option(flag)->as<std::string>().empty())
       throw InputError(std::string(flag) + ": empty path");
   for (const char* flag : {"--cell", "--chart"})
@@ -443,7 +469,16 @@ std::optional<BatchOptions> ParseOptions(int argc, const char* const* argv, std:
     Replay(options.plan, replay);
     options.sizeGiven = true;
   }
+  options.plan.keepClusterSizes = !options.clusterSizesFile.empty();
   CheckSweep(options.plan);
+  if (!options.merge.empty() && !options.plan.seed)
+    throw InputError("--merge needs the sweep's --seed, to check that every row is of the sweep");
+  // A merge plays no runs: an output asked for beside it would silently not be written.
+  if (!options.merge.empty())
+    for (const char* flag :
+         {"--final", "--summary", "--csv", "--populations", "--cluster-sizes", "--png", "--lattices", "--movie"})
+      if (app.get_option(flag)->count() > 0)
+        throw InputError(std::string("--merge: plays no runs, so ") + flag + " would not be written");
   return options;
 }
 

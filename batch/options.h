@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "batch/picture_style.h"
 #include "experiment/sweep_plan.h"
@@ -20,14 +21,16 @@ struct BatchOptions {
   std::string summaryFile;
   std::string csvFile;
   std::string populationsFile;
+  std::string clusterSizesFile;  // the final lattice's cluster sizes of each opinion
   std::string pngDir;
   std::string latticesDir;
   int latticeEvery = 0;  // --every: also the lattice after every K-th round; 0 for none
   std::string movieDir;
-  int movieDelayMs = 100;  // between frames
-  int movieHoldMs = 2000;  // the last frame's
-  int movieEvery = 0;      // extra frames every K updates of an asynchronous round; 0 for none
-  PictureStyle pictures;   // --cell and --chart, for --png and --movie
+  int movieDelayMs = 100;          // between frames
+  int movieHoldMs = 2000;          // the last frame's
+  int movieEvery = 0;              // extra frames every K updates of an asynchronous round; 0 for none
+  PictureStyle pictures;           // --cell and --chart, for --png and --movie
+  std::vector<std::string> merge;  // --merge OUT IN...: the whole sweep's table from its shards' instead of runs
 };
 
 // Reads the command line. Returns nothing when --help or --version was asked

@@ -62,7 +62,7 @@ OutputFolder::OutputFolder(const std::string& what, const FolderPlan& plan,
       }
       // A folder where a run's file would go, found now rather than at the end.
       const int run = std::stoi(match[1].str().substr(0, 9));
-      if (run >= plan.runs.first && run <= plan.runs.last) throw InputError(entry.path().string() + ": is a directory");
+      if (plan.runs.Holds(run)) throw InputError(entry.path().string() + ": is a directory");
     }
     CheckSweep(plan, runFiles);
     // The manifest arrives with the files it describes.

@@ -62,7 +62,8 @@ std::string RecordedOutputs(const BatchOptions& options) {
 // Claims the folders the output files are staged beside: not those of
 // devices and FIFOs, written through.
 void ClaimFileFolders(const BatchOptions& options, FolderClaims& claims) {
-  for (const std::string* file : {&options.finalFile, &options.summaryFile, &options.csvFile, &options.populationsFile})
+  for (const std::string* file : {&options.finalFile, &options.summaryFile, &options.csvFile, &options.populationsFile,
+                                  &options.clusterSizesFile})
     if (std::error_code error;
         !file->empty() && !NamesStandardOutput(*file) &&
         (!fs::exists(fs::status(*file, error)) || fs::is_regular_file(fs::status(*file, error)))) {
@@ -94,14 +95,13 @@ void RefuseRunFolderFiles(const std::string& path, const fs::path& resolved, con
 // Refuses --cell, --png or --movie when a picture of a run of `runs` would
 // grow larger than the window's scale allows or its file holds.
 void CheckPictureSizes(const BatchOptions& options, RunRange runs) {
-  if (runs.last < runs.first) return;
   const SweepPlan& plan = options.plan;
-  for (std::int64_t index = plan.PointIndexOf(runs.first); index <= plan.PointIndexOf(runs.last); ++index) {
+  plan.ForEachPoint(runs, [&](std::int64_t index) {
     const ModelParams point = plan.grid.At(index);
     if (options.pictures.cell > 0) CheckMapCell("--cell", options.pictures.cell, point.width, point.height);
     if (!options.pngDir.empty()) CheckPictureSize("--png", options.pictures, point.width, point.height);
     if (!options.movieDir.empty()) CheckPictureSize("--movie", options.pictures, point.width, point.height);
-  }
+  });
 }
 
 }  // namespace
@@ -112,7 +112,8 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
   const std::pair<const char*, const std::string*> files[] = {{"--final", &options.finalFile},
                                                               {"--summary", &options.summaryFile},
                                                               {"--csv", &options.csvFile},
-                                                              {"--populations", &options.populationsFile}};
+                                                              {"--populations", &options.populationsFile},
+                                                              {"--cluster-sizes", &options.clusterSizesFile}};
   const std::vector<RunFolder> folders = RunFolders(options);
   std::vector<fs::path> seen;
   const fs::path input = options.initFile.empty() ? fs::path() : Resolved(options.initFile);
@@ -161,6 +162,7 @@ std::vector<std::unique_ptr<RunOutput>> OutputsFromFlags(const BatchOptions& opt
     outputs.push_back(CsvOutput(options.summaryFile, SweepSummaryColumns(options.plan), false));
   if (!options.csvFile.empty()) outputs.push_back(CsvOutput(options.csvFile, SweepRoundsColumns(options.plan), true));
   if (!options.populationsFile.empty()) outputs.push_back(PopulationsOutput(options.populationsFile));
+  if (!options.clusterSizesFile.empty()) outputs.push_back(ClusterSizesOutput(options.clusterSizesFile));
   notices = claims->TakeNotices();
   outputs.push_back(std::make_unique<HeldClaims>(std::move(claims)));
   return outputs;

@@ -1,8 +1,11 @@
 #include "batch/run_output.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "batch/commit.h"
+#include "experiment/cluster_tables.h"
 #include "experiment/lattice_file.h"
 #include "experiment/opinion_tables.h"
 
@@ -30,18 +33,26 @@ class Csv final : public RunOutput {
   bool perRound_;
 };
 
-class Populations final : public RunOutput {
+// A long table of rows per run that `rows` gives, under `header`.
+class LongTable final : public RunOutput {
  public:
-  explicit Populations(const std::string& path) : file_(path) { file_.Write(PopulationsHeader()); }
-  bool ReadsEveryRound() const override { return true; }
+  // `rows(run, record, write)` hands a run's rows to `write` one at a time.
+  using Rows = void (*)(int, const RunRecord&, const std::function<void(std::string_view)>&);
+  LongTable(const std::string& path, const std::string& header, Rows rows, bool everyRound)
+      : file_(path), rows_(rows), everyRound_(everyRound) {
+    file_.Write(header);
+  }
+  bool ReadsEveryRound() const override { return everyRound_; }
   void Add(int run, const ModelParams&, const RunRecord& record) override {
-    WritePopulationsRows(run, record, [&](std::string_view row) { file_.Write(row); });
+    rows_(run, record, [&](std::string_view row) { file_.Write(row); });
   }
   void Finish() override { file_.Finish(); }
   void Collect(CommitList& commit) override { commit.files.push_back(&file_); }
 
  private:
   StagedFile file_;
+  Rows rows_;
+  bool everyRound_;
 };
 
 class FinalLattice final : public RunOutput {
@@ -64,7 +75,17 @@ std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::vector<TableC
   return std::make_unique<Csv>(path, std::move(columns), perRound);
 }
 
-std::unique_ptr<RunOutput> PopulationsOutput(const std::string& path) { return std::make_unique<Populations>(path); }
+std::unique_ptr<RunOutput> PopulationsOutput(const std::string& path) {
+  return std::make_unique<LongTable>(path, PopulationsHeader(), WritePopulationsRows, true);
+}
+
+std::unique_ptr<RunOutput> ClusterSizesOutput(const std::string& path) {
+  const LongTable::Rows rows = [](int run, const RunRecord& record,
+                                  const std::function<void(std::string_view)>& write) {
+    write(ClusterSizesRows(run, record));  // a few rows a run
+  };
+  return std::make_unique<LongTable>(path, ClusterSizesHeader(), rows, false);
+}
 
 std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun) {
   return std::make_unique<FinalLattice>(path, lastRun);

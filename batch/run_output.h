@@ -51,6 +51,10 @@ std::unique_ptr<RunOutput> CsvOutput(const std::string& path, std::vector<TableC
 // and opinion.
 std::unique_ptr<RunOutput> PopulationsOutput(const std::string& path);
 
+// The long table of each run's final cluster sizes of each opinion
+// (cluster_tables.h), a row per run, opinion and size.
+std::unique_ptr<RunOutput> ClusterSizesOutput(const std::string& path);
+
 // The final lattice of run `lastRun`.
 std::unique_ptr<RunOutput> FinalLatticeOutput(const std::string& path, int lastRun);
 

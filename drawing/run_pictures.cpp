@@ -97,6 +97,8 @@ QImage MovieFrame(const QImage& map, const QImage& chart) {
   QPainter painter(&frame);
   painter.drawImage(0, 0, map);
   painter.drawImage(map.width(), 0, chart);
+  // The chart's panel reaches the frame's foot in its background: both charts draw on white.
+  painter.fillRect(map.width(), chart.height(), chart.width(), frame.height() - chart.height(), Qt::white);
   return frame;
 }
 

@@ -36,8 +36,8 @@ void DrawChartColumn(QImage& chart, const RunRecord& record, std::int32_t round,
 
 // The window's button face, behind whatever a picture leaves bare.
 inline constexpr QRgb kButtonFace = qRgb(239, 239, 239);
-// A movie frame: `map` with `chart` to its right, top edges aligned, the
-// rest button face.
+// A movie frame: `map` with `chart` to its right, top edges aligned; below
+// a shorter chart white, the chart's background, below a shorter map button face.
 QImage MovieFrame(const QImage& map, const QImage& chart);
 
 }  // namespace vestrel

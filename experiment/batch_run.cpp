@@ -95,6 +95,8 @@ RunRecord PlayRun(const ModelParams& params, std::uint64_t seed, const LatticeGr
   record.cycle = recorder.FinalCycle();
   record.finalObservables =
       record.observables.empty() ? Observe(state->Lattice, !params.bounded) : record.observables.back();
+  if (extras.clusterSizes)
+    record.finalClusterSizes = ClusterSizesByOpinion(state->Lattice, !params.bounded, params.opinionCount);
   for (RunWatch* watch : extras.watches) watch->Finished(record);
   return std::move(record);
 }

@@ -35,6 +35,8 @@ struct RunRecord {
   Cycle cycle;                                  // the final lattice's, if it repeats an earlier round's
   LatticeObservables finalObservables;          // the final lattice's clusters and interface
   std::vector<LatticeObservables> observables;  // every round's, from round 0, with RunExtras::observeRounds only
+  // The final lattice's cluster sizes of each opinion (ClusterSizesByOpinion), with RunExtras::clusterSizes only.
+  std::vector<std::vector<ClusterSizeCount>> finalClusterSizes;
   // The last round in which an agent changed; 0 when none did. (`rounds`
   // is the round in which a stop test fired: for a stable run two rounds
   // after the last change, for a consensus run the round of the last one.)
@@ -53,6 +55,7 @@ struct RunExtras {
   bool keepRounds = true;      // keep every round in the record's series, for outputs of every round
   std::vector<RunWatch*> watches;
   std::int32_t measureFrom = 0;  // the first round the record's time averages take; 0 for none
+  bool clusterSizes = false;     // keep the final lattice's cluster sizes of each opinion in the record
 };
 
 // Plays one whole run with a generator seeded by `seed`, from `start` instead

@@ -1,5 +1,6 @@
 #include "experiment/sweep.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vestrel {
@@ -34,6 +35,15 @@ bool Grid::AnyValue(const std::function<bool(const ModelParams&)>& test) const {
       if (test(point)) return true;
     }
   return false;
+}
+
+int Grid::MostOpinions() const {
+  int most = 0;
+  AnyValue([&most](const ModelParams& point) {
+    most = std::max(most, point.opinionCount);
+    return false;  // so that it sees every value
+  });
+  return most;
 }
 
 }  // namespace vestrel

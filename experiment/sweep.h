@@ -32,6 +32,8 @@ class Grid {
   // any axis: for a test of one setting, whether it holds at any point,
   // without enumerating the points.
   bool AnyValue(const std::function<bool(const ModelParams&)>& test) const;
+  // The most opinions of a point: the base's, or one value's of an axis.
+  int MostOpinions() const;
 
  private:
   ModelParams base_;

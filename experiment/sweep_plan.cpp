@@ -1,6 +1,7 @@
 #include "experiment/sweep_plan.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "experiment/decimal.h"
@@ -22,24 +23,37 @@ int SweepPlan::Jobs() const { return jobs > 0 ? jobs : std::min(kMostJobs, platf
 
 int SweepPlan::RoundThreads(const ModelParams& point, RunRange runs) const {
   if (threads > 0) return threads;
-  const int atOnce = std::max(1, std::min(Jobs(), runs.last - runs.first + 1));
+  const int atOnce = std::max(1, std::min(Jobs(), runs.Count()));
   return DefaultRoundThreads(std::int64_t{point.width} * point.height, platform::UsableCores() / atOnce);
+}
+
+void SweepPlan::ForEachPoint(RunRange range, const std::function<void(std::int64_t point)>& visit) const {
+  if (replayed) return visit(0);  // one point, whatever the run's number
+  for (long long run = range.first; run <= range.last;) {
+    const std::int64_t point = PointIndexOf(static_cast<int>(run));
+    visit(point);
+    // On to the range's first run at a later point.
+    const long long nextPoint = (point + 1) * runs + 1;
+    if (nextPoint > range.last) break;
+    run = range.FirstFrom(static_cast<int>(nextPoint));
+  }
 }
 
 int SweepPlan::FewestOpinions(RunRange range) const {
   int fewest = kMostOpinions;
-  for (int run = range.first; run <= range.last; run += runs) fewest = std::min(fewest, PointOf(run).opinionCount);
+  ForEachPoint(range, [&](std::int64_t point) { fewest = std::min(fewest, grid.At(point).opinionCount); });
   return fewest;
 }
 
 std::optional<LatticeShape> SweepPlan::OneSize(RunRange range) const {
-  if (range.last < range.first) return std::nullopt;
-  const ModelParams first = PointOf(range.first);
-  for (int run = range.first + runs; run <= range.last; run += runs) {
-    const ModelParams point = PointOf(run);
-    if (point.width != first.width || point.height != first.height) return std::nullopt;
-  }
-  return LatticeShape{first.width, first.height};
+  std::optional<LatticeShape> size;
+  bool one = true;
+  ForEachPoint(range, [&](std::int64_t index) {
+    const ModelParams point = grid.At(index);
+    if (!size) size = LatticeShape{point.width, point.height};
+    one = one && point.width == size->width && point.height == size->height;
+  });
+  return one ? size : std::nullopt;
 }
 
 const std::vector<SweepOption>& SweepOptions() {
@@ -64,8 +78,18 @@ const std::vector<SweepOption>& SweepOptions() {
                             std::string(v));
          plan.threads = DecimalValue<int>("--threads", v, 1, kMostRoundThreads);
        }},
-      {"shard", "K/N", "Play only the K-th of N contiguous slices of the run list, e.g. --shard 2/3",
-       [](SweepPlan& plan, std::string_view v) { plan.shard = ParseShard(std::string(v)); }},
+      {"shard", "K/N",
+       "Play only shard K of N (counted from 1), or with 'slurm' the shard of a SLURM job array's task, e.g. "
+       "--shard 2/3",
+       [](SweepPlan& plan, std::string_view v) {
+         const bool dealt = plan.shard.dealt;
+         plan.shard = ParseShard(std::string(v), [](const char* name) -> const char* { return std::getenv(name); });
+         plan.shard.dealt = dealt;
+       }},
+      {"shard-by", "FORM",
+       "How the run list is cut into shards: contiguous (default: slices in run order) or round-robin (run r to "
+       "shard r mod N, so that shards take about equal time), e.g. --shard-by round-robin",
+       [](SweepPlan& plan, std::string_view v) { ParseShardForm(std::string(v), plan.shard); }},
       {"paired", "", "Give replicate r the same seed at every grid point, for paired comparisons, e.g. --paired",
        [](SweepPlan& plan, std::string_view) { plan.paired = true; }},
       {"stop-on-cycle", "",
@@ -76,6 +100,10 @@ const std::vector<SweepOption>& SweepOptions() {
        "Add each round's spatial observables (clusters, largest_cluster, mean_cluster, interface) to the "
        "--csv table, e.g. --observables",
        [](SweepPlan& plan, std::string_view) { plan.observeRounds = true; }},
+      {"clusters-by-opinion", "",
+       "End the summary with each opinion's clusters in the final lattice: clustersK, largest_clusterK and "
+       "mean_clusterK for every opinion K, e.g. --clusters-by-opinion",
+       [](SweepPlan& plan, std::string_view) { plan.clustersByOpinion = true; }},
       {"measure-from", "R0",
        "Average each run's rounds from round R0 (1 or more) to its end: the order parameter, its moments, the "
        "susceptibility, the Binder cumulant, the shares by rank and the surviving opinions and clusters, as "
@@ -107,9 +135,7 @@ void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::stri
     plan.grid.Base().width = start->Width();
     plan.grid.Base().height = start->Height();
   }
-  // Each point once: the runs of a point follow each other.
-  if (runs.last < runs.first) return;
-  for (std::int64_t index = plan.PointIndexOf(runs.first); index <= plan.PointIndexOf(runs.last); ++index) {
+  plan.ForEachPoint(runs, [&](std::int64_t index) {
     const ModelParams point = plan.grid.At(index);
     if (start != nullptr && (point.width != start->Width() || point.height != start->Height())) {
       // The start parts from --size in line 1 when the widths differ, else at the first line missing or too many.
@@ -126,7 +152,7 @@ void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::stri
     } catch (const InputError& e) {
       throw InputError((plan.grid.Size() > 1 ? "a grid point: " : "") + std::string(e.what()));
     }
-  }
+  });
 }
 
 std::uint64_t RunSeed(std::uint64_t base, const ModelParams& params, int replicate, bool paired) {
@@ -135,23 +161,26 @@ std::uint64_t RunSeed(std::uint64_t base, const ModelParams& params, int replica
 
 void PlaySweep(const SweepPlan& plan, std::uint64_t base, RunRange runs, const SweepHooks& hooks) {
   const LatticeGrid* start = plan.start ? &*plan.start : nullptr;
+  // The threads play the range's runs by their places in it.
   PlayInOrder(
-      runs, plan.Jobs(),
-      [&](int run) {
+      {1, runs.Count()}, plan.Jobs(),
+      [&](int place) {
+        const int run = runs.At(place - 1);
         const ModelParams point = plan.PointOf(run);
         std::vector<std::unique_ptr<RunWatch>> watches;
         if (hooks.watches) watches = hooks.watches(run, point);
         RunExtras extras{plan.stopOnCycle, plan.keepStarts, plan.observeRounds, plan.keepRounds, {}};
         for (const auto& watch : watches) extras.watches.push_back(watch.get());
         extras.measureFrom = plan.measureFrom;
+        extras.clusterSizes = plan.clustersByOpinion || plan.keepClusterSizes;
         std::ostream* log = plan.TotalRuns() == 1 ? hooks.log : nullptr;  // one stream takes one run's lines
         RunRecord record = PlayRun(point, plan.SeedOf(base, run, point), start, log, plan.ringScan,
                                    plan.RoundThreads(point, runs), hooks.poll, extras);
         record.baseSeed = plan.replayed ? plan.replayed->baseSeed : base;
         return record;
       },
-      [&](int run, RunRecord& record) {
-        if (hooks.finished) hooks.finished(run, record.params, record);
+      [&](int place, RunRecord& record) {
+        if (hooks.finished) hooks.finished(runs.At(place - 1), record.params, record);
       },
       [&](int done) {
         if (hooks.progress) hooks.progress(done);

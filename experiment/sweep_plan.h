@@ -51,6 +51,8 @@ struct SweepPlan {
   bool observeRounds = false;        // each run's record keeps every round's spatial observables
   bool keepRounds = true;            // each run's record keeps every round's changes and populations
   int measureFrom = 0;               // each run's record averages its rounds from this one on; 0 for none
+  bool clustersByOpinion = false;    // the summary ends with each opinion's clusters in the final lattice
+  bool keepClusterSizes = false;     // each run's record keeps its final lattice's cluster sizes of each opinion
   // The one run of a plan of one point and run, its seed the base seed, is
   // numbered and recorded as this run of another sweep.
   std::optional<ReplayedRun> replayed;
@@ -71,6 +73,8 @@ struct SweepPlan {
   // over: by default the cores the process may use, shared out between the runs
   // played at once, so that together they ask for no more.
   int RoundThreads(const ModelParams& point, RunRange runs) const;
+  // Calls `visit` with the grid point of `runs`' runs, in order, each once.
+  void ForEachPoint(RunRange runs, const std::function<void(std::int64_t point)>& visit) const;
   // The fewest opinions among the points of `runs`: a start lattice must suit every run.
   int FewestOpinions(RunRange runs) const;
   // The lattice size of every point of `runs`, when they share one.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "experiment/cluster_tables.h"
 #include "experiment/opinion_tables.h"
 #include "experiment/time_average_tables.h"
 
@@ -56,6 +57,7 @@ std::vector<TableColumn> SweepSummaryColumns(const SweepPlan& plan) {
   std::vector<TableColumn> columns = SummaryColumns(OptionalSettings(plan));
   Append(columns, OptionalOutcomes(plan));
   if (plan.measureFrom > 0) Append(columns, TimeAverageColumnsOf(plan));
+  if (plan.clustersByOpinion) Append(columns, OpinionClusterColumns(plan.grid));
   return columns;
 }
 

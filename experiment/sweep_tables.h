@@ -11,7 +11,7 @@ namespace vestrel {
 
 // The summary's: its columns, those of the optional settings the grid
 // sets, surviving in a sweep of many opinions, then the time averages
-// when the plan measures them.
+// when the plan measures them, then each opinion's clusters when it asks.
 std::vector<TableColumn> SweepSummaryColumns(const SweepPlan& plan);
 // The rounds table's: its columns, with the observables of every round
 // when the plan keeps them, those of the optional settings, then each

@@ -6,23 +6,13 @@
 namespace vestrel {
 namespace {
 
-// The most opinions of a point of `grid`: the base's, or one value's of an axis.
-int MostOpinions(const Grid& grid) {
-  int most = 0;
-  grid.AnyValue([&most](const ModelParams& point) {
-    most = std::max(most, point.opinionCount);
-    return false;  // so that it sees every value
-  });
-  return most;
-}
-
 TableColumn Average(const std::string& name, double (TimeAverages::*average)() const) {
   return {name, CellKind::Real, [average](const TableRow& row) -> Cell { return (row.record.averages.*average)(); }};
 }
 
 }  // namespace
 
-std::vector<TableColumn> TimeAverageColumns(const Grid& grid) { return TimeAverageColumns(MostOpinions(grid)); }
+std::vector<TableColumn> TimeAverageColumns(const Grid& grid) { return TimeAverageColumns(grid.MostOpinions()); }
 
 std::vector<TableColumn> TimeAverageColumns(int mostOpinions) {
   std::vector<TableColumn> columns{

@@ -117,6 +117,34 @@ std::vector<std::int32_t> ClusterLabels(const LatticeGrid& lattice, bool torus) 
   return labels;
 }
 
+std::vector<std::vector<ClusterSizeCount>> ClusterSizesByOpinion(const LatticeGrid& lattice, bool torus,
+                                                                 int opinionCount) {
+  const std::int32_t cells = lattice.CellCount();
+  std::vector<std::vector<std::int32_t>> sizes(static_cast<std::size_t>(std::max(opinionCount, 0)) + 1);
+  if (cells > 0) {
+    std::vector<std::int32_t> entry(static_cast<std::size_t>(cells));
+    Build(lattice, torus, entry.data());
+    // A root's entry holds minus its cluster's size; its cell, column by column, gives the opinion.
+    const int height = lattice.Height();
+    for (std::int32_t j = 0; j < cells; ++j) {
+      if (entry[j] >= 0) continue;
+      const std::size_t opinion = lattice[j / height + 1][j % height + 1];
+      if (opinion >= sizes.size()) sizes.resize(opinion + 1);
+      sizes[opinion].push_back(-entry[j]);
+    }
+  }
+  std::vector<std::vector<ClusterSizeCount>> counted(sizes.size());
+  for (std::size_t k = 1; k < sizes.size(); ++k) {
+    std::sort(sizes[k].begin(), sizes[k].end());  // (not std::ranges: the page's library lacks it)
+    for (const std::int32_t size : sizes[k])
+      if (!counted[k].empty() && counted[k].back().size == size)
+        ++counted[k].back().count;
+      else
+        counted[k].push_back({size, 1});
+  }
+  return counted;
+}
+
 LatticeObservables Observe(const LatticeGrid& lattice, bool torus) {
   std::vector<std::int32_t> scratch;
   return Observe(lattice, torus, scratch);

@@ -17,6 +17,20 @@ namespace vestrel {
 // first cell in that scan, so the first cell's label is 1.
 std::vector<std::int32_t> ClusterLabels(const LatticeGrid& lattice, bool torus);
 
+// A cluster size and how many clusters have it.
+struct ClusterSizeCount {
+  std::int32_t size = 0;
+  std::int32_t count = 0;
+  bool operator==(const ClusterSizeCount&) const = default;
+};
+
+// The sizes of each opinion's clusters: entry k, for opinions 1 to
+// `opinionCount` (or the largest on the lattice, if larger; entry 0 is
+// empty), holds opinion k's cluster sizes, smallest first, each with how
+// many of its clusters have it; none for an opinion no agent holds.
+std::vector<std::vector<ClusterSizeCount>> ClusterSizesByOpinion(const LatticeGrid& lattice, bool torus,
+                                                                 int opinionCount);
+
 struct LatticeObservables {
   std::int32_t clusters = 0;        // number of clusters
   std::int32_t largestCluster = 0;  // agents of the largest one

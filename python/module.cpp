@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "batch/staged_file.h"
+#include "experiment/cluster_tables.h"
 #include "experiment/lattice_file.h"
 #include "experiment/platform.h"
 #include "experiment/run_tables.h"
@@ -50,7 +52,13 @@ py::array_t<std::int32_t> Clusters(const py::handle& array, bool torus) {
   return py::array_t<std::int32_t>({lattice.Height(), lattice.Width()}, data, owner);
 }
 
-py::dict Observables(const py::handle& array, bool torus) {
+// Each opinion's cluster sizes, 1 to the largest opinion on the lattice.
+std::vector<std::vector<ClusterSizeCount>> SizesByOpinion(const LatticeGrid& lattice, bool torus) {
+  const py::gil_scoped_release unlocked;
+  return ClusterSizesByOpinion(lattice, torus, 1);
+}
+
+py::dict Observables(const py::handle& array, bool torus, bool byOpinion) {
   const LatticeGrid lattice = LatticeFromArray(array, kMostOpinions, "lattice");
   LatticeObservables observed;
   {
@@ -62,6 +70,32 @@ py::dict Observables(const py::handle& array, bool torus) {
   result["largest_cluster"] = observed.largestCluster;
   result["mean_cluster"] = observed.meanCluster;
   result["interface"] = observed.interface;
+  if (!byOpinion) return result;
+  // The summary's columns of --clusters-by-opinion, read from a record of the lattice's cluster sizes.
+  RunRecord record;
+  record.finalClusterSizes = SizesByOpinion(lattice, torus);
+  record.params.opinionCount = static_cast<int>(record.finalClusterSizes.size()) - 1;
+  for (const TableColumn& column : OpinionClusterColumns(Grid(record.params, {})))
+    result[py::str(column.name)] =
+        std::visit([](const auto& value) { return py::cast(value); }, column.cell({0, record}));
+  return result;
+}
+
+// The long table of --cluster-sizes for one lattice: opinion, size and count, int64 arrays.
+py::dict ClusterSizes(const py::handle& array, bool torus) {
+  const LatticeGrid lattice = LatticeFromArray(array, kMostOpinions, "lattice");
+  std::vector<std::int64_t> opinions, sizes, counts;
+  const auto byOpinion = SizesByOpinion(lattice, torus);
+  for (std::size_t k = 1; k < byOpinion.size(); ++k)
+    for (const ClusterSizeCount& entry : byOpinion[k]) {
+      opinions.push_back(static_cast<std::int64_t>(k));
+      sizes.push_back(entry.size);
+      counts.push_back(entry.count);
+    }
+  py::dict result;
+  result["opinion"] = py::array_t<std::int64_t>(static_cast<py::ssize_t>(opinions.size()), opinions.data());
+  result["size"] = py::array_t<std::int64_t>(static_cast<py::ssize_t>(sizes.size()), sizes.data());
+  result["count"] = py::array_t<std::int64_t>(static_cast<py::ssize_t>(counts.size()), counts.data());
   return result;
 }
 
@@ -137,7 +171,8 @@ PYBIND11_MODULE(_vestrel, module) {
            py::arg("poll") = py::none())
       .def("summary_header", &PythonPlan::SummaryHeader)
       .def("rounds_header", &PythonPlan::RoundsHeader)
-      .def("populations_header", &PythonPlan::PopulationsHeader);
+      .def("populations_header", &PythonPlan::PopulationsHeader)
+      .def("merge", &PythonPlan::Merge, py::arg("out"), py::arg("shards"));
   module.def("setting_names", [] {
     std::vector<std::string> names;
     for (const Setting& setting : SettingsTable()) names.emplace_back(setting.name);
@@ -169,12 +204,19 @@ PYBIND11_MODULE(_vestrel, module) {
              "that shape. A cluster is the cells of one opinion joined through nearest neighbours (4 to a cell, "
              "across the edges on a torus). Labels run from 1, in the order of each cluster's first cell in row-major "
              "order.");
-  module.def("observables", &Observables, py::arg("lattice"), py::arg("torus") = true,
+  module.def("cluster_sizes", &ClusterSizes, py::arg("lattice"), py::arg("torus") = true,
+             "The size distribution of each opinion's clusters (as clusters() finds them) in a lattice of opinion "
+             "codes 1 to 255, as the runner's --cluster-sizes table: a dict of int64 arrays opinion, size and count "
+             "(how many of the opinion's clusters hold that many agents), each opinion's sizes smallest first.");
+  module.def("observables", &Observables, py::arg("lattice"), py::arg("torus") = true, py::kw_only(),
+             py::arg("by_opinion") = false,
              "A lattice's clusters (as clusters() finds them) and interface, as a dict: clusters (how many), "
              "largest_cluster (its agents), mean_cluster (agents / clusters) and interface (the share of unlike "
              "pairs among the nearest-neighbour pairs, each cell with its right and its lower neighbour: "
              "2 * width * height pairs on a torus, across the edges; bounded, width * (height - 1) + height * "
-             "(width - 1), and interface 0 when that is 0).");
+             "(width - 1), and interface 0 when that is 0). With by_opinion, also each opinion's as the runner's "
+             "--clusters-by-opinion columns, for opinions 1 to the largest on the lattice: clusters1.., "
+             "largest_cluster1.. and mean_cluster1.. (0, 0 and NaN for an opinion no cell holds).");
   module.def("read_lattice", &ReadLattice, py::arg("path"),
              "A lattice file, as the runner's --init reads it: uint8 opinion codes of shape (height, width), row y "
              "being line y + 1. A file that cannot be read or is not a lattice raises ValueError with the runner's "

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "batch/shard_merge.h"
 #include "experiment/opinion_tables.h"
 #include "experiment/replay.h"
 #include "experiment/reports.h"
@@ -236,10 +237,12 @@ py::dict PythonPlan::PlayRun(int run) const {
 
 py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool populationsTable, bool finals,
                              const py::object& progress, const py::object& poll) const {
-  const RunRange runs = plan_.Range();
-  if (first < runs.first || last > runs.last || last < first)
+  const RunRange shard = plan_.Range();
+  if (first < shard.first || last > shard.last || last < first)
     throw py::index_error("runs " + std::to_string(first) + " to " + std::to_string(last) + " of " +
-                          std::to_string(runs.first) + " to " + std::to_string(runs.last));
+                          std::to_string(shard.first) + " to " + std::to_string(shard.last));
+  // The shard's runs among first..last: all of them, or every step-th of a dealt shard.
+  const RunRange runs{static_cast<int>(shard.FirstFrom(first)), last, shard.step};
   const auto categories = [this](const TableColumn& column) { return Categories(column); };
   Columns summary(SweepSummaryColumns(plan_), categories), rounds(SweepRoundsColumns(plan_), categories);
   LongPopulations populations;
@@ -271,8 +274,8 @@ py::tuple PythonPlan::Tables(int first, int last, bool roundsTable, bool populat
   // lattice's observables, which it finds from the final lattice.
   plan.keepRounds = roundsTable || populationsTable;
   plan.observeRounds = plan_.observeRounds && roundsTable;
-  interruptible.Play([&] { PlaySweep(plan, seed_, {first, last}, hooks); }, tick);
-  done = last - first + 1;
+  interruptible.Play([&] { PlaySweep(plan, seed_, runs, hooks); }, tick);
+  done = runs.Count();
   tell();
   py::list lattices;
   for (const LatticeGrid& lattice : finalLattices) lattices.append(ArrayFromLattice(lattice));
@@ -292,6 +295,12 @@ std::vector<std::string> PythonPlan::Categories(const TableColumn& column) const
 std::string PythonPlan::SummaryHeader() const { return CsvHeader(SweepSummaryColumns(plan_)); }
 
 std::string PythonPlan::PopulationsHeader() const { return vestrel::PopulationsHeader(); }
+
+void PythonPlan::Merge(const std::string& out, const std::vector<std::string>& shards) const {
+  if (!plan_.seed) throw InputError("merge needs the sweep's seed, to check that every row is of the sweep");
+  if (shards.empty()) throw InputError("merge: no shards' files to join");
+  Interruptible().Play([&] { MergeShards(plan_, *plan_.seed, out, shards); });
+}
 
 std::string PythonPlan::RoundsHeader() const { return CsvHeader(SweepRoundsColumns(plan_)); }
 

@@ -69,6 +69,9 @@ class PythonPlan {
   std::string SummaryHeader() const;
   std::string RoundsHeader() const;
   std::string PopulationsHeader() const;
+  // Joins the tables the plan's shards wrote into `out` (MergeShards), on a
+  // thread Ctrl-C stops. Throws InputError without the plan's own seed.
+  void Merge(const std::string& out, const std::vector<std::string>& shards) const;
 
  private:
   // A Word column's categories: its words, then what the plan's points give it.

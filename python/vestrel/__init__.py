@@ -10,8 +10,18 @@ this process, as numpy arrays and pandas DataFrames.
     vestrel.aggregate(noisy)   # each point's mean m, chi, binder ... and errors
 """
 
-from ._vestrel import OPINION_COLORS, chart_image, clusters, map_image, observables, read_lattice, write_lattice
+from ._vestrel import (
+    OPINION_COLORS,
+    chart_image,
+    cluster_sizes,
+    clusters,
+    map_image,
+    observables,
+    read_lattice,
+    write_lattice,
+)
 from ._vestrel import __version__ as __version__
+from .merge import merge
 from .plotting import plot
 from .points import aggregate
 from .runs import Run, replay, run
@@ -28,8 +38,10 @@ __all__ = [
     "Run",
     "aggregate",
     "chart_image",
+    "cluster_sizes",
     "clusters",
     "map_image",
+    "merge",
     "observables",
     "plot",
     "read_lattice",

@@ -24,6 +24,7 @@ def sweep(
     populations=False,
     observables=False,
     measure_from=None,
+    clusters_by_opinion=False,
     finals=False,
     progress=None,
     paired=False,
@@ -55,7 +56,10 @@ def sweep(
     R0 to its end (measured_rounds, m_mean, m2_mean, m4_mean, chi, binder,
     surviving_mean, clusters_mean, share1_mean...; NaN for a run that ended
     before R0), and the rounds table each round's m and surviving;
-    vestrel.aggregate() gives their means and errors by grid point.
+    vestrel.aggregate() gives their means and errors by grid point. With
+    ``clusters_by_opinion`` (``--clusters-by-opinion``) the summary ends with
+    each opinion's clusters in the final lattice: clusters1..,
+    largest_cluster1.. and mean_cluster1...
 
     The dtypes do not depend on the grid or on the slice of it played:
     counts and sizes are int64 (seeds uint64), mean_cluster and interface
@@ -87,6 +91,7 @@ def sweep(
         ring_scan=ring_scan,
         observables=observables,
         measure_from=measure_from,
+        clusters_by_opinion=clusters_by_opinion,
     )
     texts = setting_texts(settings)
     planned = _vestrel.Plan(texts, option_texts(seed=seed, **options), init)

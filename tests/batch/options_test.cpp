@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <sstream>
 #include <string>
 
@@ -190,6 +191,51 @@ TEST(Options, JobsThreadsShardAndQuiet) {
   EXPECT_EQ(options.plan.shard.count, 5);
   EXPECT_TRUE(options.quiet);
   EXPECT_EQ(options.pngDir, "p");
+}
+
+TEST(Options, ShardByAndSlurmKeepEachOthersPart) {
+  const BatchOptions dealt = Parse({"--seed", "1", "--shard-by", "round-robin", "--shard", "2/5"});
+  EXPECT_TRUE(dealt.plan.shard.dealt);
+  EXPECT_EQ(dealt.plan.shard.index, 2);
+  EXPECT_TRUE(Parse({"--seed", "1", "--shard", "2/5", "--shard-by", "round-robin"}).plan.shard.dealt);
+  EXPECT_FALSE(Parse({"--seed", "1", "--shard", "2/5"}).plan.shard.dealt);
+}
+
+// The agent-rounds (agents x round limit) of each of `count` shards of the
+// sweep `args`: the work its runs ask for at most.
+std::vector<double> AgentRoundsOfShards(const std::vector<std::string>& args, int count, const char* form) {
+  std::vector<double> shares;
+  for (int k = 1; k <= count; ++k) {
+    std::vector<std::string> shardArgs = args;
+    shardArgs.insert(shardArgs.end(), {"--shard", std::to_string(k) + "/" + std::to_string(count), "--shard-by", form});
+    const SweepPlan plan = Parse(shardArgs).plan;
+    const RunRange runs = plan.Range();
+    double agentRounds = 0;
+    for (int i = 0; i < runs.Count(); ++i) {
+      const ModelParams point = plan.PointOf(runs.At(i));
+      agentRounds += double(point.width) * point.height * point.roundLimit;
+    }
+    shares.push_back(agentRounds);
+  }
+  return shares;
+}
+
+double MostOverMean(const std::vector<double>& values) {
+  const double mean = std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+  return *std::max_element(values.begin(), values.end()) / mean;
+}
+
+// A study whose lattice size is the grid's outer loop: contiguous shards
+// are far apart in work, round-robin ones hold about equal shares.
+TEST(Options, RoundRobinShardsOfASizeOuterGridHoldEqualWork) {
+  const std::vector<std::string> study{
+      "--seed",     "1",          "--runs",   "20",
+      "--size",     "50,100,200", "--shares", "0.5:0.5,0.55:0.45,0.6:0.4,0.65:0.35,0.7:0.3,0.75:0.25,0.8:0.2",
+      "--distance", "1,2,3,4,6",  "--rounds", "100,400"};
+  for (const int count : {3, 10, 16}) {
+    EXPECT_LT(MostOverMean(AgentRoundsOfShards(study, count, "round-robin")), 1.25) << count << " shards";
+    EXPECT_GT(MostOverMean(AgentRoundsOfShards(study, count, "contiguous")), 1.5) << count << " shards";
+  }
 }
 
 // By default a synchronous round of a large lattice takes the hardware

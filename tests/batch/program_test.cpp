@@ -13,6 +13,7 @@
 #include "model/random.h"
 #include "run_program.h"
 #include "scratch_dir.h"
+#include "tests/model/flood_fill.h"
 
 namespace vestrel {
 namespace {
@@ -463,6 +464,151 @@ TEST(Program, ShardsPutTogetherAreTheWholeSweep) {
     }
     EXPECT_EQ(Concatenated(summaries), whole.at("s.csv")) << count << " shards";
     EXPECT_EQ(Concatenated(rounds), whole.at("r.csv")) << count << " shards";
+  }
+}
+
+// The arguments of the sweep SweepOutputs plays, without its outputs.
+const std::vector<std::string> kMergedSweep{"--preset", "6:4,4:4:1:1", "--distance", "nb,4",   "--runs",
+                                            "5",        "--rounds",    "30",         "--seed", "3"};
+
+// `tables` (name, contents) written into `dir`, then joined by --merge
+// into OUT; the outcome, and OUT's contents.
+std::pair<Outcome, std::string> Merged(const ScratchDir& dir,
+                                       const std::vector<std::pair<std::string, std::string>>& tables,
+                                       std::vector<std::string> args = kMergedSweep) {
+  args.insert(args.end(), {"--merge", dir.Path("OUT")});
+  for (const auto& [name, text] : tables) {
+    dir.Write(name, text);
+    args.push_back(dir.Path(name));
+  }
+  const Outcome run = RunProgram(args);
+  return {run, std::filesystem::exists(dir.Path("OUT")) ? dir.Read("OUT") : std::string()};
+}
+
+TEST(Program, MergedShardsOfEitherFormAreTheWholeSweepsBytes) {
+  const auto whole = SweepOutputs({});
+  for (const char* form : {"contiguous", "round-robin"})
+    for (const int count : {2, 7, 25}) {  // 25 shards of 20 runs: some are empty
+      std::vector<std::pair<std::string, std::string>> summaryShards, roundShards;
+      for (int k = count; k >= 1; --k) {  // given in any order
+        const auto shard =
+            SweepOutputs({"--shard", std::to_string(k) + "/" + std::to_string(count), "--shard-by", form}, false);
+        summaryShards.emplace_back(std::to_string(k) + "-s.csv", shard.at("s.csv"));
+        roundShards.emplace_back(std::to_string(k) + "-r.csv", shard.at("r.csv"));
+      }
+      ScratchDir dir;
+      const auto [summaryRun, summary] = Merged(dir, summaryShards);
+      EXPECT_EQ(summaryRun.status, 0) << summaryRun.err;
+      EXPECT_EQ(summary, whole.at("s.csv")) << form << ", " << count << " shards";
+      const auto [roundsRun, rounds] = Merged(dir, roundShards);
+      EXPECT_EQ(roundsRun.status, 0) << roundsRun.err;
+      EXPECT_EQ(rounds, whole.at("r.csv")) << form << ", " << count << " shards";
+    }
+}
+
+// Shards that do not make up the sweep: one line, status 2, OUT as it was.
+TEST(Program, MergeRefusesShardsThatAreNotTheWholeSweepOnce) {
+  const auto shard = [](int k) {
+    return SweepOutputs({"--shard", std::to_string(k) + "/3", "--shard-by", "round-robin"}, false);
+  };
+  const auto one = shard(1), two = shard(2), three = shard(3);
+  std::vector<std::string> otherSweep = kMergedSweep;
+  *(std::find(otherSweep.begin(), otherSweep.end(), "--seed") + 1) = "4";
+  const auto other = [&] {
+    ScratchDir dir;
+    std::vector<std::string> args = otherSweep;
+    args.insert(args.end(), {"--shard", "2/3", "--shard-by", "round-robin", "--summary", dir.Path("s.csv")});
+    EXPECT_EQ(RunProgram(args).status, 0);
+    return dir.Read("s.csv");
+  }();
+  const std::string& s1 = one.at("s.csv");
+  std::string cut = three.at("s.csv");
+  cut.pop_back();  // the last row's line end
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> tables;
+    std::string complaint;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"missing",
+            {{"a", s1}, {"c", three.at("s.csv")}},
+            "no file holds run 2 of the sweep's 20: a shard is missing"},
+           {"last missing", {{"a", s1}, {"b", two.at("s.csv")}}, "no file holds run 3 of the sweep's 20"},
+           {"overlapping",
+            {{"a", s1}, {"b", two.at("s.csv")}, {"c", three.at("s.csv")}, {"d", s1}},
+            "run 1 is in @a and in @d: overlapping shards"},
+           {"another sweep", {{"a", s1}, {"b", other}, {"c", three.at("s.csv")}}, "@b:2: run 2 has seed"},
+           {"another table", {{"a", s1}, {"b", two.at("r.csv")}}, "@b:1: its columns are not those of @a"},
+           {"not a table",
+            {{"a", "run,seed\n1,2\n"}},
+            "@a:1: not a summary, --csv, --populations or --cluster-sizes table"},
+           {"cut short", {{"a", s1}, {"b", two.at("s.csv")}, {"c", cut}}, ": the row is cut short (no line end)"},
+       }) {
+    ScratchDir dir;
+    dir.Write("OUT", "old\n");
+    const auto [run, out] = Merged(dir, c.tables);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    std::string complaint = c.complaint;
+    for (std::size_t at; (at = complaint.find('@')) != std::string::npos;) complaint.replace(at, 1, dir.Path(""));
+    EXPECT_NE(run.err.find(complaint), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_EQ(out, "old\n") << c.name;
+  }
+  // The three, as a check of the cases: merged, they are the sweep.
+  ScratchDir dir;
+  EXPECT_EQ(Merged(dir, {{"a", s1}, {"b", two.at("s.csv")}, {"c", three.at("s.csv")}}).first.status, 0);
+}
+
+// Each opinion's clusters in the summary's last columns and in the long
+// table of sizes are those a flood fill finds in each run's final lattice;
+// the summary's columns before them keep their bytes.
+TEST(Program, ClustersByOpinionAreThoseOfAFloodFillOfTheFinalLattice) {
+  ScratchDir dir;
+  const std::vector<std::string> sweep{"--preset", "6:4,4:3:3", "--edge", "off,on", "--runs", "2",       "--rounds",
+                                       "4",        "--seed",    "9",      "--size", "30",     "--rings", "5"};
+  std::vector<std::string> plain = sweep, byOpinion = sweep;
+  plain.insert(plain.end(), {"--summary", dir.Path("plain.csv")});
+  byOpinion.insert(byOpinion.end(), {"--clusters-by-opinion", "--summary", dir.Path("s.csv"), "--cluster-sizes",
+                                     dir.Path("c.csv"), "--lattices", dir.Path("L")});
+  ASSERT_EQ(RunProgram(plain).status, 0);
+  const Outcome run = RunProgram(byOpinion);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string summary = dir.Read("s.csv");
+  const auto plainLines = Lines(dir.Read("plain.csv")), lines = Lines(summary);
+  ASSERT_EQ(lines.size(), 9u);
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with(plainLines[i] + ",")) << lines[i];
+
+  std::map<int, std::vector<std::vector<ClusterSizeCount>>> table;  // each run's, from the long table
+  for (const auto& row : Rows(dir.Read("c.csv"))) {
+    auto& sizes = table[std::stoi(row.at(0))];
+    const auto opinion = static_cast<std::size_t>(std::stoi(row.at(1)));
+    if (sizes.size() <= opinion) sizes.resize(opinion + 1);
+    sizes[opinion].push_back({std::stoi(row.at(2)), std::stoi(row.at(3))});
+  }
+  for (const auto& row : Rows(summary)) {
+    const auto named = Named(summary, row);
+    const int r = std::stoi(named.at("run"));
+    const int opinions = named.at("preset") == "6:4" ? 2 : 3;
+    const std::string name = "L/run-000" + std::to_string(r) + "-final.txt";
+    const LatticeGrid lattice = ParseLattice(dir.Read(name), opinions, name);
+    const auto expected = FloodSizesByOpinion(lattice, named.at("edge") == "torus", opinions);
+    auto& fromTable = table[r];
+    fromTable.resize(expected.size());
+    EXPECT_EQ(fromTable, expected) << "run " << r;
+    for (int k = 1; k <= 3; ++k) {
+      const std::string K = std::to_string(k);
+      const auto& sizes = k <= opinions ? expected[k] : std::vector<ClusterSizeCount>{};
+      int clusters = 0, agents = 0;
+      for (const ClusterSizeCount& entry : sizes) clusters += entry.count, agents += entry.size * entry.count;
+      EXPECT_EQ(named.at("clusters" + K), std::to_string(clusters)) << "run " << r;
+      EXPECT_EQ(named.at("largest_cluster" + K), std::to_string(sizes.empty() ? 0 : sizes.back().size));
+      // Empty for an opinion the run lacks; the row's trailing empty field is left out.
+      const auto mean = named.find("mean_cluster" + K);
+      if (sizes.empty())
+        EXPECT_TRUE(mean == named.end() || mean->second.empty()) << "run " << r;
+      else
+        EXPECT_DOUBLE_EQ(std::stod(mean->second), double(agents) / clusters) << "run " << r;
+    }
   }
 }
 
@@ -926,6 +1072,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ShardOfNone", {"--seed", "1", "--shard", "1/0"}, "--shard: '1/0' is not K/N"},
         BadInput{"ShardNotNumbers", {"--seed", "1", "--shard", "a/b"}, "--shard: 'a/b' is not K/N"},
         BadInput{"ShardWithoutSeed", {"--shard", "1/3"}, "--shard needs --seed"},
+        BadInput{"ShardByNeither", {"--seed", "1", "--shard-by", "cost"}, "--shard-by: 'cost' is neither"},
+        BadInput{"MergeWithoutSeed", {"--merge", "@summary.csv", "@two.csv"}, "--merge needs the sweep's --seed"},
+        BadInput{"MergeWithAnOutput",
+                 {"--seed", "1", "--merge", "@merged.csv", "@summary.csv"},
+                 "--merge: plays no runs, so --final would not be written"},
         BadInput{"FinalOfAnEmptyShard",
                  {"--seed", "1", "--runs", "2", "--shard", "1/3"},
                  "--final: shard 1/3 holds no runs"},

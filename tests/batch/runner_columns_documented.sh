@@ -2,7 +2,8 @@
 # The runner's --help, its page and its CSV files name the same columns in
 # the same order: the page shows --help's list of columns as it stands, and
 # the headers of a sweep that sets every later setting and has more than four
-# opinions, with --observables, --measure-from and --populations, are that
+# opinions, with --observables, --measure-from, --populations,
+# --clusters-by-opinion and --cluster-sizes, are that
 # list.
 #   runner_columns_documented.sh PATH/TO/vestrel-batch PATH/TO/runner.md
 set -euo pipefail
@@ -28,9 +29,10 @@ names() {
 
 cd "$scratch"
 "$batch" --quiet --seed 1 --size 6 --rings 2,all --rounds 1 --noise 0,0.1 --temperature 0,1 --law power,one-plus --metric manhattan,euclidean --strengths equal,uniform --field 1:0,1:0.5 --shares 1:1,1:1:1:1:1 --summary s.csv --csv r.csv \
-  --observables --measure-from 1 --populations p.csv >/dev/null
+  --observables --measure-from 1 --populations p.csv --clusters-by-opinion --cluster-sizes c.csv >/dev/null
 status=0
-for table in "--summary s.csv --csv" "--csv r.csv --populations" "--populations p.csv Round"; do
+for table in "--summary s.csv --csv" "--csv r.csv --populations" "--populations p.csv --cluster-sizes" \
+  "--cluster-sizes c.csv Round"; do
   read -r label file next <<<"$table"
   if [ "$(names "$label" "$next")" != "$(head -n 1 "$file")" ]; then
     echo "$label: --help lists $(names "$label" "$next")"

@@ -78,8 +78,9 @@ TEST(MovieFiles, AFramePerRoundShowsItsLatticeAndTheLastIsThePngPictures) {
     if (round == 0) name = "lattices/run-0001-start.txt";
     lattices.push_back(ParseLattice(dir.Read(name), 3, name));
     EXPECT_EQ(Part(movie, round, 0, 0, {400, 400}), MapPicture(lattices.back())) << "the map of round " << round;
+    // Below the chart, its white background down to the frame's foot: no bare button face.
     for (int y = 350; y < 400; ++y)
-      for (int x = 400; x < 620; ++x) ASSERT_EQ(movie.Pixel(round, x, y), kButtonFace) << "round " << round;
+      for (int x = 400; x < 620; ++x) ASSERT_EQ(movie.Pixel(round, x, y), qRgb(255, 255, 255)) << "round " << round;
     EXPECT_EQ(movie.frames[round].delayCs, round < rounds ? 10 : 300);
     if (round == 0) continue;
     // Exactly the round's changed cells change colour: one pixel inside each cell tells.

@@ -1,4 +1,4 @@
-// Any text as a shard (K/N), any run count: a shard whose slice lies within
+// Any text as a shard (K/N), any run count, either form: a shard whose runs lie within
 // the run list, or an InputError; never a crash or undefined behaviour.
 
 #include <cstddef>
@@ -17,10 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (total < 0) total = -(total + 1);
   const std::string text(reinterpret_cast<const char*>(data + 4), size - 4);
   try {
-    const vestrel::Shard shard = vestrel::ParseShard(text);
-    const vestrel::RunRange range = vestrel::ShardRange(total, shard);
-    const std::int64_t size = std::int64_t{range.last} - range.first + 1;  // 0 or less: empty
-    if (range.first < 1 || range.last > total || size > std::int64_t{total} / shard.count + 1) std::abort();
+    vestrel::Shard shard = vestrel::ParseShard(text, [](const char*) -> const char* { return nullptr; });
+    for (const bool dealt : {false, true}) {
+      shard.dealt = dealt;
+      const vestrel::RunRange range = vestrel::ShardRange(total, shard);
+      if (range.first < 1 || range.last > total || range.Count() > std::int64_t{total} / shard.count + 1) std::abort();
+    }
   } catch (const vestrel::InputError&) {
   }
   return 0;

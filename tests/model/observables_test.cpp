@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/model/flood_fill.h"
+
 namespace vestrel {
 namespace {
 
@@ -100,32 +102,6 @@ TEST_P(Observables, LabelsAndObservablesOfTheLattice) {
 
 INSTANTIATE_TEST_SUITE_P(HandMade, Observables, testing::ValuesIn(kCases));
 
-// Flood fill from each unlabelled cell in scan order, each cell visiting its
-// four neighbours as the lattice's edges allow.
-std::vector<std::int32_t> FloodLabels(const LatticeGrid& lattice, bool torus) {
-  const int width = lattice.Width();
-  const int height = lattice.Height();
-  std::vector<std::int32_t> labels(static_cast<std::size_t>(lattice.CellCount()));
-  std::int32_t count = 0;
-  for (int start = 0; start < lattice.CellCount(); ++start) {
-    if (labels[start] != 0) continue;
-    labels[start] = ++count;
-    std::vector<int> open{start};
-    while (!open.empty()) {
-      const int x = open.back() % width + 1;
-      const int y = open.back() / width + 1;
-      open.pop_back();
-      for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
-        if (torus) nx = (nx + width - 1) % width + 1, ny = (ny + height - 1) % height + 1;
-        if (nx < 1 || nx > width || ny < 1 || ny > height || lattice[nx][ny] != lattice[x][y]) continue;
-        auto& label = labels[static_cast<std::size_t>((ny - 1) * width + nx - 1)];
-        if (label == 0) label = count, open.push_back((ny - 1) * width + nx - 1);
-      }
-    }
-  }
-  return labels;
-}
-
 // Seeded random lattices of every shape class against the flood fill and
 // direct counting: thin, tiny and prime sides, few and many opinions.
 TEST(Observables, RandomLatticesAgreeWithAFloodFill) {
@@ -160,6 +136,47 @@ TEST(Observables, RandomLatticesAgreeWithAFloodFill) {
       EXPECT_DOUBLE_EQ(observed.interface, pairs == 0 ? 0.0 : static_cast<double>(unlike) / pairs);
     }
   }
+}
+
+TEST(Observables, ClusterSizesByOpinionAgreeWithAFloodFill) {
+  std::mt19937 random(2024);
+  for (const auto& [width, height, opinions, bias] : {std::tuple{1, 1, 2, 1},
+                                                      {1, 9, 2, 1},
+                                                      {9, 1, 3, 1},
+                                                      {2, 2, 2, 1},
+                                                      {2, 5, 2, 3},
+                                                      {3, 3, 4, 1},
+                                                      {13, 8, 4, 2},
+                                                      {31, 37, 2, 4},
+                                                      {64, 64, 3, 2}}) {
+    // Opinion 1 drawn `bias` times as often: its clusters grow, the others' stay small.
+    LatticeGrid lattice(width, height);
+    for (int x = 1; x <= width; ++x)
+      for (int y = 1; y <= height; ++y) {
+        const int draw = static_cast<int>(random() % (opinions + bias - 1));
+        lattice[x][y] = static_cast<Opinion>(draw < bias ? 1 : draw - bias + 2);
+      }
+    for (const bool torus : {false, true}) {
+      SCOPED_TRACE(testing::Message() << width << "x" << height << (torus ? " torus" : " bounded"));
+      EXPECT_EQ(ClusterSizesByOpinion(lattice, torus, opinions), FloodSizesByOpinion(lattice, torus, opinions));
+    }
+  }
+}
+
+TEST(Observables, ClusterSizesByOpinionListOpinionsNoAgentHoldsAsEmpty) {
+  const LatticeGrid lattice = Lattice({"1133", "3333", "1133"});
+  const auto sizes = ClusterSizesByOpinion(lattice, false, 4);
+  ASSERT_EQ(sizes.size(), 5u);
+  EXPECT_TRUE(sizes[0].empty());
+  EXPECT_EQ(sizes[1], (std::vector<ClusterSizeCount>{{2, 2}}));  // two clusters of 2
+  EXPECT_TRUE(sizes[2].empty());
+  EXPECT_EQ(sizes[3], (std::vector<ClusterSizeCount>{{8, 1}}));
+  EXPECT_TRUE(sizes[4].empty());
+  // On a torus the first and last rows meet: the 1s are one cluster.
+  const auto joined = ClusterSizesByOpinion(lattice, true, 2);
+  ASSERT_EQ(joined.size(), 4u);  // grown to the largest opinion there, 3
+  EXPECT_EQ(joined[1], (std::vector<ClusterSizeCount>{{4, 1}}));
+  EXPECT_EQ(joined[3], (std::vector<ClusterSizeCount>{{8, 1}}));
 }
 
 // The largest lattice, holding a snake of opinion 1 through every row that

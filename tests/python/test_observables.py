@@ -167,3 +167,34 @@ def test_lattices_of_many_opinions_are_files_of_numbers(runner):
     # Nine opinions or fewer keep the digits.
     vestrel.write_lattice(runner.path("nine.txt"), pattern(5, 7, 9))
     assert runner.read("nine.txt") == lattice_text(pattern(5, 7, 9))
+
+
+@pytest.mark.parametrize("torus", [True, False])
+@pytest.mark.parametrize("height, width, opinions, seed", LATTICES)
+def test_cluster_sizes_by_opinion_are_scipys(height, width, opinions, seed, torus):
+    lattice = random_lattice(height, width, opinions, seed)
+    labels = reference_labels(lattice, torus)
+    expected = {}  # opinion: {size: clusters}
+    for label in numpy.unique(labels):
+        cells = labels == label
+        opinion, size = int(lattice[cells][0]), int(cells.sum())
+        expected.setdefault(opinion, {}).setdefault(size, 0)
+        expected[opinion][size] += 1
+    table = vestrel.cluster_sizes(lattice, torus=torus)
+    assert all(table[column].dtype == numpy.int64 for column in ("opinion", "size", "count"))
+    rows = list(zip(table["opinion"].tolist(), table["size"].tolist(), table["count"].tolist()))
+    assert rows == [(k, size, count) for k in sorted(expected) for size, count in sorted(expected[k].items())]
+
+    observed = vestrel.observables(lattice, torus=torus, by_opinion=True)
+    for k in range(1, int(lattice.max()) + 1):
+        sizes = expected.get(k, {})
+        clusters = sum(sizes.values())
+        assert observed[f"clusters{k}"] == clusters
+        assert observed[f"largest_cluster{k}"] == max(sizes, default=0)
+        mean = observed[f"mean_cluster{k}"]
+        if clusters:
+            assert mean == pytest.approx(sum(s * c for s, c in sizes.items()) / clusters, rel=1e-15)
+        else:
+            assert numpy.isnan(mean)
+    assert f"clusters{int(lattice.max()) + 1}" not in observed
+    assert sum(observed[f"clusters{k}"] for k in range(1, int(lattice.max()) + 1)) == observed["clusters"]

@@ -254,3 +254,14 @@ def test_few_opinions_have_no_surviving_column_and_an_empty_long_table_without_r
     assert "surviving" not in summary.columns
     _, populations = vestrel.sweep(size=12, rings=2, seed=1, shard="1/2", populations=True)
     assert list(populations.columns) == ["run", "round", "opinion", "count"] and len(populations) == 0
+
+
+def test_clusters_by_opinion_end_the_summary_as_the_runners(runner):
+    summary = vestrel.sweep(preset=["6:4", "4:3:3"], edge=["on", "off"], size=24, rings=4, runs=2, rounds=5, seed=3,
+                            clusters_by_opinion=True)
+    runner("--preset", "6:4,4:3:3", "--edge", "on,off", "--size", 24, "--rings", 4, "--runs", 2, "--rounds", 5,
+           "--seed", 3, "--clusters-by-opinion", "--summary", "summary.csv")
+    assert_same_values(summary, runner.table("summary.csv"))
+    assert list(summary.columns)[-9:] == [f"{name}{k}" for name in ("clusters", "largest_cluster", "mean_cluster")
+                                          for k in (1, 2, 3)]
+    assert (summary[["clusters1", "clusters2", "clusters3"]].sum(axis=1) == summary["clusters"]).all()
