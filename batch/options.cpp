@@ -334,6 +334,7 @@ void Replay(SweepPlan& plan, const std::string& spec) {
   plan.replayed = std::move(replay.replayed);
   plan.stopOnCycle = plan.stopOnCycle || replay.stopOnCycle;
   if (plan.measureFrom == 0) plan.measureFrom = replay.measureFrom;
+  plan.clustersByOpinion = plan.clustersByOpinion || replay.clustersByOpinion;
 }
 
 }  // namespace

@@ -21,9 +21,10 @@ std::int64_t ClusterCount(const std::vector<ClusterSizeCount>& sizes) {
 
 }  // namespace
 
-std::vector<TableColumn> OpinionClusterColumns(const Grid& grid) {
+std::vector<TableColumn> OpinionClusterColumns(const Grid& grid) { return OpinionClusterColumns(grid.MostOpinions()); }
+
+std::vector<TableColumn> OpinionClusterColumns(int opinions) {
   std::vector<TableColumn> columns;
-  const int opinions = grid.MostOpinions();
   for (int k = 1; k <= opinions; ++k)
     columns.push_back({"clusters" + std::to_string(k), CellKind::Whole,
                        [k](const TableRow& row) -> Cell { return ClusterCount(SizesOf(row.record, k)); }});

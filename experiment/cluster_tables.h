@@ -16,6 +16,8 @@ namespace vestrel {
 // its largest and its agents per cluster (0, 0 and empty for an opinion no
 // agent holds). Read from the record's finalClusterSizes.
 std::vector<TableColumn> OpinionClusterColumns(const Grid& grid);
+// The same for `opinions` opinions.
+std::vector<TableColumn> OpinionClusterColumns(int opinions);
 
 // The long table as CSV: its header "run,opinion,size,count", and run
 // `run`'s rows, each opinion's sizes smallest first, each ended by '\n'.

@@ -7,6 +7,7 @@
 #include <map>
 #include <system_error>
 
+#include "experiment/cluster_tables.h"
 #include "experiment/decimal.h"
 #include "experiment/opinion_tables.h"
 #include "experiment/run_tables.h"
@@ -34,6 +35,7 @@ std::vector<std::string> SummaryColumnNames() {
   std::vector<TableColumn> columns = SummaryColumns(OptionalSettingsColumns());
   for (TableColumn& column : OptionalOutcomeColumns(Grid(most, {}))) columns.push_back(std::move(column));
   for (TableColumn& column : TimeAverageColumns(kMostOpinions)) columns.push_back(std::move(column));
+  for (TableColumn& column : OpinionClusterColumns(kMostOpinions)) columns.push_back(std::move(column));
   std::vector<std::string> names;
   for (const TableColumn& column : columns) names.push_back(column.name);
   return names;
@@ -148,6 +150,7 @@ SweepPlan ReplayPlan(const std::vector<Field>& row, const std::string& where) {
   plan.replayed = ReplayedRun{whole("run", 1), whole("base_seed", std::uint64_t{0}), columns};
   const std::string& stop = field("stop");
   plan.stopOnCycle = stop == "cycle" || stop.ends_with("+cycle");
+  plan.clustersByOpinion = fields.contains("clusters1");  // a row with each opinion's clusters has them again
   if (fields.contains("measured_rounds")) {
     // The rounds from R0 to the end, or none for a run that ended before R0:
     // any R0 beyond its rounds measures the same.

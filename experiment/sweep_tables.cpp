@@ -51,13 +51,21 @@ std::vector<TableColumn> TimeAverageColumnsOf(const SweepPlan& plan) {
   return TimeAverageColumns(most);
 }
 
+// The same for each opinion's clusters.
+std::vector<TableColumn> OpinionClusterColumnsOf(const SweepPlan& plan) {
+  if (!plan.replayed) return OpinionClusterColumns(plan.grid);
+  int most = plan.grid.At(0).opinionCount;
+  while (Names(plan.replayed->columns, "clusters" + std::to_string(most + 1))) ++most;
+  return OpinionClusterColumns(most);
+}
+
 }  // namespace
 
 std::vector<TableColumn> SweepSummaryColumns(const SweepPlan& plan) {
   std::vector<TableColumn> columns = SummaryColumns(OptionalSettings(plan));
   Append(columns, OptionalOutcomes(plan));
   if (plan.measureFrom > 0) Append(columns, TimeAverageColumnsOf(plan));
-  if (plan.clustersByOpinion) Append(columns, OpinionClusterColumns(plan.grid));
+  if (plan.clustersByOpinion) Append(columns, OpinionClusterColumnsOf(plan));
   return columns;
 }
 

@@ -214,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--narrow", "--edge", "--rounds", "15", "--seed", "5", "--runs", "2"},
         // Runs that end on a cycle replay with the stop on cycles.
         std::vector<std::string>{"--distance", "nb", "--sync", "--size", "10", "--stop-on-cycle", "--seed", "1",
-                                 "--runs", "3"}));
+                                 "--runs", "3"},
+        // Each opinion's clusters, of a sweep of two and three opinions; the Euclidean metric and every agent.
+        std::vector<std::string>{"--preset", "6:4,4:3:3", "--clusters-by-opinion", "--metric", "manhattan,euclidean",
+                                 "--rings", "3,all", "--size", "12", "--rounds", "10", "--runs", "2"}));
 
 // Seeds belong to (base, grid point, replicate), not to places in the run
 // list: a grown sweep keeps every run it had.
