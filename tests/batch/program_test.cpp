@@ -1111,6 +1111,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ChartOfAnotherKind", {"--png", "@p", "--chart", "bars"}, "--chart: 'bars' is not one of window|all"},
         BadInput{"ChartWithoutPictures", {"--chart", "all"}, "--chart requires --png or --movie"},
         BadInput{"ReplayWithoutARun", {"--replay", "@rows.csv"}, "is not FILE:RUN"},
+        BadInput{"ReplayOfARunThatIsNoNumber", {"--replay", "@rows.csv:x"}, "is not FILE:RUN"},
         BadInput{"ReplayOfAMissingRun", {"--replay", "@rows.csv:2"}, "@rows.csv: holds no run 2"},
         BadInput{"ReplayOfAFileThatIsNoSummary", {"--replay", "@summary.csv:1"}, "@summary.csv:1:1: not a summary"},
         BadInput{"ReplayOfARowMissingColumns", {"--replay", "@rows.csv:1"}, "it has no column 'preset'"},
