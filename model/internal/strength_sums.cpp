@@ -18,6 +18,7 @@ void StrengthSums::Rebuild(const LatticeGrid& lattice, const AgentStrengths& str
   strengths_ = &strengths;
   const int rings = neighbourhood.rings;
   if (neighbourhood.bounded && 2 * rings + 1 > std::min(width_, height_)) return;
+  if (std::int64_t{width_} * height_ > kLargestSummed) return;
   try {
     counts_.Rebuild(lattice, neighbourhood.opinionCount, rings, neighbourhood.bounded, poll);
     if (!counts_.Counting()) return;

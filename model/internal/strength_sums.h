@@ -28,8 +28,12 @@ class StrengthSums {
   // Sums the strengths of `lattice`'s agents in `neighbourhood` (Manhattan
   // rings within a torus's limit, at most kCountedOpinions opinions). Sums
   // nothing where a bounded lattice is thinner than its rings (the padding
-  // would outgrow the agents many times: the ring scan serves those). Calls
-  // `poll` while it sums a large lattice; what that throws leaves nothing.
+  // would outgrow the agents many times), nor on a lattice of more than
+  // kLargestSummed agents, whose tables outgrow the processor's caches: an
+  // update's lookups then wait for memory, and the ring scan is as fast in
+  // a sixth of the memory (1000 x 1000: 9.7 s a round against 9.3 s, 181
+  // against 31 MB). The ring scan serves those. Calls `poll` while it sums
+  // a large lattice; what that throws leaves nothing.
   void Rebuild(const LatticeGrid& lattice, const AgentStrengths& strengths, const Neighbourhood& neighbourhood,
                const std::function<void()>& poll);
   void Clear();
@@ -48,6 +52,7 @@ class StrengthSums {
   // Each word holds one exact sum, not lanes: the tables' arithmetic is
   // modulo the word, and no sum reaches 2^64 (strengths.h).
   static constexpr int kBlockSize = 64;
+  static constexpr std::int64_t kLargestSummed = std::int64_t{512} * 512;
   using Table = DiagonalCounts<std::uint64_t, 16, kBlockSize>;
   static std::size_t TableOf(Opinion opinion, bool supporting) {
     return 2 * static_cast<std::size_t>(opinion - 1) + (supporting ? 1 : 0);

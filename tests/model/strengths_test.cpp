@@ -124,3 +124,30 @@ TEST(UniformStrengths, AreDrawnAfterTheStartAndSpreadOverTheUnitInterval) {
 
 }  // namespace
 }  // namespace vestrel
+
+namespace vestrel {
+namespace {
+
+// Strength sums whose tables outgrow the caches are slower than the ring
+// scan and take six times its memory: the kernel leaves them to it.
+TEST(KernelWithStrengths, SumsLatticesUpToTheirLimitAndLeavesLargerOnesToTheRingScan) {
+  struct Case {
+    int width, height;
+    bool summed;
+  };
+  for (const Case& c : {Case{512, 512, true}, Case{513, 512, false}, Case{64, 4096, true}, Case{64, 4097, false}}) {
+    ModelParams params;
+    params.width = c.width;
+    params.height = c.height;
+    params.rings = 3;
+    params.strengths = StrengthKind::Uniform;
+    ModelState state;
+    state.Rng = Random::Seeded(1);
+    NullView none;
+    DefaultValues(state, params, none);
+    EXPECT_EQ(state.Kernel->Tracking(), c.summed) << c.width << " x " << c.height;
+  }
+}
+
+}  // namespace
+}  // namespace vestrel
