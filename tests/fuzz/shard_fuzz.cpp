@@ -1,5 +1,6 @@
 // Any text as a shard (K/N), any run count, either form: a shard whose runs lie within
-// the run list, or an InputError; never a crash or undefined behaviour.
+// the run list (none, for a shard past the runs), or an InputError; never a crash or
+// undefined behaviour.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool dealt : {false, true}) {
       shard.dealt = dealt;
       const vestrel::RunRange range = vestrel::ShardRange(total, shard);
-      if (range.first < 1 || range.last > total || range.Count() > std::int64_t{total} / shard.count + 1) std::abort();
+      // An empty shard (more shards than runs) holds no run to lie outside.
+      if (range.Count() > 0 && (range.first < 1 || range.last > total)) std::abort();
+      if (range.Count() > std::int64_t{total} / shard.count + 1) std::abort();
     }
   } catch (const vestrel::InputError&) {
   }
