@@ -322,15 +322,15 @@ class SettingFlags {
 
 // --replay FILE:RUN: the run's settings, seed, number and columns from its
 // row, the plan's other options as given.
-void Replay(SweepPlan& plan, const std::string& spec) {
-  const std::size_t colon = spec.rfind(':');  // a Windows path has a colon of its own
+void Replay(SweepPlan& plan, const std::string& fileAndRun) {
+  const std::size_t colon = fileAndRun.rfind(':');  // a Windows path has a colon of its own
   // What follows the last colon is the run: a path's own colon (C:\...) is
   // followed by more than digits.
-  if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size() ||
-      spec.find_first_not_of("0123456789", colon + 1) != std::string::npos)
-    throw InputError("--replay: '" + spec + "' is not FILE:RUN, such as s.csv:17");
-  const std::string path = spec.substr(0, colon);
-  const int run = DecimalValue<int>("--replay", std::string_view(spec).substr(colon + 1), 1);
+  if (colon == std::string::npos || colon == 0 || colon + 1 == fileAndRun.size() ||
+      fileAndRun.find_first_not_of("0123456789", colon + 1) != std::string::npos)
+    throw InputError("--replay: '" + fileAndRun + "' is not FILE:RUN, such as s.csv:17");
+  const std::string path = fileAndRun.substr(0, colon);
+  const int run = DecimalValue<int>("--replay", std::string_view(fileAndRun).substr(colon + 1), 1);
   SweepPlan replay = ReplayPlan(SummaryRowOf(path, run), path + ": run " + std::to_string(run));
   plan.grid = std::move(replay.grid);
   plan.seed = replay.seed;
