@@ -90,8 +90,8 @@ Lattice files (--init, --final):
   character x of it is column x, each digit an opinion of the preset (1 and
   2 for 6:4, up to 4 for 4:4:1:1). CRLF line ends and a missing final newline
   are accepted. --init gives every run the file's size; with --size as well,
-  the two must agree. Lattices of more than nine opinions (--shares takes up
-  to 255) are files of numbers: a first line "numbers", then a line a row of
+  the two must agree. Lattices of more than nine opinions (up to 65535, or
+  one an agent with --start distinct) are files of numbers: a first line "numbers", then a line a row of
   W whole numbers apart by blanks or commas.
 
 %CSV%

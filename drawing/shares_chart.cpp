@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "view/opinion_colors.h"
 
@@ -27,14 +28,14 @@ QFont TextFont() {
 
 // Each opinion's share, 1..opinions (index 0 unused), at round position `t`
 // between the rounds on either side.
-std::array<double, kMostOpinions + 1> SharesAt(const RunRecord& record, int opinions, std::int64_t agents, double t) {
+std::vector<double> SharesAt(const RunRecord& record, int opinions, std::int64_t agents, double t) {
   const auto last = static_cast<std::int64_t>(record.series.size()) - 1;
   const std::int64_t before = std::min(static_cast<std::int64_t>(t), last);
   const std::int64_t after = std::min(before + 1, last);
   const double weight = t - static_cast<double>(before);
   const auto& from = record.series[static_cast<std::size_t>(before)].population;
   const auto& to = record.series[static_cast<std::size_t>(after)].population;
-  std::array<double, kMostOpinions + 1> shares{};
+  std::vector<double> shares(static_cast<std::size_t>(opinions) + 1);
   for (int k = 1; k <= opinions; ++k)
     shares[k] = ((1 - weight) * from[k] + weight * to[k]) / static_cast<double>(agents);
   return shares;

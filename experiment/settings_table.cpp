@@ -288,7 +288,7 @@ std::vector<Setting> MakeTable() {
        .seedPlace = 1},
       {.name = "shares",
        .valueForm = "A:B[:C[:D]]",
-       .help = "Initial shares of the opinions as any ratio of 2 to 255 positive numbers; shares a preset names "
+       .help = "Initial shares of the opinions as any ratio of 2 to 65535 positive numbers; shares a preset names "
                "play exactly as it, e.g. --shares 7:3 or --shares 0.55:0.45,1:1:1",
        .read = [](std::string_view value) -> Change {
          ModelParams shares;

@@ -38,7 +38,8 @@ void GiveStrengths(ModelState& state, const ModelParams& params) {
 void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, const LatticeGrid* start,
                    const std::function<void()>& poll) {
   state.Rng.ReseedFromClock();
-  state.OpinionCount = static_cast<std::uint8_t>(params.opinionCount);
+  state.OpinionCount = params.opinionCount;
+  state.SizeOpinionTables(params.opinionCount);
 
   if (state.Lattice.Width() != params.width || state.Lattice.Height() != params.height) {
     state.Lattice = LatticeGrid(params.width, params.height);

@@ -10,11 +10,12 @@
 
 namespace vestrel {
 
-using Opinion = std::uint8_t;  // 1..OpinionCount; 0 only before the first DefaultValues
+using Opinion = std::uint16_t;  // 1..OpinionCount; 0 only before the first DefaultValues
 
-// The most opinions a run may hold, as many as an Opinion has codes. Tables
-// by opinion are sized by a run's own count, or by this where that is cheap.
-inline constexpr int kMostOpinions = 255;
+// The most opinions a run may hold, as many as an Opinion has codes: enough
+// for every agent of a 255 x 255 lattice to start with its own. Tables by
+// opinion are sized by a run's own count.
+inline constexpr int kMostOpinions = 65535;
 
 // Division by a fixed divisor of at most kMaxIndex as one multiplication
 // and a shift, exact for every dividend up to kMaxIndex: finding a cell
@@ -65,7 +66,7 @@ class LatticeGrid {
 
  private:
   // Cell (x, y) at (x - 1) * height + y: the columns follow each other with
-  // no room between them, so a thin lattice takes a byte an agent too.
+  // no room between them, so a thin lattice takes one code an agent too.
   std::size_t Column(int x) const { return static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(height_); }
 
   int width_ = 0;

@@ -48,7 +48,7 @@ void RunDriver::InitRun() {
   run_.Round = 0;
   run_.Changes = 0;
   view_.AppendLog(RoundStartLine(run_.Round));
-  state_.Population[1].fill(0);
+  std::fill(state_.Population[1].begin(), state_.Population[1].end(), 0);
   CountPopulation(state_.Lattice, state_.OpinionCount, state_.Population[1]);
 }
 

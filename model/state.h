@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/lattice.h"
 #include "model/random.h"
@@ -25,7 +26,7 @@ struct ModelState {
 
   LatticeGrid Lattice;
   LatticeGrid Snapshot;  // round-start copy read by synchronous updating
-  std::uint8_t OpinionCount = 0;
+  int OpinionCount = 0;
   std::array<std::int32_t, kChangeHistoryDepth + 1> ChangeHistory{};  // newest at index 1
 
   Random Rng = Random::Clocked();
@@ -36,10 +37,14 @@ struct ModelState {
   std::unique_ptr<InfluenceKernel> Kernel;
 
   // Population[1][k]: agents holding k now; Population[2][k]: at the previous
-  // round end. Room for every code, so that a count never needs a check;
-  // last, so that what every update reads above shares a few cache lines.
-  std::array<std::array<std::int32_t, kMostOpinions + 1>, 3> Population{};
-  std::array<std::int32_t, kMostOpinions + 1> Tally{};
+  // round end. Entries 0..OpinionCount at least (SizeOpinionTables); last, so that
+  // what every update reads above shares a few cache lines.
+  std::array<std::vector<std::int32_t>, 3> Population;
+  std::vector<std::int32_t> Tally;
+
+  // Sizes Population and Tally for `count` opinions, or 255 if fewer, every
+  // entry 0.
+  void SizeOpinionTables(int count);
 };
 
 }  // namespace vestrel

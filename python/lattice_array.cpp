@@ -1,5 +1,7 @@
 #include "python/lattice_array.h"
 
+#include <algorithm>
+
 #include "model/input_error.h"
 #include "model/params.h"
 
@@ -43,12 +45,24 @@ LatticeGrid LatticeFromArray(const py::handle& object, int opinionCount, const s
   return kind == 'i' ? Read<long long>(array, opinionCount, name) : Read<unsigned long long>(array, opinionCount, name);
 }
 
-py::array_t<std::uint8_t> ArrayFromLattice(const LatticeGrid& lattice) {
-  py::array_t<std::uint8_t> array({lattice.Height(), lattice.Width()});
-  auto cells = array.mutable_unchecked<2>();
+namespace {
+
+template <typename Code>
+py::array Codes(const LatticeGrid& lattice) {
+  py::array_t<Code> array({lattice.Height(), lattice.Width()});
+  auto cells = array.template mutable_unchecked<2>();
   for (int y = 1; y <= lattice.Height(); ++y)
-    for (int x = 1; x <= lattice.Width(); ++x) cells(y - 1, x - 1) = lattice[x][y];
+    for (int x = 1; x <= lattice.Width(); ++x) cells(y - 1, x - 1) = static_cast<Code>(lattice[x][y]);
   return array;
+}
+
+}  // namespace
+
+py::array ArrayFromLattice(const LatticeGrid& lattice) {
+  Opinion largest = 0;
+  for (int x = 1; x <= lattice.Width(); ++x)
+    for (int y = 1; y <= lattice.Height(); ++y) largest = std::max(largest, lattice[x][y]);
+  return largest <= 255 ? Codes<std::uint8_t>(lattice) : Codes<std::uint16_t>(lattice);
 }
 
 }  // namespace vestrel

@@ -16,7 +16,7 @@ namespace vestrel {
 // InputError naming `name` and the index of the first fault.
 LatticeGrid LatticeFromArray(const pybind11::handle& array, int opinionCount, const std::string& name);
 
-// A new uint8 array of `lattice`.
-pybind11::array_t<std::uint8_t> ArrayFromLattice(const LatticeGrid& lattice);
+// A new array of `lattice`: uint8 while every code fits, else uint16.
+pybind11::array ArrayFromLattice(const LatticeGrid& lattice);
 
 }  // namespace vestrel

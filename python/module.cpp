@@ -101,7 +101,7 @@ py::dict ClusterSizes(const py::handle& array, bool torus) {
 
 // Read, as written below, on a thread that Ctrl-C stops: a FIFO waits for
 // its other end.
-py::array_t<std::uint8_t> ReadLattice(const std::filesystem::path& path) {
+py::array ReadLattice(const std::filesystem::path& path) {
   LatticeGrid lattice;
   Interruptible().Play([&] { lattice = ReadLatticeFile(path.string(), kMostOpinions); });
   return ArrayFromLattice(lattice);
@@ -197,16 +197,18 @@ PYBIND11_MODULE(_vestrel, module) {
         return MapImage(LatticeFromArray(lattice, kMostOpinions, "lattice"), cell);
       },
       py::arg("lattice"), py::kw_only(), py::arg("cell") = py::none(),
-      "The map of a lattice of opinion codes 1 to 255, shape (height, width), as the window draws it, or with squares "
+      "The map of a lattice of opinion codes 1 to 65535, shape (height, width), as the window draws it, or with "
+      "squares "
       "of `cell` pixels (the runner's --cell): RGB, uint8 of shape (height, width, 3).");
-  module.def("clusters", &Clusters, py::arg("lattice"), py::arg("torus") = true,
-             "The cluster label of every cell of a lattice of opinion codes 1 to 255, shape (height, width): int32 of "
-             "that shape. A cluster is the cells of one opinion joined through nearest neighbours (4 to a cell, "
-             "across the edges on a torus). Labels run from 1, in the order of each cluster's first cell in row-major "
-             "order.");
+  module.def(
+      "clusters", &Clusters, py::arg("lattice"), py::arg("torus") = true,
+      "The cluster label of every cell of a lattice of opinion codes 1 to 65535, shape (height, width): int32 of "
+      "that shape. A cluster is the cells of one opinion joined through nearest neighbours (4 to a cell, "
+      "across the edges on a torus). Labels run from 1, in the order of each cluster's first cell in row-major "
+      "order.");
   module.def("cluster_sizes", &ClusterSizes, py::arg("lattice"), py::arg("torus") = true,
              "The size distribution of each opinion's clusters (as clusters() finds them) in a lattice of opinion "
-             "codes 1 to 255, as the runner's --cluster-sizes table: a dict of int64 arrays opinion, size and count "
+             "codes 1 to 65535, as the runner's --cluster-sizes table: a dict of int64 arrays opinion, size and count "
              "(how many of the opinion's clusters hold that many agents), each opinion's sizes smallest first.");
   module.def("observables", &Observables, py::arg("lattice"), py::arg("torus") = true, py::kw_only(),
              py::arg("by_opinion") = false,
@@ -218,11 +220,12 @@ PYBIND11_MODULE(_vestrel, module) {
              "--clusters-by-opinion columns, for opinions 1 to the largest on the lattice: clusters1.., "
              "largest_cluster1.. and mean_cluster1.. (0, 0 and NaN for an opinion no cell holds).");
   module.def("read_lattice", &ReadLattice, py::arg("path"),
-             "A lattice file, as the runner's --init reads it: uint8 opinion codes of shape (height, width), row y "
-             "being line y + 1. A file that cannot be read or is not a lattice raises ValueError with the runner's "
+             "A lattice file, as the runner's --init reads it: opinion codes of shape (height, width) (uint8, or "
+             "uint16 where a code passes 255), row y being line y + 1. A file that cannot be read or is not a lattice "
+             "raises ValueError with the runner's "
              "message (file, line and column).");
   module.def("write_lattice", &WriteLattice, py::arg("path"), py::arg("lattice"),
-             "Writes a lattice of opinion codes 1 to 255, shape (height, width), as the lattice file the runner's "
+             "Writes a lattice of opinion codes 1 to 65535, shape (height, width), as the lattice file the runner's "
              "--final writes. The file is replaced whole or left as it was.");
   module.def("chart_image", &ChartImage, py::arg("populations"), py::kw_only(), py::arg("chart") = "window",
              "The chart of a population series, shape (rounds + 1, opinions), row 0 the start: chart=\"window\" "

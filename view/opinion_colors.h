@@ -5,6 +5,7 @@
 #include <QColor>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "model/lattice.h"
 
@@ -45,12 +46,20 @@ inline QColor OpinionColor(int opinion) {
   return QColor(byte(r), byte(g), byte(b));
 }
 
-// Index 1..kMostOpinions is the opinion code; index 0, black, is unused.
-inline const std::array<QColor, kMostOpinions + 1> OpinionColors = [] {
-  std::array<QColor, kMostOpinions + 1> colors;
-  for (int k = 0; k <= kMostOpinions; ++k) colors[static_cast<std::size_t>(k)] = OpinionColor(k);
-  return colors;
-}();
+// OpinionColors[k] is OpinionColor(k) for a code k in 1..kMostOpinions
+// (index 0, black, is unused), from a table made on first use: programs
+// that draw nothing do not pay for every code's colour.
+struct OpinionColorsByCode {
+  const QColor& operator[](std::size_t k) const {
+    static const std::vector<QColor> colors = [] {
+      std::vector<QColor> table(kMostOpinions + 1);
+      for (int code = 0; code <= kMostOpinions; ++code) table[static_cast<std::size_t>(code)] = OpinionColor(code);
+      return table;
+    }();
+    return colors[k];
+  }
+};
+inline constexpr OpinionColorsByCode OpinionColors;
 
 inline const QColor kNavy(0, 0, 128);
 

@@ -2,7 +2,7 @@
 // square per agent with a black frame when it has room for one, and the
 // chart's stacked column of each round.
 
-const MOST_OPINIONS = 255;
+const MOST_OPINIONS = 65535;
 // Opinions 1..5 in the window's colours, 6..12 in a fixed palette, the rest
 // in hues a golden angle apart at three brightnesses in turn: the runner's
 // colours (view/opinion_colors.h), worked out with the same arithmetic.

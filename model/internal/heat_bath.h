@@ -3,9 +3,8 @@
 // chance that grows as the exponential of its influence over the
 // temperature (a heat bath), so the leader is only the likeliest.
 
-#include <array>
-
 #include "model/internal/insides.h"
+#include "model/internal/opinion_table.h"
 #include "model/lattice.h"
 #include "model/random.h"
 #include "model/real_math.h"
@@ -20,7 +19,7 @@ inline Opinion HeatBathPick(const double* influence, int count, double temperatu
   double largest = influence[1];
   for (int k = 2; k <= count; ++k)
     if (influence[k] > largest) largest = influence[k];
-  std::array<double, kMostOpinions + 1> weight;
+  OpinionTable<double> weight(count);
   double total = 0.0;
   for (int k = 1; k <= count; ++k) {
     // The leaders weigh 1 exactly, even where an influence is infinite.

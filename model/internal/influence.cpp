@@ -15,9 +15,9 @@ void ComputeInfluence(ModelState& state, const Neighbourhood& neighbourhood, con
 
 InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
                                  int x, int y) {
-  InfluenceTable influence{};
-  TallyTable tally{};
-  RingScan(neighbourhood, state.OpinionCount, source, state.Strengths, x, y, influence, tally);
+  InfluenceTable influence(state.OpinionCount);
+  TallyTable tally(state.OpinionCount);
+  RingScan(neighbourhood, state.OpinionCount, source, state.Strengths, x, y, influence, tally.data());
   return influence;
 }
 
@@ -43,10 +43,11 @@ LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neigh
 }
 
 void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const LatticeGrid& source,
-              const AgentStrengths& strengths, int x, int y, InfluenceTable& influence, TallyTable& tally) {
+              const AgentStrengths& strengths, int x, int y, InfluenceTable& influenceTable, std::int32_t* tally) {
   const int width = source.Width(), height = source.Height();
   const bool bounded = neighbourhood.bounded;
   const DistanceLaw& law = neighbourhood.law;
+  double* const influence = influenceTable.data();
   for (int k = 1; k <= opinionCount; ++k) tally[k] = 0;
   const Opinion own = source[x][y];
   // With strengths, agent j presses on this one with its supportiveness
@@ -65,9 +66,9 @@ void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const Lattic
 
   // A ring's (or a shell's) exact sums of strengths, weighed once when it
   // ends (EndRing): the sum is exact, so its order is not.
-  std::array<std::uint64_t, kMostOpinions + 1> ringStrength;
+  OpinionTable<std::uint64_t> ringStrength(strong ? opinionCount : 0);
   const auto beginRing = [&] {
-    if (strong) std::fill_n(ringStrength.begin() + 1, opinionCount, 0);
+    if (strong) std::fill_n(ringStrength.data() + 1, opinionCount, 0);
   };
   const auto endRing = [&](double weight) {
     if (!strong) return;
@@ -126,7 +127,7 @@ void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const Lattic
   if (!neighbourhood.accumulative)
     for (int k = 1; k <= opinionCount; ++k)
       if (tally[k] > 0) influence[k] /= std::sqrt(static_cast<double>(tally[k]));
-  neighbourhood.AddField(influence.data());
+  neighbourhood.AddField(influence);
 }
 
 }  // namespace vestrel

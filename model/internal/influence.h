@@ -9,13 +9,14 @@
 #include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
+#include "model/internal/opinion_table.h"
 #include "model/internal/update_rule.h"
 #include "model/state.h"
 
 namespace vestrel {
 
-using InfluenceTable = std::array<double, kMostOpinions + 1>;    // entries 1..OpinionCount used
-using TallyTable = std::array<std::int32_t, kMostOpinions + 1>;  // the same, agents counted
+using InfluenceTable = OpinionTable<double>;    // entries 1..OpinionCount used
+using TallyTable = OpinionTable<std::int32_t>;  // the same, agents counted
 
 // The lattice influences are read from: Lattice when updating
 // asynchronously, Snapshot when synchronously.
@@ -24,7 +25,8 @@ inline const LatticeGrid& SourceLattice(const ModelState& state, const UpdateRul
 }
 
 // The influences of every opinion on cell (x, y) of `source` in
-// `neighbourhood`, added to `influence`, which must be zero on entry; writes
+// `neighbourhood`, added to `influence`, which must be zero on entry and
+// have room for the run's opinions; writes
 // Tally[1..OpinionCount] with the number of agents that acted. Works by
 // the kernel when it tracks, else by the ring scan; the fast kernel must
 // mirror `source` (see SyncInfluence).
@@ -36,12 +38,12 @@ void ComputeInfluence(ModelState& state, const Neighbourhood& neighbourhood, con
 // Where the neighbourhood's agents act with their strengths, `strengths`
 // holds them.
 void RingScan(const Neighbourhood& neighbourhood, int opinionCount, const LatticeGrid& source,
-              const AgentStrengths& strengths, int x, int y, InfluenceTable& influence, TallyTable& tally);
+              const AgentStrengths& strengths, int x, int y, InfluenceTable& influence, std::int32_t* tally);
 
 // ComputeInfluence by the literal ring scan.
 inline void ComputeInfluenceRingScan(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
                                      int x, int y, InfluenceTable& influence) {
-  RingScan(neighbourhood, state.OpinionCount, source, state.Strengths, x, y, influence, state.Tally);
+  RingScan(neighbourhood, state.OpinionCount, source, state.Strengths, x, y, influence, state.Tally.data());
 }
 
 // The influences on cell (x, y) by the literal ring scan. It writes nothing

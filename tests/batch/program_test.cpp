@@ -931,7 +931,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--distance", "2.5E-400"},
                  "--distance: '2.5E-400' is too small an exponent"},
         BadInput{"ShareOfNothing", {"--shares", "1:0"}, "--shares: '1:0' has a share of 0"},
-        BadInput{"MoreSharesThanOpinions", {"--shares", EqualShares(256)}, "names 256 shares, not 2 to 255"},
+        BadInput{"MoreSharesThanOpinions", {"--shares", EqualShares(65536)}, "names 65536 shares, not 2 to 65535"},
         BadInput{"NumberAboveTheShares",
                  {"--shares", "1:1:1:1:1:1:1:1:1:1", "--init", "@eleven.txt"},
                  "@eleven.txt:3:5: number 11 is not an opinion of the preset (1 to 10)"},

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NumberZero", "numbers\n1 0\n", 12,
                 "start.txt:2:3: number 0 is not an opinion of the preset (1 to 12)"},
         BadCase{"NumberPastEveryCode", "numbers\n1 99999999999999999999\n", 12,
-                "start.txt:2:3: number past 255 is not an opinion of the preset (1 to 12)"},
+                "start.txt:2:3: number past 65535 is not an opinion of the preset (1 to 12)"},
         BadCase{"NotANumber", "numbers\n1 2 x\n", 12, "start.txt:2:5: 'x' is not a number"},
         BadCase{"NegativeNumber", "numbers\n1 -2\n", 12, "start.txt:2:3: '-' is not a number"},
         BadCase{"TwoCommas", "numbers\n1,,2\n", 12, "start.txt:2:3: a comma without a number before it"},

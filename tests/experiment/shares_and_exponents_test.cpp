@@ -80,23 +80,24 @@ TEST(Shares, OtherRatiosAreEachNumberOverTheSumRoundedOnce) {
   }
 }
 
-TEST(Shares, AnythingButARatioOfTwoTo255PositiveNumbersIsRefused) {
-  const std::vector<std::pair<std::string, std::string>> cases{{"7", "names 1 shares"},
-                                                               {Ratio(256, "1"), "names 256 shares, not 2 to 255"},
-                                                               {Ratio(16, "999999999999999"), "more digits in all"},
-                                                               {"7:", "is not a ratio"},
-                                                               {":3", "is not a ratio"},
-                                                               {"a:b", "is not a ratio"},
-                                                               {"-1:2", "is not a ratio"},
-                                                               {"1e:1", "is not a ratio"},
-                                                               {"1e3.5:1", "is not a ratio"},
-                                                               {"1e-999999999:1", "more than 15 digits"},
-                                                               {"1..2:1", "is not a ratio"},
-                                                               {" 1:2", "is not a ratio"},
-                                                               {"1:0", "has a share of 0"},
-                                                               {"0.0:1", "has a share of 0"},
-                                                               {"1234567890123456:1", "more than 15 digits"},
-                                                               {"0.0000000000000001:1", "more than 15 digits"}};
+TEST(Shares, AnythingButARatioOfTwoToTheMostPositiveNumbersIsRefused) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"7", "names 1 shares"},
+      {Ratio(65536, "1"), "names 65536 shares, not 2 to 65535"},
+      {Ratio(16, "999999999999999"), "more digits in all"},
+      {"7:", "is not a ratio"},
+      {":3", "is not a ratio"},
+      {"a:b", "is not a ratio"},
+      {"-1:2", "is not a ratio"},
+      {"1e:1", "is not a ratio"},
+      {"1e3.5:1", "is not a ratio"},
+      {"1e-999999999:1", "more than 15 digits"},
+      {"1..2:1", "is not a ratio"},
+      {" 1:2", "is not a ratio"},
+      {"1:0", "has a share of 0"},
+      {"0.0:1", "has a share of 0"},
+      {"1234567890123456:1", "more than 15 digits"},
+      {"0.0000000000000001:1", "more than 15 digits"}};
   for (const auto& [text, why] : cases) {
     try {
       PointOf("shares", text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -28,7 +29,7 @@ TEST(InfluenceKernel, BitIdenticalToTheRingScanForEverySetting) {
         const int x = CellXOf(s), y = CellYOf(s);
         const InfluenceTable expected = RingScanOf(state, params, x, y);
         const auto expectedTally = state.Tally;
-        state.Tally.fill(-1);
+        std::fill(state.Tally.begin(), state.Tally.end(), -1);
         const InfluenceTable actual = InfluenceOf(state, params, x, y);
         for (int k = 1; k <= state.OpinionCount; ++k) {
           ASSERT_EQ(std::bit_cast<std::uint64_t>(expected[k]), std::bit_cast<std::uint64_t>(actual[k]))

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "model/internal/influence.h"
 #include "tests/model/model_fixture.h"
@@ -25,7 +26,7 @@ TEST_P(DefaultValuesTest, FillsCountsAndShowsAPresetLattice) {
   DefaultValues(state, params, view);
 
   EXPECT_EQ(state.OpinionCount, preset.opinionCount);
-  std::array<int, kMostOpinions + 1> counted{};
+  std::vector<int> counted(kMostOpinions + 1);
   for (int x = 1; x <= kSide; ++x)
     for (int y = 1; y <= kSide; ++y) {
       ASSERT_GE(state.Lattice[x][y], 1);

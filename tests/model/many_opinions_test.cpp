@@ -61,7 +61,7 @@ TEST(ManyOpinions, TiesAmongManyAreDrawnUniformlyInIncreasingOrder) {
 TEST(ManyOpinions, TheKernelCountsUpToFourOpinionsAndLeavesMoreToTheRingScan) {
   const LatticeGrid lattice = LatticeOf({"1234", "4321"});
   for (const int rings : {1, 6, 24})
-    for (const int opinions : {2, 4, 5, 9, 12, 255}) {
+    for (const int opinions : {2, 4, 5, 9, 12, 255, 256, kMostOpinions}) {
       ModelParams params;
       params.rings = rings;
       params.opinionCount = opinions;
@@ -71,13 +71,13 @@ TEST(ManyOpinions, TheKernelCountsUpToFourOpinionsAndLeavesMoreToTheRingScan) {
     }
 }
 
-TEST(ManyOpinions, TheOpinionCountIsFromTwoTo255WithAShareEach) {
+TEST(ManyOpinions, TheOpinionCountIsFromTwoToTheMostWithAShareEach) {
   ModelParams params;
-  params.opinionCount = 255;
-  params.shares.assign(255, 1.0 / 255);
+  params.opinionCount = kMostOpinions;
+  params.shares.assign(kMostOpinions, 1.0 / kMostOpinions);
   EXPECT_NO_THROW(CheckParams(params));
-  params.opinionCount = 256;
-  params.shares.assign(256, 1.0 / 256);
+  params.opinionCount = kMostOpinions + 1;
+  params.shares.assign(kMostOpinions + 1, 1.0 / (kMostOpinions + 1));
   EXPECT_THROW(CheckParams(params), InputError);
   params.opinionCount = 12;
   params.shares.assign(11, 1.0 / 11);

@@ -71,7 +71,7 @@ TEST_P(HandWorked, OpinionOneSumsItsAgentsInTheScansOrder) {
 
   InfluenceTable influence{};
   TallyTable tally{};
-  RingScan(Neighbourhood::Of(params), 2, lattice, {}, c.x, c.y, influence, tally);
+  RingScan(Neighbourhood::Of(params), 2, lattice, {}, c.x, c.y, influence, tally.data());
   EXPECT_EQ(std::bit_cast<std::uint64_t>(influence[1]), std::bit_cast<std::uint64_t>(expected))
       << influence[1] << " against " << expected;
   EXPECT_EQ(tally[1], static_cast<int>(c.ones.size()));
@@ -129,7 +129,7 @@ TEST(Reach, EveryAgentActsOnceAndATorusHoldsItsWholeNeighbourhood) {
         for (int s = 1; s <= lattice.CellCount(); ++s) {
           InfluenceTable influence{};
           TallyTable tally{};
-          RingScan(Neighbourhood::Of(params), 2, lattice, {}, lattice.XOf(s), lattice.YOf(s), influence, tally);
+          RingScan(Neighbourhood::Of(params), 2, lattice, {}, lattice.XOf(s), lattice.YOf(s), influence, tally.data());
           ASSERT_EQ(tally[1], width * height - 1) << what << ", cell " << s;
           ASSERT_EQ(influence[1], width * height - 1) << what << ", cell " << s;
         }
@@ -138,7 +138,7 @@ TEST(Reach, EveryAgentActsOnceAndATorusHoldsItsWholeNeighbourhood) {
         if (bounded || params.rings == 0) continue;
         InfluenceTable influence{};
         TallyTable tally{};
-        RingScan(Neighbourhood::Of(params), 2, lattice, {}, 1, 1, influence, tally);
+        RingScan(Neighbourhood::Of(params), 2, lattice, {}, 1, 1, influence, tally.data());
         EXPECT_EQ(tally[1], PositionsWithin(params.rings, metric)) << what << ", rings " << params.rings;
       }
 }

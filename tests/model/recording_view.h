@@ -49,7 +49,8 @@ class RecordingView : public RunView, public RunHooks {
   std::function<void(const ModelState&, const RunState&)> onRoundEnded;  // after the start and each round
   std::vector<std::string> calls;  // counter-row fills and whole-display operations, in order
   std::vector<std::string> log;
-  std::int32_t initialTally[kMostOpinions + 1]{}, tally[kMostOpinions + 1]{};
+  std::vector<std::int32_t> initialTally = std::vector<std::int32_t>(kMostOpinions + 1),
+                            tally = std::vector<std::int32_t>(kMostOpinions + 1);
   int tallyCalls = 0;
   std::int32_t round = 0, iteration = 0;
   long iterationCalls = 0;

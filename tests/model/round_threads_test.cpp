@@ -54,7 +54,7 @@ ModelParams ParamsOf(const SyncCase& c) {
 struct Played {
   std::vector<std::string> log;
   std::vector<LatticeGrid> lattices;
-  std::vector<std::array<std::int32_t, kMostOpinions + 1>> populations;
+  std::vector<std::vector<std::int32_t>> populations;
   std::uint64_t next = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
@@ -111,7 +112,7 @@ TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
         const int x = lattice.XOf(s), y = lattice.YOf(s);
         const InfluenceTable expected = RingScanOf(*state, params, x, y);
         const auto expectedTally = state->Tally;
-        state->Tally.fill(-1);
+        std::fill(state->Tally.begin(), state->Tally.end(), -1);
         const InfluenceTable actual = InfluenceOf(*state, params, x, y);
         for (int k = 1; k <= params.opinionCount; ++k) {
           ASSERT_EQ(std::bit_cast<std::uint64_t>(expected[k]), std::bit_cast<std::uint64_t>(actual[k]))

@@ -65,7 +65,7 @@ TEST(RingScanWithStrengths, WeighsSupportersBySupportivenessAndOthersByPersuasiv
     neighbourhood.field = c.field;
     InfluenceTable influence{};
     TallyTable tally{};
-    RingScan(neighbourhood, 2, small.lattice, small.strengths, 2, 2, influence, tally);
+    RingScan(neighbourhood, 2, small.lattice, small.strengths, 2, 2, influence, tally.data());
     EXPECT_DOUBLE_EQ(influence[1], c.opinion1) << c.accumulative << " " << c.field;
     EXPECT_DOUBLE_EQ(influence[2], c.opinion2) << c.accumulative << " " << c.field;
     EXPECT_EQ(tally[1], 6);
@@ -90,8 +90,8 @@ TEST(RingScanWithStrengths, StrengthsOfOneAreTheRuleOfEquals) {
     const int x = CellXOf(s), y = CellYOf(s);
     InfluenceTable a{}, b{};
     TallyTable ta{}, tb{};
-    RingScan(equal, 2, state->Lattice, {}, x, y, a, ta);
-    RingScan(strong, 2, state->Lattice, ones, x, y, b, tb);
+    RingScan(equal, 2, state->Lattice, {}, x, y, a, ta.data());
+    RingScan(strong, 2, state->Lattice, ones, x, y, b, tb.data());
     EXPECT_NEAR(a[1], b[1], 1e-12 * a[1]) << s;
     EXPECT_NEAR(a[2], b[2], 1e-12 * a[2]) << s;
     EXPECT_EQ(ta, tb);

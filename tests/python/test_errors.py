@@ -11,7 +11,7 @@ BAD_SETTINGS = [
     (dict(distance=-1), ["--distance", "-1"]),
     (dict(distance="far"), ["--distance", "far"]),
     (dict(shares=(1, 0)), ["--shares", "1:0"]),
-    (dict(shares=":".join(["1"] * 256)), ["--shares", ":".join(["1"] * 256)]),
+    (dict(shares=":".join(["1"] * 65536)), ["--shares", ":".join(["1"] * 65536)]),
     (dict(shares="7:3", preset="6:4"), ["--shares", "7:3", "--preset", "6:4"]),
     (dict(preset="5:5"), ["--preset", "5:5"]),
     (dict(edge="maybe"), ["--edge", "maybe"]),

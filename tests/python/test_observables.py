@@ -88,7 +88,7 @@ BAD_LATTICES = [
     (numpy.ones((2, 2)), "lattice: an array of integer opinion codes, not of float64"),
     (numpy.ones(3, dtype=int), "lattice: a 2-D array of shape (height, width), not 1-D"),
     (numpy.ones((0, 3), dtype=int), "lattice: the array holds no agents"),
-    (numpy.array([[1, 4], [256, 1]]), "lattice[1, 0]: code 256 is not an opinion of the preset (1 to 255)"),
+    (numpy.array([[1, 4], [65536, 1]]), "lattice[1, 0]: code 65536 is not an opinion of the preset (1 to 65535)"),
 ]
 
 
@@ -121,8 +121,8 @@ def test_lattice_files_are_the_runners(runner):
 BAD_FILES = [
     ("", "bad.txt:1:1: the first line holds no digits"),
     ("12\n1\n", "bad.txt:2:2: line has 1 digits, line 1 has 2"),
-    ("12\n10\n", "bad.txt:2:2: digit 0 is not an opinion of the preset (1 to 255)"),
-    ("numbers\n1 2\n1 256\n", "bad.txt:3:3: number past 255 is not an opinion of the preset (1 to 255)"),
+    ("12\n10\n", "bad.txt:2:2: digit 0 is not an opinion of the preset (1 to 65535)"),
+    ("numbers\n1 2\n1 65536\n", "bad.txt:3:3: number past 65535 is not an opinion of the preset (1 to 65535)"),
     ("12 \n", "bad.txt:1:3: a trailing blank (byte 0x20) after the digits"),
 ]
 
@@ -135,7 +135,7 @@ def test_bad_files_are_refused_as_the_runner_refuses_them(runner, monkeypatch, t
     with pytest.raises(ValueError) as refused:
         vestrel.read_lattice("bad.txt")
     # read_lattice takes every opinion code, as the runner does for a run of as many opinions.
-    assert str(refused.value) == message == runner.refusal("--init", "bad.txt", "--shares", ":".join(["1"] * 255))
+    assert str(refused.value) == message == runner.refusal("--init", "bad.txt", "--shares", ":".join(["1"] * 65535))
 
 
 def test_files_that_cannot_be_read_or_written(tmp_path):

@@ -55,9 +55,9 @@ def test_any_lattice_or_series_draws():
 @pytest.mark.parametrize(
     "populations, message",
     [
-        (numpy.zeros((0, 2), dtype=int), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 255 opinions"),
-        (numpy.ones((3, 256), dtype=int), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 255 opinions"),
-        (numpy.ones((3, 2)), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 255 opinions"),
+        (numpy.zeros((0, 2), dtype=int), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 65535 opinions"),
+        (numpy.ones((3, 65536), dtype=int), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 65535 opinions"),
+        (numpy.ones((3, 2)), "populations: a 2-D integer array of shape (rounds + 1, opinions), 1 to 65535 opinions"),
         (numpy.array([[5, 5], [6, 5]]), "populations: round 1 holds 11 agents, round 0 10; every round must hold the same 1 to 16777216"),
         (numpy.array([[0, 0]]), "populations: round 0 holds 0 agents, round 0 0; every round must hold the same 1 to 16777216"),
         (numpy.array([[5, 5], [11, -1]]), "populations[1, 1]: count -1 is not from 0 to 16777216"),
@@ -75,8 +75,8 @@ def test_bad_series(populations, message):
 
 
 def test_a_map_has_codes_of_opinions():
-    with pytest.raises(ValueError, match=r"^lattice\[0, 1\]: code 256 is not an opinion of the preset \(1 to 255\)$"):
-        vestrel.map_image([[1, 256]])
+    with pytest.raises(ValueError, match=r"^lattice\[0, 1\]: code 65536 is not an opinion of the preset \(1 to 65535\)$"):
+        vestrel.map_image([[1, 65536]])
 
 
 def test_plot_shows_both_pictures():
@@ -98,11 +98,12 @@ def test_pictures_for_talks_are_the_runners(runner, settings, flags):
 
 
 def test_the_opinion_colours_are_the_pictures():
-    assert vestrel.OPINION_COLORS.shape == (255, 3)
-    numpy.testing.assert_array_equal(vestrel.map_image([list(range(1, 256))], cell=1)[0], vestrel.OPINION_COLORS)
+    assert vestrel.OPINION_COLORS.shape == (65535, 3)
+    every_code = numpy.arange(1, 65536).reshape(255, 257)
+    numpy.testing.assert_array_equal(vestrel.map_image(every_code, cell=1).reshape(65535, 3), vestrel.OPINION_COLORS)
     # The window's colours of opinions 1 to 4, and a colour of its own for every opinion.
     numpy.testing.assert_array_equal(vestrel.OPINION_COLORS[:4], [[0, 255, 255], [0, 0, 255], [255, 0, 0], [255, 255, 0]])
-    assert len({tuple(colour) for colour in vestrel.OPINION_COLORS}) == 255
+    assert len({tuple(colour) for colour in vestrel.OPINION_COLORS[:255]}) == 255
 
 
 @pytest.mark.parametrize(
