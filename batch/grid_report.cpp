@@ -59,15 +59,25 @@ void GridReport::Add(std::int64_t point, const ModelParams& params, const RunRec
   p.params = params;
   p.rounds.Add(record.rounds);
   const double agents = static_cast<double>(params.width) * params.height;
-  p.shares.resize(static_cast<std::size_t>(params.opinionCount) + 1);
-  for (int k = 1; k <= params.opinionCount; ++k) p.shares[k].Add(record.series.back().population[k] / agents);
+  const auto final = record.series.back().population;
+  if (params.start == StartKind::Distinct) {
+    // An opinion an agent: the opinions that survive say more than each share.
+    p.surviving.Add(static_cast<double>(std::ranges::count_if(final.subspan(1), [](std::int32_t n) { return n > 0; })));
+  } else {
+    p.shares.resize(static_cast<std::size_t>(params.opinionCount) + 1);
+    for (int k = 1; k <= params.opinionCount; ++k) p.shares[k].Add(final[k] / agents);
+  }
   for (std::size_t i = 0; i < kStopBits.size(); ++i) p.stops[i] += (record.stopReasons & kStopBits[i]) != 0;
   p.cycling += record.cycle.period >= 2;
 }
 
 std::string GridReport::Table() const {
   int opinions = 0;  // share columns: as many as the largest preset of the grid has opinions
-  for (const auto& [index, p] : points_) opinions = std::max(opinions, p.params.opinionCount);
+  bool distinct = false;
+  for (const auto& [index, p] : points_) {
+    opinions = std::max(opinions, static_cast<int>(p.shares.size()) - 1);
+    distinct = distinct || p.params.start == StartKind::Distinct;
+  }
 
   // The shares column only where the preset column cannot say them, and a
   // later setting's only where a point sets it, so that the table of
@@ -90,6 +100,8 @@ std::string GridReport::Table() const {
   for (const char* name : {"runs", "rounds_mean", "rounds_sd"}) rows[0].push_back(name);
   for (int k = 1; k <= opinions; ++k)
     for (const char* stat : {"_mean", "_sd"}) rows[0].push_back("share" + std::to_string(k) + stat);
+  if (distinct)
+    for (const char* name : {"surviving_mean", "surviving_sd"}) rows[0].push_back(name);
   for (const char* name : {"limit", "stable", "consensus", "cycling"}) rows[0].push_back(name);
 
   for (const auto& [index, p] : points_) {
@@ -97,11 +109,17 @@ std::string GridReport::Table() const {
     row.push_back(std::to_string(p.rounds.Count()));
     AddStats(row, p.rounds, 2);
     for (int k = 1; k <= opinions; ++k) {
-      if (k <= p.params.opinionCount) {
+      if (k < static_cast<int>(p.shares.size())) {
         AddStats(row, p.shares[k], 4);
       } else {
         row.insert(row.end(), 2, "-");
       }
+    }
+    if (distinct) {
+      if (p.params.start == StartKind::Distinct)
+        AddStats(row, p.surviving, 2);
+      else
+        row.insert(row.end(), 2, "-");
     }
     for (const int count : p.stops) row.push_back(std::to_string(count));
     row.push_back(std::to_string(p.cycling));

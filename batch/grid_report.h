@@ -44,7 +44,8 @@ class GridReport {
   struct Point {
     ModelParams params;
     RunningStats rounds;
-    std::vector<RunningStats> shares;  // opinions 1..params.opinionCount
+    std::vector<RunningStats> shares;  // opinions 1..params.opinionCount; none for a distinct start
+    RunningStats surviving;            // the opinions left at the end, for a distinct start
     std::array<int, 3> stops{};        // limit, stable, consensus
     int cycling = 0;                   // runs ending in a cycle of period 2 or more
   };

@@ -199,7 +199,9 @@ std::string CsvSection() {
                                                 std::to_string(many.opinionCount) + " opinions):"}) +
                                ColumnLines("", NamesOf(TimeAverageColumns(Grid(many, {}))));
   const std::string roundMeasures =
-      ColumnLines("", {"then, with --measure-from:"}) + ColumnLines("", NamesOf(RoundMeasureColumns()));
+      ColumnLines("", {"then, with --measure-from (surviving alone without it, in a sweep with --start distinct or "
+                       "--ratchet):"}) +
+      ColumnLines("", NamesOf(RoundMeasureColumns()));
   std::string populations = PopulationsHeader();
   populations.pop_back();  // its '\n'
   std::string clusterSizes = ClusterSizesHeader();
@@ -281,7 +283,7 @@ class SettingFlags {
           },
           setting.help);
       option->type_name(std::string(setting.valueForm) + "[,...]");
-      if (std::string_view(setting.name) == "edge") option->expected(0, 1)->default_str("on");
+      if (!setting.bare.empty()) option->expected(0, 1)->default_str(setting.bare);
       Add(option);
     }
     for (const Shorthand& word : Shorthands()) {

@@ -3,7 +3,7 @@
 namespace vestrel {
 
 std::vector<TableColumn> OptionalOutcomeColumns(const Grid& grid) {
-  if (!grid.AnyValue([](const ModelParams& p) { return p.opinionCount > kOpinionColumns; })) return {};
+  if (grid.MostOpinions() <= kOpinionColumns) return {};
   return {{"surviving", CellKind::Whole, [](const TableRow& row) -> Cell {
              const RoundRecord last = row.record.series.back();
              std::int64_t surviving = 0;

@@ -69,7 +69,7 @@ struct Places {
 };
 
 Setting Switch(std::string name, std::string help, bool ModelParams::*field, std::vector<std::string> words,
-               std::string on, std::string off, Places places) {
+               std::string on, std::string off, Places places, Publication since = Publication::First) {
   const SettingText text = [field, on, off](const ModelParams& p) { return p.*field ? on : off; };
   const bool byDefault = ModelParams{}.*field;
   return {
@@ -84,10 +84,17 @@ Setting Switch(std::string name, std::string help, bool ModelParams::*field, std
       .columns = {{.name = name,
                    .text = text,
                    .words = byDefault ? std::vector{on, off} : std::vector{off, on},
+                   .since = since,
                    .place = places.column}},
       .seedKey = name,
       .seedText = AwayFromDefault(text),
       .seedPlace = places.seed};
+}
+
+// `setting`, whose flag given alone stands for `value`.
+Setting TakingBare(std::string value, Setting setting) {
+  setting.bare = std::move(value);
+  return setting;
 }
 
 // A whole number of at least 1 in `field`, under the column and seed key `key`.
@@ -166,6 +173,9 @@ double ChanceNamed(const char* flag, std::string_view text) {
     throw InputError(std::string(flag) + ": '" + std::string(text) + "' is not a probability from 0 to 1");
   return chance;
 }
+
+const std::vector<std::string> kStartWords = {"shares", "distinct"};
+std::string StartText(const ModelParams& p) { return kStartWords[p.start == StartKind::Shares ? 0 : 1]; }
 
 const std::vector<std::string> kLawWords = {"power", "one-plus"};
 std::string LawText(const ModelParams& p) { return kLawWords[p.law == LawForm::Power ? 0 : 1]; }
@@ -272,7 +282,7 @@ std::vector<Setting> MakeTable() {
          return [&preset](ModelParams& p) { UsePreset(p, preset); };
        },
        .value = PresetText,
-       .excludes = {"shares"},
+       .excludes = {"shares", "start"},
        // Empty for shares that no preset names.
        .columns = {{.name = "preset",
                     .text = PresetText,
@@ -299,12 +309,28 @@ std::vector<Setting> MakeTable() {
          };
        },
        .value = SharesText,
-       .excludes = {"preset"},
+       .excludes = {"preset", "start"},
        .columns = {{.name = "shares", .text = SharesText, .since = Publication::Added, .place = 1}},
        // Shares a preset names have its part of the seed text.
        .seedKey = "shares",
        .seedText = [](const ModelParams& p) { return PresetOf(p) == nullptr ? SharesText(p) : ""; },
        .seedPlace = 10},
+      {.name = "start",
+       .valueForm = "shares|distinct",
+       .help = "The start lattice: drawn by the shares (shares, the default), or every agent an opinion of its "
+               "own, agent s = x + (y - 1) W holding opinion s, with no draw (distinct: W x H opinions, up to "
+               "65535), e.g. --start distinct",
+       .read = [](std::string_view value) -> Change {
+         const StartKind kind = WordIndex("--start", kStartWords, value) == 0 ? StartKind::Shares : StartKind::Distinct;
+         return [kind](ModelParams& p) { p.start = kind; };
+       },
+       .value = StartText,
+       .excludes = {"preset", "shares"},
+       .columns =
+           {{.name = "start", .text = StartText, .words = kStartWords, .since = Publication::Optional, .place = 8}},
+       .seedKey = "start",
+       .seedText = AwayFromDefault(StartText),
+       .seedPlace = 17},
       {.name = "distance",
        .valueForm = "P|nb",
        .help = "Distance weight 1/d^P (see --law) for any exponent P >= 0, or nb: the four nearest neighbours "
@@ -322,10 +348,10 @@ std::vector<Setting> MakeTable() {
        .seedKey = "distance",
        .seedText = AwayFromDefault([](const ModelParams& p) { return p.distance.Name(); }),
        .seedPlace = 2},
-      Switch("edge",
-             "Bounded lattice (on, bounded) instead of a torus (off, torus: the default); --edge alone is "
-             "--edge on, e.g. --edge or --edge on,off",
-             &ModelParams::bounded, {"on", "off", "bounded", "torus"}, "bounded", "torus", {3, 3}),
+      TakingBare("on", Switch("edge",
+                              "Bounded lattice (on, bounded) instead of a torus (off, torus: the default); --edge "
+                              "alone is --edge on, e.g. --edge or --edge on,off",
+                              &ModelParams::bounded, {"on", "off", "bounded", "torus"}, "bounded", "torus", {3, 3})),
       {.name = "scope",
        .valueForm = "wide|narrow",
        .help = "Neighbourhood of 24 rings (wide, the default) or 12 (narrow), e.g. --scope wide,narrow",
@@ -463,6 +489,12 @@ std::vector<Setting> MakeTable() {
        .seedKey = "field",
        .seedText = FieldText,
        .seedPlace = 16},
+      TakingBare("on", Switch("ratchet",
+                              "Whether an opinion no agent holds any more is gone for good (on): an update takes "
+                              "only opinions held at its moment (synchronous: at the round's start), noise and "
+                              "temperature included, and a consensus ends a run at any temperature (default off); "
+                              "--ratchet alone is --ratchet on, e.g. --ratchet or --ratchet off,on",
+                              &ModelParams::ratchet, {"on", "off"}, "on", "off", {9, 18}, Publication::Optional)),
   };
 }
 

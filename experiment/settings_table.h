@@ -52,6 +52,8 @@ struct Setting {
   // value of this setting does (shares no preset names, say); value of the
   // defaults is the default.
   SettingText value;
+  // The value a bare --name stands for, where the value may be left out.
+  std::string bare = {};
   // The settings that set the same thing; only one of them may be given.
   std::vector<std::string> excludes = {};
   std::vector<SettingColumn> columns = {};  // its columns in the CSV files and the report

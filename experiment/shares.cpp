@@ -124,6 +124,7 @@ void UseShares(ModelParams& params, std::string_view flag, std::string_view text
 }
 
 std::string SharesText(const ModelParams& params) {
+  if (params.start == StartKind::Distinct) return {};  // a start without shares
   std::string text;
   for (int k = 0; k < params.opinionCount; ++k) {
     text.append(k == 0 ? "" : ":").append(ShortestText(params.shares[static_cast<std::size_t>(k)]));

@@ -23,6 +23,7 @@ ModelParams Grid::At(std::int64_t index) const {
     index /= values;
   }
   for (std::size_t i = 0; i < axes_.size(); ++i) axes_[i][digits[i]](point);
+  SettleStart(point);
   return point;
 }
 
@@ -39,10 +40,31 @@ bool Grid::AnyValue(const std::function<bool(const ModelParams&)>& test) const {
 
 int Grid::MostOpinions() const {
   int most = 0;
-  AnyValue([&most](const ModelParams& point) {
+  bool distinct = false;
+  AnyValue([&](const ModelParams& point) {
     most = std::max(most, point.opinionCount);
+    distinct = distinct || point.start == StartKind::Distinct;
     return false;  // so that it sees every value
   });
+  if (distinct) most = std::max(most, static_cast<int>(std::min<std::int64_t>(MostAgents(), kMostOpinions)));
+  return most;
+}
+
+std::int64_t Grid::MostAgents() const {
+  const auto agents = [](const ModelParams& p) { return std::int64_t{p.width} * p.height; };
+  std::int64_t most = agents(base_);
+  // The one axis whose values size the lattice, if any, sizes every point.
+  for (const Axis& axis : axes_) {
+    std::int64_t largest = 0;
+    bool sizes = false;
+    for (const auto& value : axis) {
+      ModelParams point = base_;
+      value(point);
+      sizes = sizes || point.width != base_.width || point.height != base_.height;
+      largest = std::max(largest, agents(point));
+    }
+    if (sizes) most = largest;
+  }
   return most;
 }
 

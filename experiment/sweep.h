@@ -32,8 +32,11 @@ class Grid {
   // any axis: for a test of one setting, whether it holds at any point,
   // without enumerating the points.
   bool AnyValue(const std::function<bool(const ModelParams&)>& test) const;
-  // The most opinions of a point: the base's, or one value's of an axis.
+  // The most opinions of a point: the base's, or one value's of an axis,
+  // or with a distinct start the most agents.
   int MostOpinions() const;
+  // The most agents of a point.
+  std::int64_t MostAgents() const;
 
  private:
   ModelParams base_;

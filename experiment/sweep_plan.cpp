@@ -137,6 +137,8 @@ void CheckPoints(SweepPlan& plan, RunRange runs, bool sizeGiven, const std::stri
   }
   plan.ForEachPoint(runs, [&](std::int64_t index) {
     const ModelParams point = plan.grid.At(index);
+    if (start != nullptr && point.start == StartKind::Distinct)
+      throw InputError("--init " + startName + " and --start distinct both give the start lattice");
     if (start != nullptr && (point.width != start->Width() || point.height != start->Height())) {
       // The start parts from --size in line 1 when the widths differ, else at the first line missing or too many.
       const bool widths = point.width != start->Width();

@@ -71,7 +71,13 @@ std::vector<TableColumn> SweepSummaryColumns(const SweepPlan& plan) {
 
 std::vector<TableColumn> SweepRoundsColumns(const SweepPlan& plan) {
   std::vector<TableColumn> columns = RoundsColumns(plan.observeRounds, OptionalSettings(plan));
-  if (plan.measureFrom > 0) Append(columns, RoundMeasureColumns());
+  const std::vector<TableColumn> measures = RoundMeasureColumns();  // m, surviving
+  if (plan.measureFrom > 0) {
+    Append(columns, measures);
+  } else if (plan.grid.AnyValue([](const ModelParams& p) { return p.start == StartKind::Distinct || p.ratchet; })) {
+    // Sweeps of opinions that die out follow how many survive each round.
+    columns.push_back(measures.back());
+  }
   return columns;
 }
 

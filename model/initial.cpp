@@ -48,13 +48,16 @@ void DefaultValues(ModelState& state, const ModelParams& params, RunView& view, 
   // Polled between columns, which leaves the draws as they are.
   constexpr int kCellsBetweenPolls = 1 << 20;
   int sincePoll = 0;
-  for (int x = 1; x <= params.width; ++x) {
+  for (int x = 1; params.start == StartKind::Shares && x <= params.width; ++x) {
     for (int y = 1; y <= params.height; ++y) state.Lattice[x][y] = PickOpinion(params, state.Rng.Real());
     if ((sincePoll += params.height) >= kCellsBetweenPolls && poll) {
       sincePoll = 0;
       poll();
     }
   }
+  if (params.start == StartKind::Distinct)
+    for (int x = 1; x <= params.width; ++x)
+      for (int y = 1; y <= params.height; ++y) state.Lattice[x][y] = static_cast<Opinion>(state.Lattice.IndexOf(x, y));
   if (start != nullptr) state.Lattice = *start;
   GiveStrengths(state, params);
 

@@ -10,7 +10,8 @@ namespace vestrel {
 
 // A fresh random start: reseeds from the clock, sets OpinionCount from the
 // parameters, fills a width x height lattice by the
-// shares (one random real per cell, x outer, y inner), gives the agents
+// shares (one random real per cell, x outer, y inner), or for a distinct
+// start with opinion s at cell index s and no draw, gives the agents
 // their strengths (GiveStrengths), counts the lattice into Tally,
 // shows the tallies in the top counter row and clears ChangeHistory.
 // Given a `start` lattice (of the parameters' size, opinions 1..opinionCount),

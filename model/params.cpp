@@ -57,10 +57,19 @@ void CheckParams(const ModelParams& p) {
           " lattice, not the " + size + " one");
   }
   if (p.roundLimit < 1) throw InputError("the round limit " + std::to_string(p.roundLimit) + " is below 1");
+  if (p.start == StartKind::Distinct) {
+    const std::int64_t agents = std::int64_t{p.width} * p.height;
+    if (agents < 2 || agents > kMostOpinions)
+      throw InputError("a distinct start gives each of the " + size +
+                       " agents an opinion of its own, which needs 2 to " + std::to_string(kMostOpinions) + " agents");
+    if (p.opinionCount != agents)
+      throw InputError("a distinct start of " + size + " agents holds " + std::to_string(agents) + " opinions, not " +
+                       std::to_string(p.opinionCount));
+  }
   if (p.opinionCount < 2 || p.opinionCount > kMostOpinions)
     throw InputError("the opinion count " + std::to_string(p.opinionCount) + " is outside 2 to " +
                      std::to_string(kMostOpinions));
-  if (p.shares.size() != static_cast<std::size_t>(p.opinionCount))
+  if (p.start == StartKind::Shares && p.shares.size() != static_cast<std::size_t>(p.opinionCount))
     throw InputError(std::to_string(p.shares.size()) + " shares for " + std::to_string(p.opinionCount) + " opinions");
   // Every agent acting takes each once, by its nearest image.
   const int rings = ActingRingCount(p);

@@ -26,6 +26,11 @@ inline constexpr std::int64_t kMaxAgents = std::int64_t{4096} * 4096;
 // with repetition, each reading the live lattice.
 enum class UpdateOrder { Asynchronous, Synchronous, RandomSequential };
 
+// How the start lattice is made. Shares: one random real an agent picks its
+// opinion by the shares. Distinct: every agent its own opinion, agent s
+// (the cell index) opinion s, with no draw; the run holds W x H opinions.
+enum class StartKind { Shares, Distinct };
+
 struct ModelParams {
   int width = 50;
   int height = 50;
@@ -50,12 +55,23 @@ struct ModelParams {
   // `fieldOpinion` on every agent; none while 0.
   int fieldOpinion = 1;
   double field = 0.0;
+  // Whether an opinion that no agent holds any more is gone for good: an
+  // update chooses only among the opinions held at its moment (a
+  // synchronous round's, at the round's start).
+  bool ratchet = false;
   int roundLimit = 500;
-  int opinionCount = 2;
+  StartKind start = StartKind::Shares;
+  int opinionCount = 2;                  // with a distinct start, width x height (SettleStart)
   std::vector<double> shares{0.6, 0.4};  // opinion k's at k - 1, one for each opinion; added in order they reach 1.0
 
   bool operator==(const ModelParams&) const = default;
 };
+
+// Gives a distinct start its opinion count, one an agent; leaves any
+// other start as it is. For a host that sets the start or the size.
+inline void SettleStart(ModelParams& p) {
+  if (p.start == StartKind::Distinct) p.opinionCount = p.width * p.height;
+}
 
 // The law the neighbours act by: the distance's exponent in the law's form.
 inline DistanceLaw ActingLaw(const ModelParams& p) { return p.distance.InForm(p.law); }

@@ -35,8 +35,10 @@ inline void UsePreset(ModelParams& params, const Preset& preset) {
   params.shares.assign(preset.Shares().begin(), preset.Shares().end());
 }
 
-// The preset whose shares `params` holds; none for other shares.
+// The preset whose shares `params` holds; none for other shares, and for a
+// start without shares.
 inline const Preset* PresetOf(const ModelParams& params) {
+  if (params.start == StartKind::Distinct) return nullptr;
   for (const Preset& preset : kPresets)
     if (preset.opinionCount == params.opinionCount &&
         std::equal(preset.Shares().begin(), preset.Shares().end(), params.shares.begin(), params.shares.end()))

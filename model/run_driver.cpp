@@ -155,6 +155,9 @@ void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const
 }
 
 void RunDriver::BeginRound() {
+  // The counts at the round's start, which an asynchronous round's updates
+  // then keep up to date in Population[1].
+  std::copy_n(state_.Population[1].begin() + 1, state_.OpinionCount, state_.Population[2].begin() + 1);
   run_.Round += 1;
   view_.ShowRound(run_.Round);
   run_.Changes = 0;

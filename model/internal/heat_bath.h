@@ -4,6 +4,7 @@
 // temperature (a heat bath), so the leader is only the likeliest.
 
 #include "model/internal/insides.h"
+#include "model/internal/leaders.h"
 #include "model/internal/opinion_table.h"
 #include "model/lattice.h"
 #include "model/random.h"
@@ -15,29 +16,37 @@ namespace vestrel {
 // q_k = exp((influence[k] - M) / temperature) and the draw u in [0, 1):
 // the least k with u * (q_1 + ... + q_count) < q_1 + ... + q_k, the sums
 // added in increasing k; the last opinion should rounding leave none.
-inline Opinion HeatBathPick(const double* influence, int count, double temperature, double u) {
-  double largest = influence[1];
-  for (int k = 2; k <= count; ++k)
-    if (influence[k] > largest) largest = influence[k];
+// Only the opinions `available` allows (leaders.h) take part.
+template <typename Available = AnyOpinion>
+Opinion HeatBathPick(const double* influence, int count, double temperature, double u, Available available = {}) {
+  const int first = FirstAvailable(available);
+  double largest = influence[first];
+  for (int k = first + 1; k <= count; ++k)
+    if (available(k) && influence[k] > largest) largest = influence[k];
   OpinionTable<double> weight(count);
   double total = 0.0;
-  for (int k = 1; k <= count; ++k) {
+  for (int k = first; k <= count; ++k) {
+    if (!available(k)) continue;
     // The leaders weigh 1 exactly, even where an influence is infinite.
     weight[k] = influence[k] == largest ? 1.0 : RealExp((influence[k] - largest) / temperature);
     total += weight[k];
   }
   const double target = u * total;
   double below = 0.0;
-  for (int k = 1; k < count; ++k) {
+  int last = first;
+  for (int k = first; k <= count; ++k) {
+    if (!available(k)) continue;
     below += weight[k];
     if (target < below) return static_cast<Opinion>(k);
+    last = k;
   }
-  return static_cast<Opinion>(count);
+  return static_cast<Opinion>(last);
 }
 
 // HeatBathPick with its one draw, u = rng.Real().
-inline Opinion HeatBathChoice(const double* influence, int count, double temperature, Random& rng) {
-  return HeatBathPick(influence, count, temperature, rng.Real());
+template <typename Available = AnyOpinion>
+Opinion HeatBathChoice(const double* influence, int count, double temperature, Random& rng, Available available = {}) {
+  return HeatBathPick(influence, count, temperature, rng.Real(), available);
 }
 
 }  // namespace vestrel

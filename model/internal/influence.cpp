@@ -24,6 +24,13 @@ InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& n
 Opinion ChooseFromInfluences(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
                              const LatticeGrid& source, int x, int y) {
   const Opinion own = state.Lattice[x][y];
+  if (rule.ratchet) {
+    // Among the opinions held now, which a synchronous round's counts keep
+    // at its start: every influence, by the kernel's exact sums or the scan.
+    InfluenceTable influence(state.OpinionCount);
+    ComputeInfluence(state, neighbourhood, source, x, y, influence);
+    return rule.ChooseFrom(influence.data(), own, state.Rng, HeldOpinion{state.Population[1].data()});
+  }
   if (KernelServes(state) && rule.temperature > 0.0) {
     const double u = state.Rng.Real();  // the heat bath's draw, then the noise's
     return rule.WithNoise(state.Kernel->HeatBathAt(x, y, rule.temperature, u), state.Rng);

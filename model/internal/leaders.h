@@ -46,12 +46,34 @@ inline Opinion PickLeader(LeaderMask leaders, Random& rng) {
   return static_cast<Opinion>(std::countr_zero(mask) + 1);
 }
 
+// Which opinions an update may take: any of them, or with a ratchet only
+// those that some agent holds, held[k] agents holding k. Every choice below
+// looks at the opinions it may take alone, in increasing order; some
+// opinion is always held.
+struct AnyOpinion {
+  constexpr bool operator()(int) const { return true; }
+};
+struct HeldOpinion {
+  const std::int32_t* held;
+  bool operator()(int k) const { return held[k] > 0; }
+};
+
+// The first opinion `available` allows.
+template <typename Available>
+int FirstAvailable(Available available) {
+  int first = 1;
+  while (!available(first)) ++first;
+  return first;
+}
+
 // The opinion of largest influence among influence[1..count], or 0 when
 // several share it.
-inline Opinion SoleLeader(const double* influence, int count) {
-  int best = 1;
+template <typename Available = AnyOpinion>
+Opinion SoleLeader(const double* influence, int count, Available available = {}) {
+  int best = FirstAvailable(available);
   bool tied = false;
-  for (int k = 2; k <= count; ++k) {
+  for (int k = best + 1; k <= count; ++k) {
+    if (!available(k)) continue;
     if (influence[k] > influence[best]) {
       best = k;
       tied = false;
@@ -64,15 +86,28 @@ inline Opinion SoleLeader(const double* influence, int count) {
 
 // PickLeader(Leaders(influence, count), rng) for any count: the same draw,
 // among the tied opinions in increasing order.
-inline Opinion PickLeader(const double* influence, int count, Random& rng) {
-  double best = influence[1];
-  for (int k = 2; k <= count; ++k)
-    if (influence[k] > best) best = influence[k];
+template <typename Available = AnyOpinion>
+Opinion PickLeader(const double* influence, int count, Random& rng, Available available = {}) {
+  const int first = FirstAvailable(available);
+  double best = influence[first];
+  for (int k = first + 1; k <= count; ++k)
+    if (available(k) && influence[k] > best) best = influence[k];
   std::uint32_t tied = 0;
-  for (int k = 1; k <= count; ++k) tied += influence[k] == best;
+  for (int k = first; k <= count; ++k) tied += available(k) && influence[k] == best;
   std::uint32_t skip = tied > 1 ? rng.Below(tied) : 0;
+  for (int k = first;; ++k)
+    if (available(k) && influence[k] == best && skip-- == 0) return static_cast<Opinion>(k);
+}
+
+// One of the opinions `available` allows among 1..count, uniformly: the
+// one a draw of Below(number allowed) picks in increasing order.
+template <typename Available = AnyOpinion>
+Opinion PickUniformly(int count, Random& rng, Available available = {}) {
+  std::uint32_t allowed = 0;
+  for (int k = 1; k <= count; ++k) allowed += available(k);
+  std::uint32_t skip = rng.Below(allowed);
   for (int k = 1;; ++k)
-    if (influence[k] == best && skip-- == 0) return static_cast<Opinion>(k);
+    if (available(k) && skip-- == 0) return static_cast<Opinion>(k);
 }
 
 }  // namespace vestrel

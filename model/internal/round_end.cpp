@@ -15,10 +15,7 @@ void EndRound(ModelState& state, const UpdateRule& rule, const RunState& run, Ru
     }
   }
   const int n = state.OpinionCount;
-  for (int k = 1; k <= n; ++k) {
-    state.Population[2][k] = state.Population[1][k];
-    state.Population[1][k] = 0;
-  }
+  for (int k = 1; k <= n; ++k) state.Population[1][k] = 0;
   CountPopulation(state.Lattice, state.OpinionCount, state.Population[1]);
   view.DrawProcess(run.Round);
 
@@ -40,8 +37,8 @@ void CheckStopWith(ModelState& state, const UpdateRule& rule, RunState& run, Run
   auto& history = state.ChangeHistory;
   for (int i = kChangeHistoryDepth; i >= 2; --i) history[i] = history[i - 1];
   history[1] = run.Changes;
-  if (rule.Absorbs()) {
-    if (stable(history)) run.StopReasons |= kStopStable;
+  if (rule.AbsorbsStable() && stable(history)) run.StopReasons |= kStopStable;
+  if (rule.AbsorbsConsensus()) {
     for (int k = 1; k <= state.OpinionCount; ++k)
       if (state.Population[1][k] == state.Lattice.CellCount()) run.StopReasons |= kStopConsensus;
   }
@@ -73,7 +70,9 @@ bool AtFixedPoint(ModelState& state, const Neighbourhood& neighbourhood, const U
       const Opinion own = lattice[x][y];
       if (count <= kMaskOpinions && rule.ChoosesAmongLeaders()) {
         if (LeadersAt(state, neighbourhood, lattice, x, y) != static_cast<LeaderMask>(1u << (own - 1))) return false;
-      } else if (SoleLeader(RingScanInfluence(state, neighbourhood, lattice, x, y).data(), count) != own) {
+      } else if (const InfluenceTable influence = RingScanInfluence(state, neighbourhood, lattice, x, y);
+                 rule.ratchet ? SoleLeader(influence.data(), count, HeldOpinion{state.Population[1].data()}) != own
+                              : SoleLeader(influence.data(), count) != own) {
         return false;
       }
       tested();

@@ -23,8 +23,13 @@ inline void Adopt(ModelState& state, Opinion chosen, const UpdateRule& rule, Run
   Opinion& cell = state.Lattice[run.CellX][run.CellY];
   if (cell != chosen) {
     run.Changes += 1;
-    // Asynchronous updating reads the live lattice, so its mirror follows at once.
-    if (!rule.Synchronous()) state.Kernel->Set(run.CellX, run.CellY, chosen);
+    // Asynchronous updating reads the live lattice, so its mirror and its
+    // counts follow at once; a synchronous round's stay those of its start.
+    if (!rule.Synchronous()) {
+      state.Kernel->Set(run.CellX, run.CellY, chosen);
+      state.Population[1][cell] -= 1;
+      state.Population[1][chosen] += 1;
+    }
   }
   cell = chosen;
 }

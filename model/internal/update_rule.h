@@ -20,19 +20,24 @@ struct UpdateRule {
   double noise = 0.0;        // the chance that an update takes a uniformly random opinion instead
   double temperature = 0.0;  // above 0, every opinion may be taken (HeatBathChoice)
   bool fieldActs = false;    // an external field adds to one opinion's influence
+  bool ratchet = false;      // only the opinions still held may be taken (HeldOpinion)
 
   static UpdateRule Of(const ModelParams& p) {
-    return {p.order, p.opinionCount, p.noise, p.temperature, p.field > 0.0};
+    return {p.order, p.opinionCount, p.noise, p.temperature, p.field > 0.0, p.ratchet};
   }
 
   bool Synchronous() const { return order == Order::Synchronous; }
   // Whether an update chooses from its leading opinions alone (Choose), or
-  // needs every opinion's influence (ChooseFrom): at a temperature, and
-  // where a field adds to the sums that the kernel's leaders leave out.
-  bool ChoosesAmongLeaders() const { return temperature == 0.0 && !fieldActs; }
-  // Whether a round may end a run as stable or in consensus: at a
-  // temperature neither lasts, so only the round limit ends it.
-  bool Absorbs() const { return temperature == 0.0; }
+  // needs every opinion's influence (ChooseFrom): at a temperature, where
+  // a field adds to the sums that the kernel's leaders leave out, and with
+  // a ratchet, which must know which opinions are still held.
+  bool ChoosesAmongLeaders() const { return temperature == 0.0 && !fieldActs && !ratchet; }
+  // Whether a round may end a run as stable: at a temperature no lattice
+  // lasts, so only the round limit ends it.
+  bool AbsorbsStable() const { return temperature == 0.0; }
+  // Whether a round may end a run in consensus: also at a temperature once
+  // the ratchet leaves a single opinion to take.
+  bool AbsorbsConsensus() const { return temperature == 0.0 || ratchet; }
 
   // Whether the update of an agent whose leading opinions are `leaders`
   // takes a random draw. Updates that draw must play in the visiting order;
@@ -48,14 +53,18 @@ struct UpdateRule {
   }
   // The same from the influences 1..opinionCount on the agent, for any
   // count; at a temperature, the heat bath's one draw takes the leader's
-  // place.
-  Opinion ChooseFrom(const double* influence, [[maybe_unused]] Opinion own, Random& rng) const {
-    if (temperature > 0.0) return WithNoise(HeatBathChoice(influence, opinionCount, temperature, rng), rng);
-    return WithNoise(PickLeader(influence, opinionCount, rng), rng);
+  // place. Only the opinions `available` allows take part, the noise's too.
+  template <typename Available = AnyOpinion>
+  Opinion ChooseFrom(const double* influence, [[maybe_unused]] Opinion own, Random& rng,
+                     Available available = {}) const {
+    if (temperature > 0.0)
+      return WithNoise(HeatBathChoice(influence, opinionCount, temperature, rng, available), rng, available);
+    return WithNoise(PickLeader(influence, opinionCount, rng, available), rng, available);
   }
   // `leader`, or with noise the opinion the noise's draws give instead.
-  Opinion WithNoise(Opinion leader, Random& rng) const {
-    if (noise > 0.0 && rng.Real() < noise) return static_cast<Opinion>(rng.Below(opinionCount) + 1);
+  template <typename Available = AnyOpinion>
+  Opinion WithNoise(Opinion leader, Random& rng, Available available = {}) const {
+    if (noise > 0.0 && rng.Real() < noise) return PickUniformly(opinionCount, rng, available);
     return leader;
   }
 

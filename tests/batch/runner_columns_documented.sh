@@ -28,7 +28,8 @@ names() {
 }
 
 cd "$scratch"
-"$batch" --quiet --seed 1 --size 6 --rings 2,all --rounds 1 --noise 0,0.1 --temperature 0,1 --law power,one-plus --metric manhattan,euclidean --strengths equal,uniform --field 1:0,1:0.5 --shares 1:1,1:1:1:1:1 --summary s.csv --csv r.csv \
+# A distinct start of 5 x 1 agents is the sweep's point of 5 opinions.
+"$batch" --quiet --seed 1 --size 5x1 --edge --rings 2,all --rounds 1 --noise 0,0.1 --temperature 0,1 --law power,one-plus --metric manhattan,euclidean --strengths equal,uniform --field 1:0,1:0.5 --start shares,distinct --ratchet off,on --summary s.csv --csv r.csv \
   --observables --measure-from 1 --populations p.csv --clusters-by-opinion --cluster-sizes c.csv >/dev/null
 status=0
 for table in "--summary s.csv --csv" "--csv r.csv --populations" "--populations p.csv --cluster-sizes" \

@@ -143,6 +143,18 @@ const Pinned kPinned[] = {
      3345186285696157773u, 2369811165886462600u, 12857819536225800293u, 5810267184171111847u},
     {"--seed 23 --rings all --size 15 --fraction --distance 2 --preset 4:3:3 --rounds 20", 10591581823107718295u,
      14340499597351986526u, 13230195182773128164u, 13877148686005425619u},
+    // An opinion an agent at the start, and the ratchet, by which an opinion
+    // that dies out is gone for good.
+    {"--seed 25 --start distinct --size 21 --rings all --edge --law one-plus --distance 2 --temperature 0.5 --ratchet "
+     "--rounds 60",
+     13814846267844875443u, 10760984078887384555u, 9740776659511326132u, 17794689360573277069u},
+    {"--seed 26 --start distinct --size 30 --rings 4 --distance 1 --sync --ratchet --noise 0.02 --rounds 40 --threads "
+     "2",
+     12918179640152216427u, 7060435197613669941u, 15203377663125965190u, 3270157679038137897u},
+    {"--seed 27 --preset 4:3:3 --ratchet --temperature 0.6 --update random-sequential --rounds 30",
+     14332017794327928618u, 7118903720743806647u, 16554317818934118876u, 11465248851486832746u},
+    {"--seed 28 --start distinct --size 12x9 --rings 3 --temperature 0.2 --rounds 25", 15350198087813791809u,
+     700960760087647680u, 7655566978417296384u, 12560925775632477246u},
 };
 
 class SeededResults : public testing::TestWithParam<Pinned> {};

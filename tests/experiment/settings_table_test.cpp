@@ -89,10 +89,10 @@ TEST(SettingsTable, EveryUpdateOrderHasItsWordColumnAndSeedPart) {
   EXPECT_EQ(update.valueForm, "async|sync|random-sequential");
 }
 
-// Every agent acting and the Euclidean metric: seed parts and columns of
-// their own, nothing at the defaults, and the rings column still a whole
-// number.
-TEST(SettingsTable, EveryAgentAndTheMetricSayWhatTheyAre) {
+// Every agent acting, the Euclidean metric and a distinct start: seed parts
+// and columns of their own, nothing at the defaults, and the rings column
+// still a whole number.
+TEST(SettingsTable, EveryAgentTheMetricAndADistinctStartSayWhatTheyAre) {
   const auto point = [](std::vector<std::pair<std::string, std::string>> given) {
     std::vector<GivenSetting> settings;
     for (const auto& [name, text] : given) settings.push_back({FindSetting(name), text, name});
@@ -114,6 +114,19 @@ TEST(SettingsTable, EveryAgentAndTheMetricSayWhatTheyAre) {
   EXPECT_EQ(column(euclidean, "metric"), "euclidean");
   EXPECT_EQ(column(ModelParams{}, "reach"), "rings");
   EXPECT_EQ(column(ModelParams{}, "metric"), "manhattan");
+  // A distinct start: an opinion an agent of whatever size the point has,
+  // and no shares; its seed part and the ratchet's take the places after
+  // every earlier setting's.
+  const ModelParams distinct = point({{"size", "12x7"}, {"start", "distinct"}, {"ratchet", "on"}});
+  EXPECT_EQ(distinct.opinionCount, 84);
+  EXPECT_TRUE(distinct.ratchet);
+  EXPECT_EQ(PointText(distinct), "size=12x7;start=distinct;ratchet=on");
+  EXPECT_EQ(column(distinct, "shares"), "");
+  EXPECT_EQ(column(distinct, "preset"), "");
+  EXPECT_EQ(column(distinct, "start"), "distinct");
+  EXPECT_EQ(
+      GridOf({{FindSetting("size"), "5x1,12x7", "size"}, {FindSetting("start"), "distinct", "start"}}).MostOpinions(),
+      84);
   // A ring count after all, in a list, is a point of its own.
   EXPECT_FALSE(point({{"rings", "24"}}).allAgents);
   EXPECT_EQ(GridOf({{FindSetting("rings"), "all,24", "rings"}}).Size(), 2);
@@ -132,7 +145,7 @@ TEST(SettingsTable, EverySettingsValueReadsBackAsThePoint) {
       {"noise", "0.00002"},    {"noise", "1"},           {"noise", "0.1"},
       {"rings", "all"},        {"metric", "euclidean"},  {"update", "random-sequential"},
       {"temperature", "0.25"}, {"law", "one-plus"},      {"strengths", "uniform"},
-      {"field", "2:0.125"}};
+      {"field", "2:0.125"},    {"start", "distinct"},    {"ratchet", "on"}};
   for (const auto& [name, text] : given) {
     const Setting& setting = *FindSetting(name);
     const ModelParams point = GridOf({{&setting, text, name}}).At(0);

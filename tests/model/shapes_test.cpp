@@ -125,13 +125,15 @@ TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
 
 // Whole seeded runs: the same log, lattice and random stream afterwards,
 // by the leaders, at a temperature, where every update draws from every
-// influence, with a field, and with agents of their own strengths (which
-// the ring scan serves); synchronous rounds also on several threads.
+// influence, with a field, with agents of their own strengths (which the
+// ring scan serves), and with a ratchet, which chooses among the opinions
+// held; synchronous rounds also on several threads.
 TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
   const Shape& shape = GetParam();
   struct Rule {
     double temperature, field;
     StrengthKind strengths;
+    bool ratchet = false;
   };
   int variant = 0;
   for (ModelParams params : Variants(ParamsFor(shape))) {
@@ -141,12 +143,14 @@ TEST_P(KernelOnShape, SeededRunsEqualTheRingScanRuns) {
     constexpr Rule kRules[] = {{0.0, 0.0, StrengthKind::Equal},
                                {0.7, 0.0, StrengthKind::Equal},
                                {0.0, 0.3, StrengthKind::Equal},
-                               {0.5, 0.2, StrengthKind::Uniform}};
-    const Rule rule = kRules[(variant / 5) % 4];
+                               {0.5, 0.2, StrengthKind::Uniform},
+                               {0.6, 0.0, StrengthKind::Equal, true}};
+    const Rule rule = kRules[(variant / 5) % std::size(kRules)];
     params.temperature = rule.temperature;
     params.fieldOpinion = 2;
     params.field = rule.field;
     params.strengths = rule.strengths;
+    params.ratchet = rule.ratchet;
     const PlayOptions ways[] = {{PlayOptions::Influences::RingScan},
                                 {PlayOptions::Influences::Kernel},
                                 {PlayOptions::Influences::Kernel, params.order == UpdateOrder::Synchronous ? 7 : 1}};

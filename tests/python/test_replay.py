@@ -7,13 +7,15 @@ import pytest
 import vestrel
 
 # Sweeps whose summaries have optional columns, at their defaults and away
-# from them, many opinions, time averages and runs that end on a cycle.
+# from them, many opinions, an opinion an agent, time averages and runs that
+# end on a cycle.
 SWEEPS = [
     dict(preset=["6:4", "4:3:3"], distance=[2, "nb"], size=(16, 12), rings=5),
     dict(noise=[0, 0.05], shares=[(1, 1, 1, 1, 1), (6, 4)], field=["1:0", "2:0.5"], strengths=["equal", "uniform"],
          size=14, rings=4, rounds=25, measure_from=5),
     dict(temperature=[0, 0.5], law=["power", "one-plus"], distance=2, size=12, scope="narrow", edge=True, rounds=15),
     dict(distance="nb", update="sync", size=10, stop_on_cycle=True, runs=3, seed=1),
+    dict(start="distinct", ratchet=["off", "on"], temperature=0.4, size=(12, 9), rings=3, rounds=20),
 ]
 
 # What a replayed run gives of the summary's columns.
