@@ -100,10 +100,13 @@ void FreshRound(benchmark::State& bench, Method method) { TimeFreshRound(bench, 
 void HeatBathRound(benchmark::State& bench, Method method) { TimeFreshRound(bench, method, 50, 1.0); }
 
 // The same round on a bounded 41 x 41 lattice with every agent acting,
-// the one-plus law of the exponent range(0), at temperature 1, in `metric`.
-void EveryAgentRound(benchmark::State& bench, Method method, Metric metric) {
+// the one-plus law of the exponent range(0), at temperature 1, in `metric`;
+// from a random start of two opinions, or from every agent's own.
+void EveryAgentRound(benchmark::State& bench, Method method, Metric metric, StartKind start = StartKind::Shares) {
   ModelParams params;
   params.width = params.height = 41;
+  params.start = start;
+  SettleStart(params);
   params.bounded = params.allAgents = true;
   params.metric = metric;
   params.law = LawForm::OnePlus;
@@ -220,6 +223,16 @@ BENCHMARK_CAPTURE(EveryAgentRound, EuclideanKernel, Method::Kernel, Metric::Eucl
     ->ArgName("exponent")
     ->Arg(2)
     ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EveryAgentRound, DistinctManhattan, Method::Kernel, Metric::Manhattan, StartKind::Distinct)
+    ->ArgName("exponent")
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EveryAgentRound, DistinctEuclidean, Method::Kernel, Metric::Euclidean, StartKind::Distinct)
+    ->ArgName("exponent")
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SettledRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -12,6 +12,17 @@
 
 namespace vestrel {
 
+// The largest of influence[first..count] that `available` allows. Not
+// inlined: GCC then keeps the largest in memory through the loop, a store
+// and a load an opinion.
+template <typename Available>
+[[gnu::noinline]] double LargestAvailable(const double* influence, int first, int count, Available available) {
+  double largest = influence[first];
+  for (int k = first + 1; k <= count; ++k)
+    if (available(k) && influence[k] > largest) largest = influence[k];
+  return largest;
+}
+
 // With M the largest of influence[1..count], the weights
 // q_k = exp((influence[k] - M) / temperature) and the draw u in [0, 1):
 // the least k with u * (q_1 + ... + q_count) < q_1 + ... + q_k, the sums
@@ -20,17 +31,16 @@ namespace vestrel {
 template <typename Available = AnyOpinion>
 Opinion HeatBathPick(const double* influence, int count, double temperature, double u, Available available = {}) {
   const int first = FirstAvailable(available);
-  double largest = influence[first];
-  for (int k = first + 1; k <= count; ++k)
-    if (available(k) && influence[k] > largest) largest = influence[k];
+  const double largest = LargestAvailable(influence, first, count, available);
+  // The weights first, then their sum: a loop without calls keeps the sum
+  // in a register.
   OpinionTable<double> weight(count);
-  double total = 0.0;
-  for (int k = first; k <= count; ++k) {
-    if (!available(k)) continue;
+  for (int k = first; k <= count; ++k)
     // The leaders weigh 1 exactly, even where an influence is infinite.
-    weight[k] = influence[k] == largest ? 1.0 : RealExp((influence[k] - largest) / temperature);
-    total += weight[k];
-  }
+    if (available(k)) weight[k] = influence[k] == largest ? 1.0 : RealExp((influence[k] - largest) / temperature);
+  double total = 0.0;
+  for (int k = first; k <= count; ++k)
+    if (available(k)) total += weight[k];
   const double target = u * total;
   double below = 0.0;
   int last = first;

@@ -36,10 +36,10 @@ Opinion ChooseFromInfluences(ModelState& state, const Neighbourhood& neighbourho
     return rule.WithNoise(state.Kernel->HeatBathAt(x, y, rule.temperature, u), state.Rng);
   }
   if (KernelServes(state)) {
-    double influence[kCountedOpinions + 1];
-    std::int32_t tally[kCountedOpinions + 1];
-    state.Kernel->Compute(x, y, influence, tally);
-    return rule.ChooseFrom(influence, own, state.Rng);
+    InfluenceTable influence(state.OpinionCount);
+    TallyTable tally(state.OpinionCount);
+    state.Kernel->Compute(x, y, influence.data(), tally.data());
+    return rule.ChooseFrom(influence.data(), own, state.Rng);
   }
   return rule.ChooseFrom(RingScanInfluence(state, neighbourhood, source, x, y).data(), own, state.Rng);
 }

@@ -6,6 +6,7 @@
 #include "model/internal/early_heat_bath.h"
 #include "model/internal/early_leader.h"
 #include "model/internal/heat_bath.h"
+#include "model/internal/opinion_table.h"
 #include "model/internal/ring_sums.h"
 
 namespace vestrel {
@@ -42,10 +43,17 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
   nearest_ = false;
   shells_.Clear();
   strengthSums_.Clear();
-  if (ringScanOnly_ || wanted.opinionCount > kCountedOpinions || (wanted.strengths && (euclidean || !strengths)) ||
-      !(euclidean || weights_.AllNormal()) ||
+  clipped_.Clear();
+  if (ringScanOnly_ || (wanted.strengths && (euclidean || !strengths))) {
+    counts_.Clear();
+    return;
+  }
+  if (wanted.opinionCount > kCountedOpinions || !(euclidean || weights_.AllNormal()) ||
       (!euclidean && !wanted.bounded && wanted.rings > LargestTorusRings(source.Width(), source.Height()))) {
     counts_.Clear();
+    if (euclidean || wanted.strengths || source.CellCount() == 0) return;  // the ring scan serves
+    mirror_ = source;
+    clipped_.Prepare(wanted, source.Width(), source.Height());
     return;
   }
   if (wanted.strengths) {
@@ -97,6 +105,7 @@ void InfluenceKernel::Set(int x, int y, Opinion opinion) {
   if (old == opinion) return;
   mirror_[x][y] = opinion;
   if (shells_.Counting()) return shells_.Set(x, y, old, opinion);
+  if (clipped_.Scanning()) return;
   if (strengthSums_.Counting()) return strengthSums_.Set(x, y, old, opinion);
   framed_.Set(x, y, opinion);
   counts_.Set(x, y, old, opinion);
@@ -110,6 +119,8 @@ void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tal
     shells_.Sums(x, y, mirror_[x][y], ringWords_.data(), influence, tally);
   else if (strengthSums_.Counting())
     strengthSums_.Sums(x, y, mirror_[x][y], weights_, ringWords_.data(), influence, tally);
+  else if (clipped_.Scanning())
+    clipped_.Sums(mirror_, x, y, influence, tally);
   else
     counts_.Visit([&](const auto& counts) { SumRings(counts, x, y, 0, ringWords_.data(), influence, tally); });
   neighbourhood_.AddField(influence);
@@ -117,6 +128,12 @@ void InfluenceKernel::Compute(int x, int y, double* influence, std::int32_t* tal
 
 Opinion InfluenceKernel::HeatBathAt(int x, int y, double temperature, double u) {
   const int n = neighbourhood_.opinionCount;
+  if (clipped_.Scanning()) {
+    OpinionTable<double> sums(n);
+    OpinionTable<std::int32_t> counted(n);
+    Compute(x, y, sums.data(), counted.data());
+    return HeatBathPick(sums.data(), n, temperature, u);
+  }
   double influence[kCountedOpinions + 1];
   std::int32_t tally[kCountedOpinions + 1];
   if (nearest_) {
@@ -151,6 +168,15 @@ LeaderMask InfluenceKernel::StrongLeadersAt(int x, int y, RingScratch& scratch) 
   double influence[kCountedOpinions + 1];
   std::int32_t tally[kCountedOpinions + 1];
   strengthSums_.Sums(x, y, mirror_[x][y], weights_, scratch.data(), influence, tally);
+  return Leaders(influence, neighbourhood_.opinionCount);
+}
+
+LeaderMask InfluenceKernel::ScannedLeadersAt(int x, int y) const {
+  // Asked of runs of at most kMaskOpinions alone.
+  double influence[kMaskOpinions + 1];
+  std::int32_t tally[kMaskOpinions + 1];
+  clipped_.Sums(mirror_, x, y, influence, tally);
+  neighbourhood_.AddField(influence);
   return Leaders(influence, neighbourhood_.opinionCount);
 }
 

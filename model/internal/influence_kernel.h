@@ -12,6 +12,10 @@
 // In the Euclidean metric, shells of equal distance take the place of the
 // rings, counted from a framed copy of the lattice (euclidean_shells.h).
 //
+// Manhattan neighbourhoods that the counts cannot hold (more opinions than
+// their lanes, weights their sums cannot take, rings past a torus's limit)
+// it scans ring by ring, each ring clipped to its agents (clipped_rings.h).
+//
 // With at most the nearest neighbours acting, a framed copy of the lattice
 // takes the place of the counts and the stored results: five lookups are
 // cheaper than either, and they name an entry of a table of the leading
@@ -22,6 +26,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/internal/clipped_rings.h"
 #include "model/internal/euclidean_shells.h"
 #include "model/internal/framed_lattice.h"
 #include "model/internal/insides.h"
@@ -44,8 +49,9 @@ class InfluenceKernel {
   // opinions than its widest lanes hold, kCountedOpinions, or rings wider
   // than its lanes count), weights its sums cannot take
   // (RingWeights::AllNormal), or Manhattan rings past a torus's limit
-  // (LargestTorusRings: every agent by its nearest image) leave it not
-  // tracking. The Euclidean metric it counts by shells
+  // (LargestTorusRings: every agent by its nearest image) it scans by
+  // clipped rings in the Manhattan metric and leaves to the ring scan in
+  // the Euclidean one (not tracking). The Euclidean metric it counts by shells
   // (euclidean_shells.h), every result computed anew. Calls `poll`, when
   // given, while it builds a large lattice's tables, so that a host may
   // stop there (by throwing, which leaves the kernel not tracking). Agents
@@ -57,7 +63,12 @@ class InfluenceKernel {
   // ring scan serves every influence, as a host may ask.
   void LeaveToTheRingScan(bool only) { ringScanOnly_ = only; }
   // Whether the last Track succeeded, so Compute may be called.
-  bool Tracking() const { return nearest_ || counts_.Counting() || shells_.Counting() || strengthSums_.Counting(); }
+  bool Tracking() const {
+    return nearest_ || counts_.Counting() || shells_.Counting() || strengthSums_.Counting() || clipped_.Scanning();
+  }
+  // Whether it counts the agents of each opinion (at most kCountedOpinions)
+  // rather than scanning.
+  bool Counting() const { return Tracking() && !clipped_.Scanning(); }
   // Tells the mirror that source cell (x, y) now holds `opinion`; nothing
   // while not tracking.
   void Set(int x, int y, Opinion opinion);
@@ -92,6 +103,7 @@ class InfluenceKernel {
     if (nearest_) return nearestTable_.LeadersFor(framed_.At(x, y), framed_.Neighbours(x, y));
     if (shells_.Counting()) return shells_.LeadersAt(x, y, mirror_[x][y], scratch.data());
     if (strengthSums_.Counting()) return StrongLeadersAt(x, y, scratch);
+    if (clipped_.Scanning()) return ScannedLeadersAt(x, y);
     // A result computed since the last change needs no check.
     const StoredResults::Record& record = results_.At(x, y);
     if (results_.Fresh(record)) return record.leaders;
@@ -101,8 +113,9 @@ class InfluenceKernel {
  private:
   static constexpr int kEarlyChecks = 8;  // changes a leader settled early is checked against
 
-  // LeadersAt for agents of their own strengths.
+  // LeadersAt for agents of their own strengths, and by clipped rings.
   LeaderMask StrongLeadersAt(int x, int y, RingScratch& scratch) const;
+  LeaderMask ScannedLeadersAt(int x, int y) const;
   // The stored result of cell (x, y), computed first (in `scratch`) when
   // stale.
   const StoredResults::Record& CurrentRecord(int x, int y, RingScratch& scratch);
@@ -140,6 +153,7 @@ class InfluenceKernel {
   RingCounts counts_;
   EuclideanShells shells_;     // counting instead of counts_ for the Euclidean metric
   StrengthSums strengthSums_;  // counting instead of counts_ for agents of their own strengths
+  ClippedRings clipped_;       // scanning the mirror instead, where nothing counts
   StoredResults results_;
   RingScratch ringWords_;  // the scratch of the calling thread's updates
   bool ringScanOnly_ = false;

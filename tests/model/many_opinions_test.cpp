@@ -58,7 +58,7 @@ TEST(ManyOpinions, TiesAmongManyAreDrawnUniformlyInIncreasingOrder) {
   EXPECT_EQ(SoleLeader(influence.data(), 12), 9);
 }
 
-TEST(ManyOpinions, TheKernelCountsUpToFourOpinionsAndLeavesMoreToTheRingScan) {
+TEST(ManyOpinions, TheKernelCountsAsManyOpinionsAsItsLanesHoldAndScansMore) {
   const LatticeGrid lattice = LatticeOf({"1234", "4321"});
   for (const int rings : {1, 6, 24})
     for (const int opinions : {2, 4, 5, 9, 12, 255, 256, kMostOpinions}) {
@@ -67,7 +67,8 @@ TEST(ManyOpinions, TheKernelCountsUpToFourOpinionsAndLeavesMoreToTheRingScan) {
       params.opinionCount = opinions;
       InfluenceKernel kernel;
       kernel.Track(lattice, Neighbourhood::Of(params));
-      EXPECT_EQ(kernel.Tracking(), opinions <= kCountedOpinions) << opinions << " opinions, " << rings << " rings";
+      EXPECT_EQ(kernel.Counting(), opinions <= kCountedOpinions) << opinions << " opinions, " << rings << " rings";
+      EXPECT_TRUE(kernel.Tracking()) << "beyond, it scans clipped rings";
     }
 }
 

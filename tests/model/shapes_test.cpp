@@ -103,10 +103,13 @@ TEST_P(KernelOnShape, EveryInfluenceAndTallyEqualsTheRingScan) {
       const bool summed =
           strengths == StrengthKind::Equal || (neighbourhood.metric == Metric::Manhattan &&
                                                !(shape.bounded && 2 * reach + 1 > std::min(shape.width, shape.height)));
-      ASSERT_EQ(state->Kernel->Tracking(), (shape.kernelCounts || params.distance.IsNearest()) && summed)
+      ASSERT_EQ(state->Kernel->Counting(), (shape.kernelCounts || params.distance.IsNearest()) && summed)
           << Describe(params)
-          << (shape.kernelCounts ? ": the kernel must count this lattice"
-                                 : ": the kernel must leave this neighbourhood to the ring scan");
+          << (shape.kernelCounts ? ": the kernel must count this lattice" : ": the kernel must not count this lattice");
+      // What it does not count, it scans by clipped rings in the Manhattan metric.
+      ASSERT_EQ(state->Kernel->Tracking(), state->Kernel->Counting() || (neighbourhood.metric == Metric::Manhattan &&
+                                                                         strengths == StrengthKind::Equal))
+          << Describe(params);
       const LatticeGrid& lattice = state->Lattice;
       for (int s = 1; s <= lattice.CellCount(); s += shape.cellStep) {
         const int x = lattice.XOf(s), y = lattice.YOf(s);
