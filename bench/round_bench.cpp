@@ -204,7 +204,7 @@ void SyncNearestRound(benchmark::State& bench, Method method) {
 BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AsyncFreshRound)
     ->ArgNames({"side", "threads"})
-    ->ArgsProduct({{1000, 4096}, {1, 2, 15}})
+    ->ArgsProduct({{1000, 2048, 4096}, {1, 2, 15}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

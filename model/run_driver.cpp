@@ -91,7 +91,10 @@ void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, cons
   const std::unique_ptr<WindowedLeaders> windows = WindowedLeaders::For(state_, neighbourhood, rule, options_.threads);
   PlayInStretches(hooks_.UpdateStep(), [&] {
     if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
-    if (windows) windows->Ahead(run_.VisitOrder.data(), run_.Iteration, cells);
+    if (windows) {
+      windows->Ahead(run_.VisitOrder.data(), run_.Iteration, cells);
+      windows->Prefetch(run_.VisitOrder.data(), run_.Iteration, cells);
+    }
     LocateCell(run_.VisitOrder[run_.Iteration]);
     if (windows)
       UpdateFromWindow(state_, rule, run_, *windows);

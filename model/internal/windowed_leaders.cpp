@@ -12,9 +12,11 @@
 namespace vestrel {
 namespace {
 
-// Below this many agents (200 x 200) a round is over in milliseconds and
-// the threads' start and hand-overs would eat what they save.
-constexpr std::int64_t kCellsWorthWindows = 40000;
+// The updates stay on one thread, and the more of them the smaller the
+// lattice, since a window's changes reach a larger share of its cells: a
+// fresh default round at 2048 x 2048 measured no faster on 15 threads than
+// on one, at 4096 x 4096 about 1.3 times as fast.
+constexpr std::int64_t kCellsWorthWindows = 3000 * 3000;
 
 // How long a waiting thread spins before it sleeps: about a window's
 // updates, so that a helper is awake for the next window of a busy round

@@ -17,6 +17,7 @@
 #include "model/internal/insides.h"
 #include "model/internal/leaders.h"
 #include "model/internal/neighbourhood.h"
+#include "model/internal/prefetch.h"
 #include "model/internal/thread_support.h"
 #include "model/internal/update.h"
 #include "model/internal/update_rule.h"
@@ -54,12 +55,21 @@ class WindowedLeaders {
     kernel_.Confirm(x, y);
     return found_[static_cast<std::size_t>(iteration - first_)];
   }
+  // Asks the processor for the agent in the lattice that an update some
+  // updates after `iteration` reads and writes: the updates are where the
+  // calling thread waits, the leaders came from the other threads.
+  void Prefetch(const std::int32_t* order, int iteration, int cells) const {
+    if (iteration + kLookAhead > cells) return;
+    const int s = order[iteration + kLookAhead];
+    PrefetchForWrite(&lattice_[lattice_.XOf(s)][lattice_.YOf(s)]);
+  }
   // Notes that the update of cell (x, y) changed its opinion.
   void Changed(int x, int y) { changes_.Add(x, y); }
 
  private:
-  static constexpr int kWindow = 1024;  // cells of the order found together
-  static constexpr int kChunk = 16;     // cells a thread takes at once
+  static constexpr int kWindow = 1024;   // cells of the order found together
+  static constexpr int kChunk = 16;      // cells a thread takes at once
+  static constexpr int kLookAhead = 16;  // updates between a fetch and its use
 
   // Waits for a window after the one numbered `seen`; its number, or 0 once stopped.
   std::uint64_t WaitForWindow(std::uint64_t seen);
