@@ -3,8 +3,9 @@
 // the window's 50 x 50 lattice and, for the kernel, on larger ones; a fresh
 // round at a social temperature, also with every agent of a bounded 41 x 41
 // lattice acting in either metric; a
-// synchronous nearest-neighbour round that changes every agent; and fresh
-// synchronous rounds on one thread and on two.
+// synchronous nearest-neighbour round that changes every agent; fresh
+// synchronous rounds on one thread and on two; and fresh asynchronous
+// rounds of large lattices on 1, 2 and 15 threads.
 // Reported as time per round and as time per cell update (per_update).
 //
 // Rounds are played by the model's own run loop and timed through its hook:

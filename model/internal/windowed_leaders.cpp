@@ -17,6 +17,9 @@ namespace {
 // fresh default round at 2048 x 2048 measured no faster on 15 threads than
 // on one, at 4096 x 4096 about 1.3 times as fast.
 constexpr std::int64_t kCellsWorthWindows = 3000 * 3000;
+// On two threads the one helper finds too little to make up for the
+// hand-overs: 0.84 times as fast as one thread at 4096 x 4096.
+constexpr int kThreadsWorthWindows = 4;
 
 // How long a waiting thread spins before it sleeps: about a window's
 // updates, so that a helper is awake for the next window of a busy round
@@ -33,7 +36,8 @@ void Pause() {
 
 std::unique_ptr<WindowedLeaders> WindowedLeaders::For(ModelState& state, const Neighbourhood& neighbourhood,
                                                       const UpdateRule& rule, int threads) {
-  if (!VESTREL_THREADS || threads < 2 || state.Lattice.CellCount() < kCellsWorthWindows) return nullptr;
+  if (!VESTREL_THREADS || threads < kThreadsWorthWindows || state.Lattice.CellCount() < kCellsWorthWindows)
+    return nullptr;
   if (!KernelServes(state) || !rule.ChoosesAmongLeaders() || state.OpinionCount > kMaskOpinions) return nullptr;
   return std::make_unique<WindowedLeaders>(state, neighbourhood, threads);
 }

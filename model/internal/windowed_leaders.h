@@ -35,7 +35,7 @@ class WindowedLeaders {
  public:
   // Leaders for an asynchronous round of `state` on `threads` threads, the
   // calling one among them; none where the round plays better as one
-  // thread plays it: one thread, a small lattice, no kernel, a rule that
+  // thread plays it: fewer than four threads, a small lattice, no kernel, a rule that
   // chooses from every influence, more opinions than a mask holds.
   static std::unique_ptr<WindowedLeaders> For(ModelState& state, const Neighbourhood& neighbourhood,
                                               const UpdateRule& rule, int threads);

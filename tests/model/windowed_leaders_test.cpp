@@ -163,20 +163,20 @@ TEST(WindowedLeaders, OnlyLargeLatticesOnThreadsWithLeadersFromTheKernel) {
   const auto windowed = [&](const ModelParams& p, int threads) {
     return WindowedLeaders::For(state, neighbourhood, UpdateRule::Of(p), threads) != nullptr;
   };
-  EXPECT_TRUE(windowed(params, 2));
-  EXPECT_FALSE(windowed(params, 1)) << "one thread";
+  EXPECT_TRUE(windowed(params, 4));
+  EXPECT_FALSE(windowed(params, 2)) << "two threads";
   ModelParams heat = params;
   heat.temperature = 1.0;
-  EXPECT_FALSE(windowed(heat, 2)) << "a heat bath chooses from every influence";
+  EXPECT_FALSE(windowed(heat, 4)) << "a heat bath chooses from every influence";
   state.Kernel->LeaveToTheRingScan(true);
   SyncInfluence(state, neighbourhood, state.Lattice);
-  EXPECT_FALSE(windowed(params, 2)) << "the ring scan";
+  EXPECT_FALSE(windowed(params, 4)) << "the ring scan";
 
   ModelParams small = Of(1000, 1000, 2);
   ModelState smallState;
   smallState.Rng = Random::Seeded(1);
   DefaultValues(smallState, small, view);
-  EXPECT_FALSE(WindowedLeaders::For(smallState, Neighbourhood::Of(small), UpdateRule::Of(small), 2))
+  EXPECT_FALSE(WindowedLeaders::For(smallState, Neighbourhood::Of(small), UpdateRule::Of(small), 4))
       << "a small lattice";
 }
 
