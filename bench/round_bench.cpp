@@ -3,8 +3,9 @@
 // the window's 50 x 50 lattice and, for the kernel, on larger ones; a fresh
 // round at a social temperature, also with every agent of a bounded 41 x 41
 // lattice acting in either metric; a
-// synchronous nearest-neighbour round that changes every agent; and fresh
-// synchronous rounds on one thread and on two.
+// synchronous nearest-neighbour round that changes every agent; fresh
+// synchronous rounds on one thread and on two; and fresh asynchronous
+// rounds of large lattices on 1, 2 and 15 threads.
 // Reported as time per round and as time per cell update (per_update).
 //
 // Rounds are played by the model's own run loop and timed through its hook:
@@ -139,6 +140,19 @@ void SyncFreshRound(benchmark::State& bench) {
   ReportPerUpdate(bench, side * side);
 }
 
+// The first asynchronous round from a fresh random default start of a
+// side x side lattice on `threads` threads.
+void AsyncFreshRound(benchmark::State& bench) {
+  const int side = static_cast<int>(bench.range(0));
+  ModelParams params;
+  params.width = params.height = side;
+  ModelState state;
+  RoundTimer timer(
+      bench, [](const ModelState&, const RunState& run) { return run.Round == 1; }, 1);
+  PlayTimed(timer, [&] { return timer.Done(); }, state, params, {Method::Kernel, static_cast<int>(bench.range(1))});
+  ReportPerUpdate(bench, side * side);
+}
+
 // A round from the lattice a default run settles on, which changes nothing
 // and ends the run: every update finds its stored result of the round
 // before.
@@ -192,6 +206,12 @@ void SyncNearestRound(benchmark::State& bench, Method method) {
 }
 
 BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AsyncFreshRound)
+    ->ArgNames({"side", "threads"})
+    ->ArgsProduct({{1000, 2048, 4096}, {1, 2, 15}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncFreshRound)
     ->ArgNames({"side", "threads"})
     ->ArgsProduct({{100, 200, 1000}, {1, 2}})

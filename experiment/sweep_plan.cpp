@@ -70,8 +70,10 @@ const std::vector<SweepOption>& SweepOptions() {
          plan.jobs = DecimalValue<int>("--jobs", v, 1, kMostJobs);
        }},
       {"threads", "T",
-       "Threads each synchronous round is split over, the same results with any number (default: the hardware "
-       "threads once the lattice is large enough, shared out between --jobs), e.g. --threads 2",
+       "Threads each synchronous round, and on 4 or more an asynchronous one of 3000 x 3000 agents or more, is split "
+       "over, the "
+       "same results with any number (default: the hardware threads once the lattice is large enough, shared out "
+       "between --jobs), e.g. --threads 2",
        [](SweepPlan& plan, std::string_view v) {
          if (WholeNumberAbove(v, kMostRoundThreads))
            throw InputError("--threads: at most " + std::to_string(kMostRoundThreads) + " threads a run, not " +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "model/initial.h"
 #include "model/internal/influence.h"
@@ -9,6 +10,7 @@
 #include "model/internal/round_end.h"
 #include "model/internal/round_leaders.h"
 #include "model/internal/update.h"
+#include "model/internal/windowed_leaders.h"
 #include "model/log_lines.h"
 
 namespace vestrel {
@@ -86,10 +88,18 @@ void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, cons
   ShuffleOrder();
   const int cells = state_.Lattice.CellCount();
   constexpr int kLookAhead = 8;  // cells whose stored results are fetched ahead
+  const std::unique_ptr<WindowedLeaders> windows = WindowedLeaders::For(state_, neighbourhood, rule, options_.threads);
   PlayInStretches(hooks_.UpdateStep(), [&] {
     if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
+    if (windows) {
+      windows->Ahead(run_.VisitOrder.data(), run_.Iteration, cells);
+      windows->Prefetch(run_.VisitOrder.data(), run_.Iteration, cells);
+    }
     LocateCell(run_.VisitOrder[run_.Iteration]);
-    UpdateCell(state_, neighbourhood, rule, run_);
+    if (windows)
+      UpdateFromWindow(state_, rule, run_, *windows);
+    else
+      UpdateCell(state_, neighbourhood, rule, run_);
     view_.DrawCell(run_.CellX, run_.CellY);
   });
 }

@@ -76,6 +76,12 @@ class InfluenceKernel {
   // draw u: HeatBathPick of the sums Compute gives, with accumulative sums
   // mostly found from the inner rings alone (early_heat_bath.h).
   Opinion HeatBathAt(int x, int y, double temperature, double u);
+  // Marks the stored result of cell (x, y) as holding now, as LeadersAt
+  // would on finding it unchanged: the caller knows that no agent within
+  // the cell's reach has changed since it was found.
+  void Confirm(int x, int y) {
+    if (counts_.Counting()) results_.Stamp(results_.At(x, y));
+  }
   // Asks the processor for the stored result of cell index `cell`, which
   // Compute will read soon: in a random visiting order over a large lattice
   // it would otherwise wait for memory. Only the ring counts store results
