@@ -89,17 +89,23 @@ void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, cons
   const int cells = state_.Lattice.CellCount();
   constexpr int kLookAhead = 8;  // cells whose stored results are fetched ahead
   const std::unique_ptr<WindowedLeaders> windows = WindowedLeaders::For(state_, neighbourhood, rule, options_.threads);
-  PlayInStretches(hooks_.UpdateStep(), [&] {
-    if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
-    if (windows) {
+  // Two loops, so that the update of a round on one thread stays as short
+  // as it was before windows.
+  if (windows) {
+    PlayInStretches(hooks_.UpdateStep(), [&] {
+      if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
       windows->Ahead(run_.VisitOrder.data(), run_.Iteration, cells);
       windows->Prefetch(run_.VisitOrder.data(), run_.Iteration, cells);
-    }
-    LocateCell(run_.VisitOrder[run_.Iteration]);
-    if (windows)
+      LocateCell(run_.VisitOrder[run_.Iteration]);
       UpdateFromWindow(state_, rule, run_, *windows);
-    else
-      UpdateCell(state_, neighbourhood, rule, run_);
+      view_.DrawCell(run_.CellX, run_.CellY);
+    });
+    return;
+  }
+  PlayInStretches(hooks_.UpdateStep(), [&] {
+    if (run_.Iteration + kLookAhead <= cells) state_.Kernel->Prefetch(run_.VisitOrder[run_.Iteration + kLookAhead]);
+    LocateCell(run_.VisitOrder[run_.Iteration]);
+    UpdateCell(state_, neighbourhood, rule, run_);
     view_.DrawCell(run_.CellX, run_.CellY);
   });
 }
