@@ -149,13 +149,17 @@ export function drawChart(canvas, series) {
 }
 
 // Marks agent `agent` (a cell index from 1) in magenta and the agents
-// acting on it, those within `reach` in its metric, in a white veil, on a
-// map drawn by drawMap; across the edges on a torus.
-export function markAgent(canvas, width, height, { agent, reach, euclidean, bounded }) {
+// acting on it, those within `reach` in its metric, in a white veil, on the
+// canvas over a map drawn by drawMap; across the edges on a torus. No agent
+// given, it clears the mark.
+export function markAgent(canvas, width, height, { agent, reach, euclidean, bounded } = {}) {
   const cell = cellPixels(width, height);
+  if (canvas.width !== width * cell || canvas.height !== height * cell) [canvas.width, canvas.height] = [width * cell, height * cell];
+  const context = canvas.getContext('2d');
+  context.clearRect(0, 0, canvas.width, canvas.height);
+  if (agent === undefined) return;
   const x = (agent - 1) % width;
   const y = Math.floor((agent - 1) / width);
-  const context = canvas.getContext('2d');
   context.fillStyle = 'rgba(255, 255, 255, 0.45)';
   for (let dy = -reach; dy <= reach; ++dy)
     for (let dx = -reach; dx <= reach; ++dx) {

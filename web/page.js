@@ -317,10 +317,11 @@ function listLessons() {
   }
 }
 
-// Space pauses and resumes, the right arrow steps; a key typed into a field stays the field's.
+// Space pauses and resumes, the right arrow steps; a key in a field stays
+// the field's, and Space on a button or link presses it.
 function onKey(event) {
-  if (event.target.closest('input, textarea, select, a, button') && event.target.type !== 'range') return;
-  if (event.key === ' ') {
+  if (event.target.closest('input, textarea, select')) return;
+  if (event.key === ' ' && !event.target.closest('a, button')) {
     event.preventDefault();
     if (['running', 'paused'].includes(document.body.dataset.state)) pause();
     else if (!$('start').disabled) start();
@@ -354,8 +355,8 @@ function setUp() {
       setState('failed', 'Reload the page to try again.');
     },
   };
-  main = new Player($('map'), $('chart'), listener);
-  compared = new Player($('compare-map'), $('compare-chart'), { ...listener, ready() {}, checked() {} });
+  main = new Player($('map'), $('map-mark'), $('chart'), listener);
+  compared = new Player($('compare-map'), $('compare-map-mark'), $('compare-chart'), { ...listener, ready() {}, checked() {} });
   listLessons();
   $('start').addEventListener('click', start);
   $('pause').addEventListener('click', pause);

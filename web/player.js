@@ -18,8 +18,9 @@ export class Player {
   // `listener`: {ready(setup), checked(result), shown(player, frame) when a
   // round is shown, came(player) when a round or the run's end comes,
   // updated(player, updates) when an agent's update is shown, refused(error), failed(message)}.
-  constructor(map, chart, listener) {
+  constructor(map, mark, chart, listener) {
     this.map = map;
+    this.mark = mark;
     this.chart = chart;
     this.listener = listener;
     this.id = 0;
@@ -111,6 +112,7 @@ export class Player {
 
   drawFrame() {
     drawMap(this.map, this.frame.lattice, this.size.width, this.size.height);
+    markAgent(this.mark, this.size.width, this.size.height);
     drawChart(this.chart, this.series);
     this.mapsDrawn += 1;
   }
@@ -136,7 +138,7 @@ export class Player {
     const i = this.updates.next++;
     lattice[agents[i] - 1] = opinions[i];
     drawMap(this.map, lattice, this.size.width, this.size.height);
-    markAgent(this.map, this.size.width, this.size.height, { agent: agents[i], ...this.updates.reach });
+    markAgent(this.mark, this.size.width, this.size.height, { agent: agents[i], ...this.updates.reach });
     this.listener.updated(this, i + 1);
     return true;
   }
