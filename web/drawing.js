@@ -74,15 +74,20 @@ export const colorOf = (opinion) => hex(shownRgb[opinion]);
 // round, as a line over numbered axes, with a legend; drawn again as the
 // run goes on, its round axis stretched to hold every round so far.
 export function drawChart(canvas, series) {
+  // Drawn at the size it is shown, so that its letters stay readable at any width.
+  const scale = window.devicePixelRatio || 1;
+  const width = Math.max(canvas.clientWidth, 320);
+  const height = Math.round(width * (width < 500 ? 0.8 : 0.47)); // taller when narrow, beside the map
+  if (canvas.width !== Math.round(width * scale)) [canvas.width, canvas.height] = [width * scale, height * scale].map(Math.round);
   const context = canvas.getContext('2d');
-  const { width, height } = canvas;
-  const left = 44;
+  context.setTransform(scale, 0, 0, scale, 0, 0);
+  const left = 48;
   const right = width - 10;
   const top = 34;
   const bottom = height - 34;
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, width, height);
-  context.font = '12px sans-serif';
+  context.font = '14px sans-serif';
   context.fillStyle = '#000000';
   context.strokeStyle = '#000000';
   context.textBaseline = 'middle';
@@ -137,7 +142,7 @@ export function drawChart(canvas, series) {
   }
   context.lineWidth = 1;
   // The legend: the first opinions in their colours, as many as fit the top row.
-  let x = left + 130;
+  let x = left + 150;
   for (let k = 1; k <= opinions && x < right - 40; ++k, x += 46) {
     context.fillStyle = colorOf(k);
     context.fillRect(x, 6, 12, 10);
