@@ -61,8 +61,9 @@ export function drawMap(canvas, lattice, width, height) {
 
 // The colour-blind-safe palette (Okabe and Ito's) for the first eight
 // opinions, offered beside the window's colours, which stay the default.
-const SAFE_RGB = [[0, 0, 0], [86, 180, 233], [0, 114, 178], [213, 94, 0], [240, 228, 66], [0, 158, 115],
-  [204, 121, 167], [230, 159, 0], [153, 153, 153]];
+// Opinions 1 and 2, the pair most runs have, in orange and blue.
+const SAFE_RGB = [[0, 0, 0], [230, 159, 0], [0, 114, 178], [0, 158, 115], [240, 228, 66], [86, 180, 233],
+  [213, 94, 0], [204, 121, 167], [153, 153, 153]];
 let shownRgb = OPINION_RGB;
 // Chooses the window's colours ('window') or the colour-blind-safe ones ('safe').
 export function usePalette(name) {
@@ -165,7 +166,7 @@ export function markAgent(canvas, width, height, { agent, reach, euclidean, boun
   if (agent === undefined) return;
   const x = (agent - 1) % width;
   const y = Math.floor((agent - 1) / width);
-  context.fillStyle = 'rgba(255, 255, 255, 0.45)';
+  context.fillStyle = 'rgba(255, 255, 255, 0.6)';
   for (let dy = -reach; dy <= reach; ++dy)
     for (let dx = -reach; dx <= reach; ++dx) {
       const within = euclidean ? dx * dx + dy * dy <= reach * reach : Math.abs(dx) + Math.abs(dy) <= reach;

@@ -202,7 +202,7 @@ function step() {
     start();
     if (document.body.dataset.state !== 'running') return;
     clearTimeout(timer);
-    setState('paused', 'Paused at the start; each step plays on.');
+    setState('paused', 'Paused; each Step plays on.');
     stepsWanted = 1;
     return;
   }
