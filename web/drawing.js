@@ -84,7 +84,7 @@ export function drawChart(canvas, series) {
   context.setTransform(scale, 0, 0, scale, 0, 0);
   const left = 48;
   const right = width - 10;
-  const top = 34;
+  const top = 46; // below the title and the legend
   const bottom = height - 34;
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, width, height);
@@ -142,15 +142,15 @@ export function drawChart(canvas, series) {
     context.stroke();
   }
   context.lineWidth = 1;
-  // The legend: the first opinions in their colours, as many as fit the top row.
-  let x = left + 150;
+  // The legend under the title: the opinions in their colours, as many as fit its row.
+  let x = left;
   for (let k = 1; k <= opinions && x < right - 40; ++k, x += 46) {
     context.fillStyle = colorOf(k);
-    context.fillRect(x, 6, 12, 10);
+    context.fillRect(x, 24, 12, 10);
     context.strokeStyle = '#000000';
-    context.strokeRect(x + 0.5, 6.5, 11, 9);
+    context.strokeRect(x + 0.5, 24.5, 11, 9);
     context.fillStyle = '#000000';
-    context.fillText(String(k), x + 16, 5);
+    context.fillText(String(k), x + 16, 22);
   }
 }
 

@@ -391,6 +391,7 @@ function setUp() {
     $('chart').toBlob((blob) => download(fileName(runSettings ?? [], '-chart.png'), blob)));
   $('download-movie').addEventListener('click', () => download(fileName(runSettings, '.webm'), movie.blob));
   document.addEventListener('keydown', onKey);
+  window.addEventListener('resize', () => { for (const player of players()) player.redrawChart(); });
   setState('loading');
 }
 

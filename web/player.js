@@ -117,6 +117,11 @@ export class Player {
     this.mapsDrawn += 1;
   }
 
+  // The chart again, at the size it is now shown.
+  redrawChart() {
+    drawChart(this.chart, this.series);
+  }
+
   // Whether the coming round can be stepped through agent by agent.
   get steppable() {
     const update = this.settings.find(([name]) => name === 'update')?.[1] ?? 'async';
