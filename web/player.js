@@ -24,6 +24,7 @@ export class Player {
     this.chart = chart;
     this.listener = listener;
     this.id = 0;
+    this.playing = false; // whether the worker is playing a run
     this.clear([]);
     this.startWorker();
   }
@@ -51,14 +52,22 @@ export class Player {
 
   // Shows the start lattice of the run `settings` name, before it plays.
   showStart(settings) {
+    this.endUnfinished();
     this.clear(settings);
     this.worker.postMessage({ kind: 'start', id: ++this.id, settings });
   }
 
   // Plays the run `settings` name, its start shown as soon as it comes.
   play(settings) {
+    this.endUnfinished();
     this.clear(settings);
+    this.playing = true;
     this.worker.postMessage({ kind: 'play', id: ++this.id, settings });
+  }
+
+  // A run the worker still plays would hold up the next: it ends.
+  endUnfinished() {
+    if (this.playing) this.stop();
   }
 
   // Checks `settings` as the runner checks its flags; listener.checked hears.
@@ -68,6 +77,7 @@ export class Player {
 
   // Ends the run at once; a fresh worker waits for the next.
   stop() {
+    this.playing = false;
     this.worker.terminate();
     this.id += 1;
     this.startWorker();
@@ -82,10 +92,14 @@ export class Player {
       if (data.round === 0) this.showNext(true); // the start, whatever the pace
       this.listener.came(this);
     } else if (data.kind === 'finished') {
+      this.playing = false;
       this.result = data;
       this.listener.came(this);
     } else if (data.kind === 'updates') this.stepInto(data);
-    else if (data.kind === 'refused') this.listener.refused(data.error);
+    else if (data.kind === 'refused') {
+      this.playing = false;
+      this.listener.refused(data.error);
+    }
   }
 
   get waiting() { return this.queue.length; }
