@@ -27,6 +27,8 @@ function opinionRgb(opinion) {
 }
 const OPINION_RGB = Array.from({ length: MOST_OPINIONS + 1 }, (_, k) => opinionRgb(k));
 const hex = (rgb) => '#' + rgb.map((c) => c.toString(16).padStart(2, '0')).join('');
+// Index k is opinion k's colour in the window's colours; index 0 is unused.
+export const OPINION_COLORS = OPINION_RGB.map(hex);
 
 const MAP_SIDE = 400;
 const SMALLEST_FRAMED_CELL = 4; // below, a frame would hide the colour
