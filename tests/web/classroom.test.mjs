@@ -280,8 +280,26 @@ test('counters are named and quiet, one status announces, and fields are labelle
   assert.ok(iteration, 'the Iteration box holds 40000');
 });
 
+test('shares come from the link into their field, and the slider sets two opinions\' shares', async () => {
+  const { page } = await browser.open('?shares=7:3&seed=2');
+  await settled(page, ['idle']);
+  const items = () => page.$$eval('input[name="opinions"]', (radios) => radios.length);
+  const presets = await items();
+  assert.equal(await page.$eval('#shares', (field) => field.value), '7:3');
+  assert.equal(await page.$eval('#shares-item', (item) => item.checked), true);
+  await page.$eval('#share-slider', (slider) => {
+    slider.value = '75';
+    slider.dispatchEvent(new Event('input'));
+  });
+  assert.equal(await page.$eval('#shares', (field) => field.value), '3:1');
+  assert.equal(await items(), presets, 'no item is added for shares');
+  await page.click('#start');
+  assert.equal(await settled(page), 'finished');
+  assert.equal(await text(page, 'log'), native(['--shares', '3:1', '--seed', '2']).log);
+});
+
 test('the map, chart and movie download under the run\'s settings', async () => {
-  const opened = await browser.open('?seed=13&shares=7:3&distance=2');
+  const opened = await browser.open('?seed=13&shares=7:3&distance=4');
   const { page } = opened;
   await settled(page, ['idle']);
   await page.click('#record');
@@ -289,11 +307,12 @@ test('the map, chart and movie download under the run\'s settings', async () => 
   await page.click('#start');
   assert.equal(await settled(page), 'finished');
   const map = await download(opened, 'download-map');
-  assert.equal(map.name, 'vestrel-50x50-shares7-3-d2-seed13.png');
-  assert.equal((await download(opened, 'download-chart')).name, 'vestrel-50x50-shares7-3-d2-seed13-chart.png');
+  assert.equal(map.name, 'vestrel-50x50-shares7-3-d4-seed13.png');
+  assert.equal((await download(opened, 'download-chart')).name, 'vestrel-50x50-shares7-3-d4-seed13-chart.png');
   // Chromium records the map's canvas; the movie is a WebM file (its EBML magic).
   await page.waitForFunction(() => !document.getElementById('download-movie').disabled, { timeout: 20000 });
   const movie = await download(opened, 'download-movie');
-  assert.equal(movie.name, 'vestrel-50x50-shares7-3-d2-seed13.webm');
+  assert.equal(movie.name, 'vestrel-50x50-shares7-3-d4-seed13.webm');
   assert.equal(movie.bytes.subarray(0, 4).toString('hex'), '1a45dfa3');
+  console.log(`movie of ${await text(page, 'round')} rounds at 10 a second: ${movie.bytes.length} bytes`);
 });
