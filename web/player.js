@@ -6,6 +6,12 @@
 import { drawChart, drawMap, markAgent } from './drawing.js';
 
 const MOST_STEPPED_AGENTS = 64 * 64; // beyond, a round's updates are too many to step through
+// The most bytes of lattices kept ahead of the round shown; the page's body
+// may say fewer (data-queue-bytes). Beyond, the worker is ended and, once
+// half of them are shown, plays the run again from its seed, its rounds up
+// to the last kept passed over: the same rounds, as every run is its seed's.
+const QUEUE_BYTES = 256 * 1024 * 1024;
+const queueBytes = () => Number(document.body.dataset.queueBytes ?? QUEUE_BYTES);
 
 // The lattice size a run's settings give.
 export function sizeOf(settings) {
@@ -48,6 +54,8 @@ export class Player {
     this.result = null; // the worker's end of the run: log lines, files, model time
     this.updates = null; // the round being stepped through, one agent at a time
     this.mapsDrawn = 0;
+    this.kept = 0; // the last round come, which a run played again passes over
+    this.suspended = false; // whether the worker was ended for the rounds kept ahead
   }
 
   // Shows the start lattice of the run `settings` name, before it plays.
@@ -88,7 +96,11 @@ export class Player {
     else if (data.kind === 'checked') this.listener.checked(data);
     else if (data.id !== this.id) return; // from a run that is over
     else if (data.kind === 'round') {
+      if (data.round < this.kept || (data.round === this.kept && this.frame !== null)) return;
+      this.kept = data.round;
       this.queue.push(data);
+      this.map.dataset.roundsAhead = String(this.queue.length);
+      if (this.playing && this.queue.length * data.lattice.length > queueBytes()) this.suspend();
       if (data.round === 0) this.showNext(true); // the start, whatever the pace
       this.listener.came(this);
     } else if (data.kind === 'finished') {
@@ -106,10 +118,22 @@ export class Player {
   // Every round shown and the worker done with the run.
   get done() { return this.result !== null && this.queue.length === 0 && this.updates === null; }
 
+  // Ends the worker while the rounds kept ahead fill their bytes.
+  suspend() {
+    this.stop();
+    this.suspended = true;
+  }
+
   // Shows the next round kept, drawing its map when `draw`; false when none is kept.
   showNext(draw) {
     const frame = this.queue.shift();
     if (!frame) return false;
+    this.map.dataset.roundsAhead = String(this.queue.length);
+    if (this.suspended && this.queue.length * frame.lattice.length <= queueBytes() / 2) {
+      this.suspended = false;
+      this.playing = true;
+      this.worker.postMessage({ kind: 'play', id: this.id, settings: this.settings });
+    }
     this.updates = null;
     this.frame = frame;
     this.series.push(frame.populations);

@@ -71,6 +71,23 @@ for (const { speed, interval, most } of PACES) {
   });
 }
 
+test('rounds kept ahead past their bytes end the worker, which plays the run again for the rest, the same run', async () => {
+  const { page } = await browser.open(LONG.query);
+  await settled(page, ['idle']);
+  await page.evaluate(() => { document.body.dataset.queueBytes = String(5 * 2500); }); // five rounds of 50 x 50
+  await setSpeed(page, 5);
+  await page.click('#start');
+  let most = 0;
+  while (await state(page) === 'running') {
+    most = Math.max(most, Number(await page.$eval('#map', (map) => map.dataset.roundsAhead ?? 0)));
+    await pause(20);
+  }
+  assert.ok(most >= 2 && most <= 6, `at most ${most} rounds kept ahead`);
+  assert.equal(await settled(page), 'finished');
+  assert.equal(await text(page, 'log'), native(LONG.args).log);
+  assert.match(await text(page, 'status'), /^Finished after round 100, 101 rounds shown/);
+});
+
 test('Step shows one round at a time, Space pauses and resumes, and the run is the runner\'s', async () => {
   const opened = await browser.open('?seed=7&distance=2&shares=7:3&model=fraction');
   const { page } = opened;
