@@ -83,9 +83,6 @@ function onUpdated(player, updates) {
   if (player === main) $('iteration').textContent = String(updates);
 }
 
-// The settings `overrides` give the compared run; throws an Error naming a bad one.
-const comparedTo = (settings) => comparedSettings(settings, compare);
-
 // The run of the controls' settings, its seed fixed or drawn afresh, its start
 // shown; `andPlay` plays it too.
 function begin(andPlay, seed = $('seed').value.trim() || drawSeed()) {
@@ -95,7 +92,7 @@ function begin(andPlay, seed = $('seed').value.trim() || drawSeed()) {
   const settings = settingsFromControls(seed);
   let other;
   try {
-    other = compare !== '' ? comparedTo(settings) : null;
+    other = compare !== '' ? comparedSettings(settings, compare) : null;
   } catch (error) {
     showMessage(error.message);
     setState('refused', 'Not started: the compared settings need mending.');

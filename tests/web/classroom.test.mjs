@@ -179,6 +179,18 @@ test('each Start draws a fresh seed unless one is fixed, and the link replays th
   }
   assert.equal(seeds[0], shown, 'the first Start plays the start shown');
   assert.equal(new Set(seeds).size, 3, seeds.join(' '));
+  // Reset shows a new start, and Start plays it.
+  const before = await page.$eval('#map', (map) => map.toDataURL());
+  await page.click('#reset');
+  await roundShown(page, 0);
+  const reset = await text(page, 'run-seed');
+  assert.equal(await state(page), 'idle');
+  assert.ok(!seeds.includes(reset), 'Reset draws a fresh seed');
+  await page.waitForFunction((old) => document.getElementById('map').toDataURL() !== old, { timeout: 30000 }, before);
+  await page.click('#start');
+  assert.equal(await settled(page), 'finished');
+  assert.equal(await text(page, 'run-seed'), reset);
+  assert.equal(await text(page, 'log'), native(['--seed', reset, '--rounds', '2']).log);
   const again = await browser.open(`${new URL(await page.$eval('#link', (a) => a.href)).search}&start=1`);
   assert.equal(await settled(again.page), 'finished');
   assert.equal(await text(again.page, 'log'), await text(page, 'log'));
