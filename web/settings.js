@@ -20,23 +20,44 @@ let table = []; // the settings table: {name, valueForm, help, value (the defaul
 const field = (id) => document.getElementById(id);
 const checkedIn = (group) => document.querySelector(`input[name="${group}"]:checked`);
 const fieldSettings = () => table.filter(({ name }) => !CONTROLLED.includes(name));
-const defaultOf = (name) => table.find((setting) => setting.name === name)?.value;
+export const defaultOf = (name) => table.find((setting) => setting.name === name)?.value;
 
 // Takes the model's settings table and adds a field for each setting that
-// no control sets.
+// no control sets: its name, the default as placeholder, its value form
+// under it and its help as the field's description.
 export function useTable(settings) {
   table = settings;
   for (const { name, valueForm, help, value } of fieldSettings()) {
     const label = document.createElement('label');
     const input = document.createElement('input');
-    Object.assign(input, { id: name, placeholder: `${valueForm}, default ${value}`, size: 10, title: help });
-    label.append(`${name[0].toUpperCase()}${name.slice(1)} `, input);
+    const hint = document.createElement('small');
+    Object.assign(input, { id: name, placeholder: value === '' ? 'none' : value, size: 10, title: help });
+    hint.id = `${name}-form`;
+    hint.textContent = valueForm;
+    input.setAttribute('aria-describedby', hint.id);
+    label.append(`${name[0].toUpperCase()}${name.slice(1)}`, input, hint);
     field('seed').parentElement.before(label);
   }
 }
 
-// What the link may name: every setting, the seed, and start=1 to start at once.
-export const linkNames = () => ['seed', ...table.map(({ name }) => name), 'start'];
+// What the link may name: every setting, the seed, start=1 to start at
+// once, and compare, the settings of a run shown beside.
+export const linkNames = () => ['seed', ...table.map(({ name }) => name), 'start', 'compare'];
+
+// The settings of the run compared with `settings`: theirs with those that
+// `overrides` names ("distance=2 model=fraction") in place of their own.
+// Throws an Error naming what is not a setting.
+export function comparedSettings(settings, overrides) {
+  const names = table.map(({ name }) => name);
+  const given = [...new URLSearchParams(overrides.trim().replace(/\s+/g, '&'))];
+  for (const [name] of given)
+    if (!names.includes(name)) throw new Error(`compare: '${name}' is not a setting; it may name ${names.join(', ')}`);
+  // A setting given replaces the one it excludes too.
+  const excluding = { preset: 'shares', shares: 'preset', scope: 'rings', rings: 'scope' };
+  const replaced = new Set(given.flatMap(([name]) => [name, excluding[name]]));
+  const kept = settings.filter(([name]) => name === 'seed' || !replaced.has(name));
+  return [...kept.filter(([name]) => name !== 'seed'), ...given, ...kept.filter(([name]) => name === 'seed')];
+}
 
 // The settings the controls show, for the seed `seed`.
 export function settingsFromControls(seed) {
@@ -44,8 +65,9 @@ export function settingsFromControls(seed) {
   const size = field('size').value.trim();
   if (size !== '') settings.push(['size', size]);
   const opinions = checkedIn('opinions');
-  settings.push([opinions.dataset.setting, opinions.value]);
-  settings.push(['distance', checkedIn('distance').value]);
+  settings.push([opinions.dataset.setting, opinions.id === 'shares-item' ? field('shares').value.trim() : opinions.value]);
+  const distance = field('distance').value.trim();
+  if (distance !== '') settings.push(['distance', distance]);
   const rings = field('rings').value.trim();
   for (const [id, [name, on, off]] of Object.entries(BOXES)) {
     if (name === 'scope' && rings !== '') settings.push(['rings', rings]); // rings given replace the scope
@@ -62,7 +84,7 @@ export function settingsFromControls(seed) {
 }
 
 // Selects the item of radio group `group` with `value`, adding one for a value
-// the group lacks (a round limit or exponent the link names).
+// the group lacks (a round limit the link names).
 function choose(group, value, setting = group) {
   const items = [...document.querySelectorAll(`input[name="${group}"]`)];
   let item = items.find((input) => input.value === value && (input.dataset.setting ?? group) === setting);
@@ -86,8 +108,11 @@ function choose(group, value, setting = group) {
 // the check boxes show.
 export function showSettings(settings, values) {
   for (const [name, value] of settings) {
-    if (name === 'preset' || name === 'shares') choose('opinions', value, name);
-    else if (name === 'distance' || name === 'rounds') choose(name, value);
+    if (name === 'preset') choose('opinions', value, name);
+    else if (name === 'shares') {
+      field('shares').value = value;
+      field('shares-item').checked = true;
+    } else if (name === 'rounds') choose(name, value);
     else if (field(name)?.type === 'text') field(name).value = value; // a field, not a check box
     else {
       const [id, [, on, off]] = Object.entries(BOXES).find(([, [setting]]) => setting === name);
@@ -102,11 +127,13 @@ export function showSettings(settings, values) {
   }
 }
 
-// The link's settings and whether it asks to start at once; throws an Error
+// The link's settings, whether it asks to start at once and the compared
+// run's settings ('' for none); throws an Error
 // saying what is wrong with the link.
 export function readLink(search) {
   const settings = [];
   let start = false;
+  let compare = '';
   const seen = new Set();
   const names = linkNames();
   for (const [name, value] of new URLSearchParams(search)) {
@@ -114,17 +141,20 @@ export function readLink(search) {
       throw new Error(`the link's '${name}' is not a setting; it may name ${names.join(', ')}`);
     if (seen.has(name)) throw new Error(`the link names '${name}' twice`);
     seen.add(name);
-    if (name !== 'start') settings.push([name, value]);
+    if (name === 'compare') compare = value;
+    else if (name !== 'start') settings.push([name, value]);
     else if (value === '1') start = true;
     else if (value !== '0') throw new Error(`the link's start=${value} is neither 1 nor 0`);
   }
-  return { settings, start };
+  return { settings, start, compare };
 }
 
 // The query of a link to `settings`: those away from the defaults, and the
 // seed; the colons of shares stay readable.
-export function linkQuery(settings) {
+// With `compare`, the compared run's settings ride along.
+export function linkQuery(settings, compare = '') {
   const away = settings.filter(([name, value]) => defaultOf(name) !== value);
+  if (compare !== '') away.push(['compare', compare]);
   const encode = (text) => encodeURIComponent(text).replaceAll('%3A', ':');
   return `?${away.map(([name, value]) => `${encode(name)}=${encode(value)}`).join('&')}`;
 }

@@ -87,7 +87,8 @@ test('the page\'s own messages on a link show control characters by code', async
 
 test('a link that names no setting, or one twice, says so', async () => {
   for (const [query, pattern] of [['?colour=red', /'colour' is not a setting/], ['?seed=1&seed=2', /names 'seed' twice/],
-    ['?start=yes', /start=yes is neither 1 nor 0/]]) {
+    ['?start=yes', /start=yes is neither 1 nor 0/], ['?compare=colour%3Dred', /^compare: 'colour' is not a setting/],
+    ['?compare=distance%3Dfar&start=1', /^--distance: /], ['?lesson=nope', /lesson 'nope' is none of minority, /]]) {
     const { page } = await browser.open(query);
     await settled(page, ['refused']);
     assert.match(await message(page), pattern);

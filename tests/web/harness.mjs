@@ -9,6 +9,7 @@ import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve, sep } from 'node:path';
+import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
 export const SITE = resolve(process.env.VESTREL_SITE ?? 'build-web/site');
@@ -102,4 +103,11 @@ export function runBatch(args, files = {}) {
   const output = { status: result.status, stdout: result.stdout.toString(), stderr: result.stderr.toString(), milliseconds, read };
   output.cleanUp = () => rmSync(folder, { recursive: true, force: true });
   return output;
+}
+
+// The map as the page draws it: the pixels of canvas `id`, which the page's
+// style scales to its box.
+export async function mapPixels(page, id = 'map') {
+  const url = await page.$eval(`#${id}`, (map) => map.toDataURL('image/png'));
+  return PNG.sync.read(Buffer.from(url.split(',')[1], 'base64'));
 }

@@ -8,7 +8,7 @@ import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { PNG } from 'pngjs';
-import { SITE, download, openBrowser, runBatch, settled } from './harness.mjs';
+import { SITE, download, mapPixels, openBrowser, runBatch, settled } from './harness.mjs';
 
 // Each case: the runner's arguments, and the page's way to the same run:
 // `controls` to set before pressing Start, or a `link` that starts it.
@@ -80,7 +80,7 @@ after(async () => { await browser?.close(); });
 
 async function setControls(page, controls) {
   for (const [id, value] of Object.entries(controls)) {
-    if (id === 'distance' || id === 'rounds') await page.click(`input[name="${id}"][value="${value}"]`);
+    if (id === 'rounds') await page.click(`input[name="${id}"][value="${value}"]`);
     else if (typeof value === 'boolean') {
       if ((await page.$eval(`#${id}`, (box) => box.checked)) !== value) await page.click(`#${id}`);
     } else {
@@ -88,12 +88,6 @@ async function setControls(page, controls) {
       await page.type(`#${id}`, value);
     }
   }
-}
-
-// The map as the page shows it, from a screenshot of its canvas.
-async function mapScreenshot(page) {
-  const map = await page.$('#map');
-  return PNG.sync.read(Buffer.from(await map.screenshot({ type: 'png' })));
 }
 
 for (const run of CASES) {
@@ -115,7 +109,7 @@ for (const run of CASES) {
     assert.equal((await download(opened, 'download-lattice')).bytes.toString(), native.read('final.txt').toString(),
       'final lattice');
 
-    // The counters show the first and the last row of the table, and each round was drawn.
+    // The counters show the first and the last row of the table, and each round was shown.
     const rows = native.read('rounds.csv').toString().trim().split('\n').slice(1).map((row) => row.split(','));
     const opinions = run.args.includes('4:3:3') ? 3 : 2;
     const populations = (row) => row.slice(4, 4 + opinions);
@@ -123,10 +117,10 @@ for (const run of CASES) {
     assert.deepEqual(await counters('initial'), populations(rows[0]), 'initial counters');
     assert.deepEqual(await counters('current'), populations(rows.at(-1)), 'current counters');
     assert.match(await page.$eval('#status', (s) => s.textContent),
-      new RegExp(`^Finished after round ${rows.at(-1)[2]}, ${rows.length} frames drawn`), 'status');
+      new RegExp(`^Finished after round ${rows.at(-1)[2]}, ${rows.length} rounds shown`), 'status');
 
     // The map, pixel for pixel, is the runner's picture of the final lattice.
-    const shown = await mapScreenshot(page);
+    const shown = await mapPixels(page);
     const drawn = PNG.sync.read(native.read(join('pictures', 'run-0001-map.png')));
     assert.deepEqual([shown.width, shown.height], [drawn.width, drawn.height], 'map size');
     const differing = shown.data.findIndex((byte, i) => i % 4 !== 3 && byte !== drawn.data[i]);
