@@ -15,6 +15,7 @@
 #include "experiment/run_tables.h"
 #include "experiment/settings_table.h"
 #include "experiment/sweep_plan.h"
+#include "experiment/sweep_tables.h"
 #include "model/input_error.h"
 #include "model/presets.h"
 #include "model/random.h"
@@ -119,7 +120,7 @@ class PageWatch final : public RunWatch {
   val onRound_;
   std::ostringstream& log_;
   const int until_;
-  std::vector<std::uint8_t> rows_;
+  std::vector<Opinion> rows_;
 };
 
 // The plan of the one seeded run `settings` name; throws InputError.
@@ -157,7 +158,7 @@ val PlayPageRun(const val& settings, val onRound, int until) {
     return result;
   }
   record.baseSeed = *plan.seed;
-  const std::vector<TableColumn> columns = RoundsColumns(false, OptionalSettingsColumns(plan.grid));
+  const std::vector<TableColumn> columns = SweepRoundsColumns(plan);
   result.set("lines", watch.TakeLines());
   result.set("csv", CsvHeader(columns) + CsvRows(columns, 1, record, true));
   result.set("lattice", FormatLattice(record.finalLattice, record.params.opinionCount));
@@ -193,7 +194,7 @@ class UpdatesView final : public RunView {
   void DrawProcess(std::int32_t) override {}
 
   std::vector<std::int32_t> agents;    // cell indices, 1-based
-  std::vector<std::uint8_t> opinions;  // each agent's opinion after its update
+  std::vector<Opinion> opinions;       // each agent's opinion after its update
 
  private:
   const ModelState& state_;
@@ -232,7 +233,7 @@ val RoundUpdates(const val& settings, int round) {
     RunDriver driver(state, point, view, hooks);
     driver.Run();
     result.set("agents", CopyOf("Int32Array", view.agents));
-    result.set("opinions", CopyOf("Uint8Array", view.opinions));
+    result.set("opinions", CopyOf("Uint16Array", view.opinions));
     result.set("reach", ActingRingCount(point));
     result.set("euclidean", point.metric == Metric::Euclidean);
     result.set("bounded", point.bounded);

@@ -191,7 +191,7 @@ export class Player {
       this.listener.refused(error);
       return;
     }
-    this.updates = { next: 0, agents, opinions, lattice: new Uint8Array(this.frame.lattice), reach: { reach, euclidean, bounded } };
+    this.updates = { next: 0, agents, opinions, lattice: new Uint16Array(this.frame.lattice), reach: { reach, euclidean, bounded } };
     this.stepUpdate();
   }
 }

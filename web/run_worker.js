@@ -10,7 +10,7 @@ const ready = loadVestrel();
 function play(vestrel, id, settings, until) {
   return vestrel.playRun(settings, (round, changes, populations, lattice, lines) => {
     // The view into the module's memory lasts only for this call.
-    const copy = new Uint8Array(lattice);
+    const copy = new Uint16Array(lattice);
     self.postMessage({ kind: 'round', id, round, changes, populations, lattice: copy, lines }, [copy.buffer]);
   }, until);
 }

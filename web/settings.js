@@ -18,6 +18,10 @@ const CONTROLLED = ['size', 'rings', 'preset', 'shares', 'distance', 'rounds', .
 let table = []; // the settings table: {name, valueForm, help, value (the default)} each
 
 const field = (id) => document.getElementById(id);
+// The field of a setting no control sets: its id is the setting's name
+// behind "setting-", so that no setting's name can take a control's (the
+// start lattice's kind, "start", beside the Start button).
+const settingField = (name) => field(`setting-${name}`);
 const checkedIn = (group) => document.querySelector(`input[name="${group}"]:checked`);
 const fieldSettings = () => table.filter(({ name }) => !CONTROLLED.includes(name));
 export const defaultOf = (name) => table.find((setting) => setting.name === name)?.value;
@@ -31,8 +35,8 @@ export function useTable(settings) {
     const label = document.createElement('label');
     const input = document.createElement('input');
     const hint = document.createElement('small');
-    Object.assign(input, { id: name, placeholder: value === '' ? 'none' : value, size: 10, title: help });
-    hint.id = `${name}-form`;
+    Object.assign(input, { id: `setting-${name}`, placeholder: value === '' ? 'none' : value, size: 10, title: help });
+    hint.id = `setting-${name}-form`;
     hint.textContent = valueForm;
     input.setAttribute('aria-describedby', hint.id);
     label.append(`${name[0].toUpperCase()}${name.slice(1)}`, input, hint);
@@ -41,7 +45,8 @@ export function useTable(settings) {
 }
 
 // What the link may name: every setting, the seed, start=1 to start at
-// once, and compare, the settings of a run shown beside.
+// once (start=0 not to; any other start is the setting, the start
+// lattice's kind), and compare, the settings of a run shown beside.
 export const linkNames = () => ['seed', ...table.map(({ name }) => name), 'start', 'compare'];
 
 // The settings of the run compared with `settings`: theirs with those that
@@ -53,8 +58,11 @@ export function comparedSettings(settings, overrides) {
   for (const [name] of given)
     if (!names.includes(name)) throw new Error(`compare: '${name}' is not a setting; it may name ${names.join(', ')}`);
   // A setting given replaces the one it excludes too.
-  const excluding = { preset: 'shares', shares: 'preset', scope: 'rings', rings: 'scope' };
-  const replaced = new Set(given.flatMap(([name]) => [name, excluding[name]]));
+  const excluding = {
+    preset: ['shares', 'start'], shares: ['preset', 'start'], start: ['preset', 'shares'], scope: ['rings'],
+    rings: ['scope'],
+  };
+  const replaced = new Set(given.flatMap(([name]) => [name, ...(excluding[name] ?? [])]));
   const kept = settings.filter(([name]) => name === 'seed' || !replaced.has(name));
   return [...kept.filter(([name]) => name !== 'seed'), ...given, ...kept.filter(([name]) => name === 'seed')];
 }
@@ -76,11 +84,15 @@ export function settingsFromControls(seed) {
   }
   settings.push(['rounds', checkedIn('rounds').value]);
   for (const { name } of fieldSettings()) {
-    const value = field(name).value.trim();
+    const value = settingField(name).value.trim();
     if (value !== '') settings.push([name, value]);
   }
   settings.push(['seed', seed]);
-  return settings;
+  // A start of an opinion an agent takes no shares, so the Opinions box
+  // stands aside; a start by the shares is the default, which the box sets.
+  const start = settings.find(([name]) => name === 'start')?.[1];
+  const aside = start === 'distinct' ? ['preset', 'shares'] : start === undefined ? [] : ['start'];
+  return settings.filter(([name]) => !aside.includes(name));
 }
 
 // Selects the item of radio group `group` with `value`, adding one for a value
@@ -113,7 +125,8 @@ export function showSettings(settings, values) {
       field('shares').value = value;
       field('shares-item').checked = true;
     } else if (name === 'rounds') choose(name, value);
-    else if (field(name)?.type === 'text') field(name).value = value; // a field, not a check box
+    else if (settingField(name)) settingField(name).value = value;
+    else if (field(name)?.type === 'text') field(name).value = value; // a fixed field, not a check box
     else {
       const [id, [, on, off]] = Object.entries(BOXES).find(([, [setting]]) => setting === name);
       const box = field(id);
@@ -139,12 +152,13 @@ export function readLink(search) {
   for (const [name, value] of new URLSearchParams(search)) {
     if (!names.includes(name))
       throw new Error(`the link's '${name}' is not a setting; it may name ${names.join(', ')}`);
-    if (seen.has(name)) throw new Error(`the link names '${name}' twice`);
-    seen.add(name);
+    const starting = name === 'start' && (value === '1' || value === '0');
+    const key = starting ? 'start=1' : name;
+    if (seen.has(key)) throw new Error(`the link names '${name}' twice`);
+    seen.add(key);
     if (name === 'compare') compare = value;
-    else if (name !== 'start') settings.push([name, value]);
-    else if (value === '1') start = true;
-    else if (value !== '0') throw new Error(`the link's start=${value} is neither 1 nor 0`);
+    else if (starting) start = value === '1';
+    else settings.push([name, value]);
   }
   return { settings, start, compare };
 }

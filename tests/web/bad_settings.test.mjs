@@ -76,8 +76,8 @@ for (const [name, good] of SPOILED) {
 test('the page\'s own messages on a link show control characters by code', async () => {
   for (const [query, shown] of [
     ['?col%0Aour=red', /^the link's 'col\\x0Aour' is not a setting; it may name seed, /],
-    ['?start=1%00', /^the link's start=1\\x00 is neither 1 nor 0$/],
-    ['?seed=1&start=1%09&start=0', /^the link's start=1\\x09 is neither 1 nor 0$/],
+    ['?seed=1&col%09our=1', /^the link's 'col\\x09our' is not a setting; it may name seed, /],
+    ['?lesson=mi%00nority', /lesson 'mi\\x00nority' is none of minority, /],
   ]) {
     const { page } = await browser.open(query);
     assert.equal(await settled(page, ['refused']), 'refused');
@@ -87,7 +87,9 @@ test('the page\'s own messages on a link show control characters by code', async
 
 test('a link that names no setting, or one twice, says so', async () => {
   for (const [query, pattern] of [['?colour=red', /'colour' is not a setting/], ['?seed=1&seed=2', /names 'seed' twice/],
-    ['?start=yes', /start=yes is neither 1 nor 0/], ['?compare=colour%3Dred', /^compare: 'colour' is not a setting/],
+    // start=1 (or 0) starts at once (or not); any other start is the start lattice's kind.
+    ['?start=yes', /--start: 'yes' is not one of shares\|distinct/], ['?start=1&start=0', /names 'start' twice/],
+    ['?compare=colour%3Dred', /^compare: 'colour' is not a setting/],
     ['?compare=distance%3Dfar&start=1', /^--distance: /], ['?lesson=nope', /lesson 'nope' is none of minority, /]]) {
     const { page } = await browser.open(query);
     await settled(page, ['refused']);
@@ -112,8 +114,8 @@ test('bad fields give the runner\'s message, and mended fields play', async () =
     ['size', '4097x4097', ['--size', '4097x4097']],
     ['rings', '0', ['--rings', '0']],
     ['seed', '-3', ['--seed=-3']],
-    ['temperature', '-1', ['--temperature', '-1']],
-    ['law', 'one plus', ['--law', 'one plus']],
+    ['setting-temperature', '-1', ['--temperature', '-1']],
+    ['setting-law', 'one plus', ['--law', 'one plus']],
   ];
   for (const [field, value, args] of cases) {
     await page.click(`#${field}`, { count: 3 });

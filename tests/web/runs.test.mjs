@@ -48,7 +48,7 @@ const CASES = [
   {
     name: 'noise from its field, 50 rounds',
     args: ['--seed', '13', '--noise', '1e-3', '--rounds', '50'],
-    controls: { seed: '13', noise: '1e-3', rounds: '50' },
+    controls: { seed: '13', 'setting-noise': '1e-3', rounds: '50' },
   },
   {
     // Every opinion past the window's four in its own colour, on the map as in the runner's picture.
@@ -70,7 +70,23 @@ const CASES = [
   {
     name: 'temperature and the one-plus law from their fields, synchronous, 50 rounds',
     args: ['--seed', '16', '--temperature', '2.5', '--law', 'one-plus', '--distance', '3', '--sync', '--rounds', '50'],
-    controls: { seed: '16', temperature: '2.5', law: 'one-plus', distance: '3', 'random-seq': false, rounds: '50' },
+    controls: {
+      seed: '16', 'setting-temperature': '2.5', 'setting-law': 'one-plus', distance: '3', 'random-seq': false,
+      rounds: '50',
+    },
+  },
+  {
+    // An opinion an agent, every agent acting, and the ratchet: a consensus at a temperature ends the run.
+    name: 'a distinct start with the ratchet from a link',
+    args: ['--seed', '25', '--start', 'distinct', '--size', '21', '--rings', 'all', '--edge', '--law', 'one-plus',
+      '--distance', '2', '--temperature', '0.5', '--ratchet', '--rounds', '60'],
+    link: '?seed=25&start=distinct&size=21&rings=all&edge=on&law=one-plus&distance=2&temperature=0.5&ratchet=on'
+      + '&rounds=60&start=1',
+  },
+  {
+    name: 'a distinct start from its field, synchronous',
+    args: ['--seed', '26', '--start', 'distinct', '--size', '30', '--rings', '4', '--sync', '--rounds', '50'],
+    controls: { seed: '26', 'setting-start': 'distinct', size: '30', rings: '4', 'random-seq': false, rounds: '50' },
   },
 ];
 
