@@ -2,13 +2,15 @@
 process's threads and as tasks on a two-worker local Dask cluster, each
 worker one thread and each task one job, so that both use two threads.
 
-    PYTHONPATH=build/python /usr/bin/python3 bench/dask_sweep.py [runs]
+    PYTHONPATH=build/python /usr/bin/python3 bench/dask_sweep.py [runs] [repetitions]
 
-Prints the machine's cores, the draw path and the load first. Run it on two
-cores (taskset -c 0,1) to give both the same two.
+The two take turns, five times each by default, and the medians are
+printed, after the machine's cores, the draw path and the load. Run it on
+two cores (taskset -c 0,1) to give both the same two.
 """
 
 import os
+import statistics
 import sys
 import time
 
@@ -34,15 +36,20 @@ def main():
     usable = len(os.sched_getaffinity(0))
     print(f"cores {os.cpu_count()} ({usable} usable), draw path {_vestrel.draw_path()}, "
           f"load {' '.join('%.2f' % x for x in os.getloadavg())}")
-    threaded, local = timed(runs=runs, jobs=2, threads=1)
+    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    threaded, on_cluster = [], []
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
         with distributed.Client(cluster) as client:
             timed(runs=2, client=client, **ONE_THREAD)  # the workers import the module once
-            on_cluster, remote = timed(runs=runs, client=client, **ONE_THREAD)
-    assert remote.equals(local)
-    print(f"{runs} runs of {SETTINGS}: threads (2 jobs) {threaded:.2f} s, Dask (2 workers, 1 thread a task) "
-          f"{on_cluster:.2f} s, ratio {on_cluster / threaded:.2f} (bound 1.5)")
-
+            for _ in range(repetitions):
+                seconds, local = timed(runs=runs, jobs=2, threads=1)
+                threaded.append(seconds)
+                seconds, remote = timed(runs=runs, client=client, **ONE_THREAD)
+                on_cluster.append(seconds)
+                assert remote.equals(local)
+    ratio = statistics.median(on_cluster) / statistics.median(threaded)
+    print(f"{runs} runs of {SETTINGS}, medians of {repetitions}: threads (2 jobs) {statistics.median(threaded):.3f} s, "
+          f"Dask (2 workers, 1 thread a task) {statistics.median(on_cluster):.3f} s, ratio {ratio:.2f} (bound 1.5)")
 
 if __name__ == "__main__":
     main()

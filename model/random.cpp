@@ -84,12 +84,9 @@ bool RunsHere(DrawPath path) { return path == DrawPath::Serial || FillerOf(path)
 
 constexpr DrawPath kWidestFirst[] = {DrawPath::Avx512, DrawPath::Avx2, DrawPath::Sse2, DrawPath::Serial};
 
-// SSE2's two lanes of a vector draw no faster than the serial form (0.67
-// against 0.64 ns a draw, bench/round_bench.cpp's PairsOfDraws), so only
-// the wider sets are taken unasked.
 std::atomic<DrawPath>& PathInUse() {
   static std::atomic<DrawPath> path = [] {
-    for (const DrawPath widest : {DrawPath::Avx512, DrawPath::Avx2})
+    for (const DrawPath widest : kWidestFirst)
       if (RunsHere(widest)) return widest;
     return DrawPath::Serial;
   }();

@@ -15,8 +15,8 @@ namespace vestrel {
 enum class DrawPath { Serial, Sse2, Avx2, Avx512 };
 // The paths this processor and build can take, the serial form first.
 std::vector<DrawPath> DrawPathsHere();
-// The path draws take: unless UseDrawPath chose another, AVX-512 or AVX2
-// where the processor runs them, else the serial form.
+// The path draws take: the widest this processor runs, unless UseDrawPath
+// chose another.
 DrawPath CurrentDrawPath();
 // Makes every later block of draws take `path`, for tests and benchmarks
 // that compare the paths; throws std::invalid_argument for a path that is

@@ -94,11 +94,11 @@ TEST_P(EveryDrawPath, LookingAheadHearsDrawsToComeAndChangesNone) {
 INSTANTIATE_TEST_SUITE_P(Random, EveryDrawPath, testing::ValuesIn(DrawPathsHere()),
                          [](const testing::TestParamInfo<DrawPath>& info) { return NameOf(info.param); });
 
-TEST(Random, DrawsTakeTheWidestPathHereThatBeatsTheSerialForm) {
+TEST(Random, DrawsTakeTheWidestPathHere) {
   const std::vector<DrawPath> here = DrawPathsHere();
   ASSERT_FALSE(here.empty());
   EXPECT_EQ(here.front(), DrawPath::Serial);
-  EXPECT_EQ(CurrentDrawPath(), here.back() == DrawPath::Sse2 ? DrawPath::Serial : here.back());
+  EXPECT_EQ(CurrentDrawPath(), here.back());
 #if defined(__x86_64__) && defined(__linux__)
   EXPECT_GE(here.size(), 2u) << "an x86-64 build draws in SSE2 lanes at least";
 #endif
