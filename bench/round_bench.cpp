@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "experiment/platform.h"
 #include "model/large_table.h"
@@ -200,6 +201,13 @@ void SyncNearestRound(benchmark::State& bench, Method method) {
   ReportPerUpdate(bench, 2500);
 }
 
+// One thread, two and every hardware thread, each once.
+std::vector<std::int64_t> RoundThreadCounts() {
+  std::vector<std::int64_t> counts{1, 2};
+  if (HardwareThreads() > 2) counts.push_back(HardwareThreads());
+  return counts;
+}
+
 // The draws of a 50 x 50 round's visiting order, in pairs, on the draw path
 // range(0) (an index in DrawPathsHere()), against the serial Below.
 constexpr std::uint32_t kDrawBound = 2500;
@@ -241,7 +249,7 @@ BENCHMARK(SerialBelow);
 BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncFreshRound)
     ->ArgNames({"side", "threads"})
-    ->ArgsProduct({{100, 200, 1000, 4096}, {1, 2, HardwareThreads()}})
+    ->ArgsProduct({{100, 200, 1000, 4096}, RoundThreadCounts()})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
