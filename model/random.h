@@ -43,8 +43,9 @@ class Random {
   // Unless the draw path is serial, most pairs come from blocks of outputs
   // generated several stretches of the stream side by side (FillBlock),
   // which one generator's serial chain cannot do; a block is made only when
-  // the draws will take all of it. `ahead`, when given, hears the draws of a block some dozens of
-  // draws before `use` does, so that it can fetch what `use` will touch.
+  // the draws will take all of it. `ahead`, when given, hears the draws of
+  // a block some dozens of draws before `use` does, so that it can fetch
+  // what `use` will touch.
   struct NothingAhead {
     void operator()(std::uint32_t) const {}
   };
