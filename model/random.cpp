@@ -65,6 +65,7 @@ namespace {
 // whose compilers do not align the stack for wide vectors).
 lanes::Fill FillerOf(DrawPath path) {
 #if VESTREL_DRAW_LANES
+  __builtin_cpu_init();  // for a draw made before the runtime's own start-up code ran
   switch (path) {
     case DrawPath::Serial:
       return nullptr;
