@@ -4,9 +4,14 @@
 // round at a social temperature, also with every agent of a bounded 41 x 41
 // lattice acting in either metric; a
 // synchronous nearest-neighbour round that changes every agent; fresh
-// synchronous rounds on one thread and on two; and fresh asynchronous
-// rounds of large lattices on 1, 2 and 15 threads.
-// Reported as time per round and as time per cell update (per_update).
+// synchronous rounds on one thread, two and every core; fresh asynchronous
+// rounds of large lattices on 1, 2 and 15 threads; and the draws of
+// the visiting order on each draw path the processor runs, against the
+// serial Below.
+// Reported as time per round and as time per cell update (per_update), or
+// per draw (per_draw). `--draw_path=NAME` (serial, sse2, avx2, avx512) makes
+// every draw take that path; the context printed first names the path, the
+// cores and the load.
 //
 // Rounds are played by the model's own run loop and timed through its hook:
 // its hooks hear RoundEnded after the start and after every round, so the
@@ -15,13 +20,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "experiment/platform.h"
 #include "model/large_table.h"
 #include "model/null_view.h"
 #include "model/params.h"
+#include "model/random.h"
+#include "model/round_threads.h"
 #include "model/run_driver.h"
 #include "model/run_hooks.h"
 #include "model/state.h"
@@ -205,6 +218,51 @@ void SyncNearestRound(benchmark::State& bench, Method method) {
   ReportPerUpdate(bench, 2500);
 }
 
+// One thread, two and every hardware thread, each once.
+std::vector<std::int64_t> RoundThreadCounts() {
+  std::vector<std::int64_t> counts{1, 2};
+  if (HardwareThreads() > 2) counts.push_back(HardwareThreads());
+  return counts;
+}
+
+// The draws of a 50 x 50 round's visiting order, in pairs, on the draw path
+// range(0) (an index in DrawPathsHere()), against the serial Below.
+constexpr std::uint32_t kDrawBound = 2500;
+constexpr std::int64_t kPairsAnIteration = std::int64_t{1} << 16;
+
+void ReportPerDraw(benchmark::State& bench) {
+  bench.counters["per_draw"] = benchmark::Counter(static_cast<double>(bench.iterations()) * 2 * kPairsAnIteration,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void PairsOfDraws(benchmark::State& bench) {
+  const std::vector<DrawPath> here = DrawPathsHere();
+  if (bench.range(0) >= static_cast<std::int64_t>(here.size())) return bench.SkipWithError("no such path here");
+  const DrawPath before = CurrentDrawPath();
+  UseDrawPath(here[static_cast<std::size_t>(bench.range(0))]);
+  bench.SetLabel(NameOf(CurrentDrawPath()));
+  Random rng = Random::Seeded(2024);
+  std::uint32_t sum = 0;
+  for (auto _ : bench) {
+    rng.ForEachPairBelow(kDrawBound, kPairsAnIteration, [&](std::uint32_t a, std::uint32_t b) { sum += a ^ b; });
+    benchmark::DoNotOptimize(sum);
+  }
+  UseDrawPath(before);
+  ReportPerDraw(bench);
+}
+
+void SerialBelow(benchmark::State& bench) {
+  Random rng = Random::Seeded(2024);
+  std::uint32_t sum = 0;
+  for (auto _ : bench) {
+    for (std::int64_t i = 0; i < kPairsAnIteration; ++i) sum += rng.Below(kDrawBound) ^ rng.Below(kDrawBound);
+    benchmark::DoNotOptimize(sum);
+  }
+  ReportPerDraw(bench);
+}
+
+BENCHMARK(PairsOfDraws)->ArgName("path")->DenseRange(0, 3);
+BENCHMARK(SerialBelow);
 BENCHMARK(FreshLargeRound)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AsyncFreshRound)
     ->ArgNames({"side", "threads"})
@@ -214,7 +272,7 @@ BENCHMARK(AsyncFreshRound)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncFreshRound)
     ->ArgNames({"side", "threads"})
-    ->ArgsProduct({{100, 200, 1000}, {1, 2}})
+    ->ArgsProduct({{100, 200, 1000, 4096}, RoundThreadCounts()})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshRound, RingScan, Method::RingScan)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -267,6 +325,30 @@ BENCHMARK_CAPTURE(SyncNearestRound, Kernel, Method::Kernel)->UseManualTime()->Un
 // runner's.
 int main(int argc, char** argv) {
   vestrel::SetLargeTableAdvice(vestrel::platform::AdviseHugePages);
+  constexpr std::string_view kPathFlag = "--draw_path=";
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]).substr(0, kPathFlag.size()) != kPathFlag) continue;
+    const std::string_view name = std::string_view(argv[i]).substr(kPathFlag.size());
+    bool known = false;
+    for (const vestrel::DrawPath path : vestrel::DrawPathsHere())
+      if (name == vestrel::NameOf(path)) {
+        vestrel::UseDrawPath(path);
+        known = true;
+      }
+    if (!known) {
+      std::fprintf(stderr, "model_bench: this processor has no draw path named %s\n", argv[i] + kPathFlag.size());
+      return 2;
+    }
+    std::memmove(argv + i, argv + i + 1, sizeof(char*) * static_cast<std::size_t>(argc - i));
+    --argc;
+    --i;
+  }
+  benchmark::AddCustomContext("draw path", vestrel::NameOf(vestrel::CurrentDrawPath()));
+  benchmark::AddCustomContext("hardware threads", std::to_string(vestrel::HardwareThreads()));
+  double load[3] = {};
+  if (getloadavg(load, 3) == 3)
+    benchmark::AddCustomContext(
+        "load average", std::to_string(load[0]) + " " + std::to_string(load[1]) + " " + std::to_string(load[2]));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

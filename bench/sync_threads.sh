@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Synchronous rounds on one thread and on two, side by side in one run:
-#   bench/sync_threads.sh [path/to/model_bench] [repetitions]
-# Times the first two rounds from fresh random default starts of 100 x 100,
-# 200 x 200 and 1000 x 1000 lattices, synchronous, with the model's own run
-# loop (model_bench's SyncFreshRound): the thread counts interleaved at
-# random, five repetitions of a few rounds each by default. Prints the
-# median and the best repetition's time per round of each and the ratios of
-# two threads to one. Both play the same rounds: the results do not depend
-# on the threads.
+# Synchronous rounds on one thread, two and every core, side by side in one
+# run, and against scipy's FFT round on as many threads:
+#   bench/sync_threads.sh [path/to/model_bench] [repetitions] [sides]
+# Times the first two rounds from fresh random default starts of each side
+# (by default 1000 and 4096), synchronous, with the model's own run loop
+# (model_bench's SyncFreshRound): the thread counts interleaved at random,
+# five repetitions of a few rounds each by default. Prints the machine's
+# cores, the draw path and the load, then the median and the best
+# repetition's time per round of each, the ratios to one thread, and, with
+# python3-scipy installed, bench/scipy_sync_round.py's round of the same side
+# on the same threads. The results do not depend on the threads.
 set -euo pipefail
 bench="${1:-build/bench/model_bench}"
 repetitions="${2:-5}"
-"$bench" --benchmark_filter='^SyncFreshRound/' --benchmark_repetitions="$repetitions" \
-  --benchmark_enable_random_interleaving=true --benchmark_format=csv 2>/dev/null |
+sides="${3:-1000 4096}"
+here="$(cd "$(dirname "$0")" && pwd)"
+filter="^SyncFreshRound/side:($(echo "$sides" | tr ' ' '|'))/"
+"$bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
+  --benchmark_enable_random_interleaving=true --benchmark_format=csv 2>"${TMPDIR:-/tmp}/sync_threads.$$" |
   /usr/bin/python3 -c '
-import csv, statistics, sys
+import csv, os, statistics, subprocess, sys
 
+context, scipy_round = sys.argv[1], sys.argv[2]
+with open(context) as f:
+    lines = [line.strip() for line in f if line.startswith(("draw path", "hardware threads"))]
+os.unlink(context)
+print(f"cores {os.cpu_count()}, " + ", ".join(lines) + ", load " + " ".join("%.2f" % x for x in os.getloadavg()))
 times = {}  # (side, threads): ms per round of each repetition
 for row in csv.DictReader(line for line in sys.stdin if "," in line):
     name = row["name"]
@@ -24,11 +34,18 @@ for row in csv.DictReader(line for line in sys.stdin if "," in line):
     assert row["time_unit"] == "ms", row
     args = dict(part.split(":") for part in name.split("/")[1:3])
     times.setdefault((int(args["side"]), int(args["threads"])), []).append(float(row["real_time"]))
-print("%-12s %8s %12s %12s" % ("lattice", "threads", "median ms", "best ms"))
+try:
+    import scipy  # noqa: F401
+    with_scipy = True
+except ImportError:
+    with_scipy = False
+print("%-12s %8s %11s %9s %9s %14s %12s" % ("lattice", "threads", "median ms", "best ms", "vs 1", "scipy median", "scipy/this"))
 for (side, threads), t in sorted(times.items()):
-    print("%-12s %8d %12.2f %12.2f" % (f"{side} x {side}", threads, statistics.median(t), min(t)))
-for side in sorted({side for side, _ in times}):
-    one, two = times[(side, 1)], times[(side, 2)]
-    print("%d x %d, 2 threads against 1: %.2fx (medians), %.2fx (best)"
-          % (side, side, statistics.median(one) / statistics.median(two), min(one) / min(two)))
-'
+    one = statistics.median(times[(side, 1)])
+    line = "%-12s %8d %11.2f %9.2f %8.2fx" % (f"{side} x {side}", threads, statistics.median(t), min(t), one / statistics.median(t))
+    if with_scipy:
+        scipy_ms = float(subprocess.run([sys.executable, scipy_round, str(side), str(threads)], check=True,
+                                        capture_output=True, text=True).stdout.split()[0])
+        line += " %14.2f %11.2fx" % (scipy_ms, scipy_ms / statistics.median(t))
+    print(line)
+' "${TMPDIR:-/tmp}/sync_threads.$$" "$here/scipy_sync_round.py"

@@ -1,6 +1,7 @@
 #pragma once
 // A display that shows nothing: for hosts without a screen, which override
-// only the operations they care about.
+// only the operations they care about (and ShowsEachUpdate too, if those
+// are ShowIteration or DrawCell).
 
 #include "model/run_view.h"
 
@@ -19,6 +20,7 @@ class NullView : public RunView {
   void DrawCell(int, int) override {}
   void ProcessFrame() override {}
   void DrawProcess(std::int32_t) override {}
+  bool ShowsEachUpdate() const override { return false; }
 };
 
 }  // namespace vestrel

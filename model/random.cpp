@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "model/random_lanes.h"
 
 namespace vestrel {
 namespace {
@@ -54,43 +58,86 @@ class StrideJump {
   std::uint64_t images_[kNibbles][16][4];
 };
 
+namespace {
+
+// Each path's block filler, none for the serial form, and whether this
+// processor runs it (the vector paths are built for x86-64 outside Windows,
+// whose compilers do not align the stack for wide vectors).
+lanes::Fill FillerOf(DrawPath path) {
+#if VESTREL_DRAW_LANES
+  __builtin_cpu_init();  // for a draw made before the runtime's own start-up code ran
+  switch (path) {
+    case DrawPath::Serial:
+      return nullptr;
+    case DrawPath::Sse2:
+      return lanes::FillSse2;
+    case DrawPath::Avx2:
+      return __builtin_cpu_supports("avx2") ? lanes::FillAvx2 : nullptr;
+    case DrawPath::Avx512:
+      return __builtin_cpu_supports("avx512f") ? lanes::FillAvx512 : nullptr;
+  }
+#endif
+  (void)path;
+  return nullptr;
+}
+
+bool RunsHere(DrawPath path) { return path == DrawPath::Serial || FillerOf(path) != nullptr; }
+
+constexpr DrawPath kWidestFirst[] = {DrawPath::Avx512, DrawPath::Avx2, DrawPath::Sse2, DrawPath::Serial};
+
+std::atomic<DrawPath>& PathInUse() {
+  static std::atomic<DrawPath> path = [] {
+    for (const DrawPath widest : kWidestFirst)
+      if (RunsHere(widest)) return widest;
+    return DrawPath::Serial;
+  }();
+  return path;
+}
+
+}  // namespace
+
+std::vector<DrawPath> DrawPathsHere() {
+  std::vector<DrawPath> paths;
+  for (auto at = std::rbegin(kWidestFirst); at != std::rend(kWidestFirst); ++at)
+    if (RunsHere(*at)) paths.push_back(*at);
+  return paths;
+}
+
+DrawPath CurrentDrawPath() { return PathInUse().load(std::memory_order_relaxed); }
+
+void UseDrawPath(DrawPath path) {
+  if (!RunsHere(path)) throw std::invalid_argument(std::string("this processor cannot draw with ") + NameOf(path));
+  PathInUse().store(path, std::memory_order_relaxed);
+}
+
+const char* NameOf(DrawPath path) {
+  switch (path) {
+    case DrawPath::Serial:
+      return "serial";
+    case DrawPath::Sse2:
+      return "sse2";
+    case DrawPath::Avx2:
+      return "avx2";
+    case DrawPath::Avx512:
+      return "avx512";
+  }
+  return "unknown";
+}
+
 // Eight stretches of the stream, kSteps apart, step side by side in the
 // lanes of vectors; the draws and the rejection test are made there too.
-// GCC's function versions (clang 14 leaves a member function's versions unresolved).
-#if defined(__linux__) && defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#endif
-void Random::FillBlock(std::uint32_t n, std::uint32_t threshold, DrawBlock& block) {
-  using Lanes = std::uint64_t __attribute__((vector_size(8 * DrawBlock::kLanes)));
-  std::uint64_t start[DrawBlock::kLanes][4];
-  for (int w = 0; w < 4; ++w) start[0][w] = s_[w];
+void Random::FillBlock(DrawPath path, std::uint32_t n, std::uint32_t threshold, DrawBlock& block) {
+  static_assert(DrawBlock::kLanes == lanes::kLanes && DrawBlock::kSteps == lanes::kLaneSteps);
+  lanes::Block lanesBlock{
+      .starts = {}, .n = n, .threshold = threshold, .outputs = block.outputs, .draws = block.draws, .end = {}};
+  for (int w = 0; w < 4; ++w) lanesBlock.starts[0][w] = s_[w];
   for (int lane = 1; lane < DrawBlock::kLanes; ++lane) {
-    for (int w = 0; w < 4; ++w) start[lane][w] = start[lane - 1][w];
-    StrideJump::Get().Apply(start[lane]);
+    for (int w = 0; w < 4; ++w) lanesBlock.starts[lane][w] = lanesBlock.starts[lane - 1][w];
+    StrideJump::Get().Apply(lanesBlock.starts[lane]);
   }
-  Lanes s[4];
-  for (int w = 0; w < 4; ++w)
-    for (int lane = 0; lane < DrawBlock::kLanes; ++lane) s[w][lane] = start[lane][w];
-
-  const Lanes low32 = Lanes{} + 0xFFFFFFFFu, bound = Lanes{} + n;
-  Lanes lowestHigh = low32, lowestLow = low32;  // of the products' low halves
-  for (int step = 0; step < DrawBlock::kSteps; ++step) {
-    Lanes out;
-    Scramble(s[1], out);
-    Advance(s);
-    // Both factors below 2^32: one 32 x 32-bit multiplication a lane.
-    const Lanes high = (out >> 32) * (bound & low32), low = (out & low32) * (bound & low32);
-    const Lanes draws = (high >> 32) | (low & ~low32);
-    std::memcpy(&block.outputs[step * DrawBlock::kLanes], &out, sizeof out);
-    std::memcpy(&block.draws[step * DrawBlock::kLanes], &draws, sizeof draws);
-    lowestHigh = lowestHigh < (high & low32) ? lowestHigh : (high & low32);
-    lowestLow = lowestLow < (low & low32) ? lowestLow : (low & low32);
-  }
+  block.redraws = FillerOf(path)(lanesBlock);
   // The last stretch ends where the block does.
-  for (int w = 0; w < 4; ++w) s_[w] = s[w][DrawBlock::kLanes - 1];
-  block.redraws = false;
-  for (int lane = 0; lane < DrawBlock::kLanes; ++lane)
-    block.redraws |= lowestHigh[lane] < threshold || lowestLow[lane] < threshold;
+  for (int w = 0; w < 4; ++w) s_[w] = lanesBlock.end[w];
 }
 
 std::uint64_t SplitMix64(std::uint64_t& state) {

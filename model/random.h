@@ -5,8 +5,24 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace vestrel {
+
+// How ForEachPairBelow makes its blocks of draws: one value at a time (the
+// serial form, on every processor), or stretches of the stream side by side
+// in the vector lanes of an instruction set. Every path gives the same draws.
+enum class DrawPath { Serial, Sse2, Avx2, Avx512 };
+// The paths this processor and build can take, the serial form first.
+std::vector<DrawPath> DrawPathsHere();
+// The path draws take: the widest this processor runs, unless UseDrawPath
+// chose another.
+DrawPath CurrentDrawPath();
+// Makes every later block of draws take `path`, for tests and benchmarks
+// that compare the paths; throws std::invalid_argument for a path that is
+// not in DrawPathsHere().
+void UseDrawPath(DrawPath path);
+const char* NameOf(DrawPath path);
 
 class Random {
  public:
@@ -24,11 +40,12 @@ class Random {
   std::uint32_t Below(std::uint32_t n) { return Accept(std::uint64_t{Next32()} * n, n); }
   // For `pairs` pairs of Below(n) in turn, use(first, second): the same
   // draws as calling Below, and the stream goes on as after those calls.
-  // Most pairs come from blocks of outputs generated several stretches of
-  // the stream side by side (FillBlock), which one generator's serial
-  // chain cannot do; a block is made only when the draws will take all of
-  // it. `ahead`, when given, hears the draws of a block some dozens of
-  // draws before `use` does, so that it can fetch what `use` will touch.
+  // Unless the draw path is serial, most pairs come from blocks of outputs
+  // generated several stretches of the stream side by side (FillBlock),
+  // which one generator's serial chain cannot do; a block is made only when
+  // the draws will take all of it. `ahead`, when given, hears the draws of
+  // a block some dozens of draws before `use` does, so that it can fetch
+  // what `use` will touch.
   struct NothingAhead {
     void operator()(std::uint32_t) const {}
   };
@@ -55,20 +72,6 @@ class Random {
 
   bool IsSeeded() const { return !clocked_; }
 
- private:
-  // Below(n) from `product`, 32 random bits times n: rejects the few
-  // products that would bias the result and draws again.
-  std::uint32_t Accept(std::uint64_t product, std::uint32_t n) {
-    auto low = static_cast<std::uint32_t>(product);
-    if (low < n) {
-      const std::uint32_t threshold = (0u - n) % n;  // 2^32 mod n
-      while (low < threshold) {
-        product = std::uint64_t{Next32()} * n;
-        low = static_cast<std::uint32_t>(product);
-      }
-    }
-    return static_cast<std::uint32_t>(product >> 32);
-  }
   // The generator's two halves, written for one word or for lanes of words.
   // (By reference: vectors passed by value would raise ABI warnings.)
   template <typename Word>
@@ -87,11 +90,26 @@ class Random {
     s[2] ^= t;
     s[3] = (s[3] << 45) | (s[3] >> 19);
   }
+
+ private:
+  // Below(n) from `product`, 32 random bits times n: rejects the few
+  // products that would bias the result and draws again.
+  std::uint32_t Accept(std::uint64_t product, std::uint32_t n) {
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < n) {
+      const std::uint32_t threshold = (0u - n) % n;  // 2^32 mod n
+      while (low < threshold) {
+        product = std::uint64_t{Next32()} * n;
+        low = static_cast<std::uint32_t>(product);
+      }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+  }
   friend class StrideJump;
   struct DrawBlock;
   // Advances the generator by DrawBlock::kOutputs outputs, writing them and
-  // their draws below n into `block`.
-  void FillBlock(std::uint32_t n, std::uint32_t threshold, DrawBlock& block);
+  // their draws below n into `block`, on `path` (not the serial form).
+  void FillBlock(DrawPath path, std::uint32_t n, std::uint32_t threshold, DrawBlock& block);
   Random(bool clocked, std::uint64_t seed);
   void Seed(std::uint64_t seed);
 
@@ -138,13 +156,20 @@ void Random::ForEachPairBelow(std::uint32_t n, std::int64_t pairs, Use&& use, Ah
   // the state and force a reload at every draw.
   Random rng = *this;
   DrawBlock block;
+  const DrawPath path = CurrentDrawPath();
+  if (path == DrawPath::Serial) {
+    for (; pairs > 0; --pairs) {
+      const std::uint32_t draw = rng.Below(n);
+      use(draw, rng.Below(n));
+    }
+  }
   while (pairs > 0) {
     const std::int64_t valuesAtLeast = 2 * pairs - (pending ? 1 : 0);
     if (rng.hasSpare_ || valuesAtLeast < 2 * DrawBlock::kOutputs) {
       take(rng.Next32());
       continue;
     }
-    rng.FillBlock(n, threshold, block);
+    rng.FillBlock(path, n, threshold, block);
     constexpr int kAhead = 32;  // outputs between `ahead` and `use`: about a memory access's worth
     if (block.redraws) {
       for (int k = 0; k < DrawBlock::kOutputs; ++k) {

@@ -85,7 +85,7 @@ void RunDriver::CountToPoll(std::int32_t updates) {
 }
 
 void RunDriver::PlayAsynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
-  ShuffleOrder();
+  ShuffleOrder(true);
   const int cells = state_.Lattice.CellCount();
   constexpr int kLookAhead = 8;  // cells whose stored results are fetched ahead
   const std::unique_ptr<WindowedLeaders> windows = WindowedLeaders::For(state_, neighbourhood, rule, options_.threads);
@@ -160,9 +160,26 @@ void RunDriver::PlayInStretches(std::int32_t step, const Update& update) {
 }
 
 void RunDriver::PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule) {
-  run_.Changes += StartSynchronousRound(
-      state_, neighbourhood, rule, options_.threads, roundLeaders_, [this] { ShuffleOrder(); },
+  // The visiting order decides only which draws the updates that draw take,
+  // and what a view that shows each update sees. Where neither may need it,
+  // its draws are made, so that the stream goes on exactly as ever, but its
+  // swaps wait for a round's start that leaves an update drawing. Such
+  // updates tend to come round after round, so a round after one plays the
+  // swaps at once, alongside the leaders.
+  const bool shown = view_.ShowsEachUpdate();
+  const bool everyUpdateDraws = !rule.ChoosesAmongLeaders() || rule.Draws(kSoleMark);
+  const bool swapsAlongside = shown || everyUpdateDraws || lastRoundDrew_;
+  const Random roundStart = state_.Rng;
+  const RoundStartCounts start = StartSynchronousRound(
+      state_, neighbourhood, rule, options_.threads, roundLeaders_, [&] { ShuffleOrder(swapsAlongside); },
       [this] { hooks_.Poll(); });
+  run_.Changes += start.changes;
+  lastRoundDrew_ = start.drawing > 0;
+  if (!lastRoundDrew_ && !shown) return;  // no update is left to play, and none to show
+  if (!swapsAlongside) {
+    state_.Rng = roundStart;  // the same draws again, now with their swaps
+    ShuffleOrder(true);
+  }
   PlayInStretches(0, [&] {
     const int s = run_.VisitOrder[run_.Iteration];
     LocateCell(s);
@@ -179,11 +196,13 @@ void RunDriver::BeginRound() {
   run_.Changes = 0;
 }
 
-void RunDriver::ShuffleOrder() {
+void RunDriver::ShuffleOrder(bool swaps) {
   const int cells = state_.Lattice.CellCount();
   auto& order = run_.VisitOrder;
-  order.resize(static_cast<std::size_t>(cells) + 1);
-  for (int i = 1; i <= cells; ++i) order[i] = i;
+  if (swaps) {
+    order.resize(static_cast<std::size_t>(cells) + 1);
+    for (int i = 1; i <= cells; ++i) order[i] = i;
+  }
   std::int32_t* visit = order.data();
   const auto swap = [visit](std::uint32_t a, std::uint32_t b) { std::swap(visit[1 + a], visit[1 + b]); };
   const auto n = static_cast<std::uint32_t>(cells);
@@ -197,7 +216,9 @@ void RunDriver::ShuffleOrder() {
   for (std::int64_t left = std::int64_t{10} * cells; left > 0; left -= kPairsBetweenPolls) {
     if (left < std::int64_t{10} * cells) hooks_.Poll();
     const std::int64_t pairs = std::min(left, kPairsBetweenPolls);
-    if (cells <= kCachedCells)
+    if (!swaps)
+      state_.Rng.ForEachPairBelow(n, pairs, [](std::uint32_t, std::uint32_t) {});
+    else if (cells <= kCachedCells)
       state_.Rng.ForEachPairBelow(n, pairs, swap);
     else
       state_.Rng.ForEachPairBelow(n, pairs, swap, [visit](std::uint32_t a) { PrefetchForWrite(visit + 1 + a); });

@@ -56,12 +56,15 @@ class RunDriver {
   // The round-start copy, every agent's leaders from it and the agents
   // whose updates draw nothing updated, on the options' threads while the
   // visiting order is drawn; then the other agents' updates in that order.
+  // A round that leaves no update drawing, for a view that shows none,
+  // plays only the order's draws, not its swaps.
   void PlaySynchronousUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule);
   // W x H updates, each of an agent drawn uniformly (with repetition)
   // before its update's own draws, each reading the live lattice.
   void PlayRandomSequentialUpdates(const Neighbourhood& neighbourhood, const UpdateRule& rule);
   // A fresh random visiting order: 10 passes of width x height random swaps.
-  void ShuffleOrder();
+  // Without `swaps`, only their draws: the order is left as it was.
+  void ShuffleOrder(bool swaps);
   // Shows the iteration and sets CellX, CellY from cell index s. In the
   // header: on the path of every update, where it must be inlined.
   void LocateCell(int s) {
@@ -91,6 +94,7 @@ class RunDriver {
   RunState run_;
   const LatticeGrid* start_ = nullptr;
   LargeTable<std::uint8_t> roundLeaders_;  // a synchronous round's, by cell index (round_leaders.h)
+  bool lastRoundDrew_ = false;             // whether an update of the last synchronous round drew
 };
 
 }  // namespace vestrel

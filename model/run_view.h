@@ -24,6 +24,10 @@ class RunView {
   virtual void DrawCell(int x, int y) = 0;           // one cell of Lattice
   virtual void ProcessFrame() = 0;                   // the empty chart frame
   virtual void DrawProcess(std::int32_t round) = 0;  // the chart column of a round, from Population
+  // Whether ShowIteration and DrawCell show anything: a view that shows
+  // neither spares a synchronous round the visiting order's swaps when no
+  // update needs them.
+  virtual bool ShowsEachUpdate() const { return true; }
 };
 
 }  // namespace vestrel

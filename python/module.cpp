@@ -27,6 +27,7 @@
 #include "model/input_error.h"
 #include "model/large_table.h"
 #include "model/observables.h"
+#include "model/random.h"
 #include "python/interruptible.h"
 #include "python/lattice_array.h"
 #include "python/pictures.h"
@@ -191,6 +192,10 @@ PYBIND11_MODULE(_vestrel, module) {
     return names;
   });
   module.attr("__version__") = VersionText();
+  // For benchmarks that print what they ran on.
+  module.def(
+      "draw_path", [] { return std::string(NameOf(CurrentDrawPath())); },
+      "The instruction set the generator's blocks of draws take: serial, sse2, avx2 or avx512.");
   module.def(
       "map_image",
       [](const py::handle& lattice, std::optional<int> cell) {

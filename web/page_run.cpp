@@ -193,8 +193,8 @@ class UpdatesView final : public RunView {
   void ProcessFrame() override {}
   void DrawProcess(std::int32_t) override {}
 
-  std::vector<std::int32_t> agents;    // cell indices, 1-based
-  std::vector<Opinion> opinions;       // each agent's opinion after its update
+  std::vector<std::int32_t> agents;  // cell indices, 1-based
+  std::vector<Opinion> opinions;     // each agent's opinion after its update
 
  private:
   const ModelState& state_;

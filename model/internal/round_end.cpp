@@ -6,7 +6,7 @@
 namespace vestrel {
 
 void EndRound(ModelState& state, const UpdateRule& rule, const RunState& run, RunView& view) {
-  if (rule.Synchronous()) {
+  if (rule.Synchronous() && view.ShowsEachUpdate()) {
     // The map turns to the new round in the shuffled visiting order.
     const LatticeGrid& lattice = state.Lattice;
     for (int i = 1; i <= lattice.CellCount(); ++i) {

@@ -64,7 +64,7 @@ class RoundStart {
     if (error_) std::rethrow_exception(error_);
   }
 
-  int Changes() const { return changes_; }
+  RoundStartCounts Counts() const { return {changes_, drawing_}; }
 
  private:
   void Prepare(const std::function<void()>* poll) {
@@ -118,14 +118,17 @@ class RoundStart {
   template <typename Find>
   void FindLeadersBy(const std::function<void()>* poll, Find&& find) {
     const LatticeGrid& source = state_.Snapshot;
-    int changes = 0;
+    int changes = 0, drawing = 0;
     while (!stopped_.load(std::memory_order_relaxed)) {
       const int first = next_.fetch_add(stretch_, std::memory_order_relaxed);
       if (first > cells_) break;
       for (int s = first, last = std::min(cells_, first + stretch_ - 1); s <= last; ++s) {
         const int x = source.XOf(s), y = source.YOf(s);
         const Opinion leader = find(x, y, leaders_[s]);
-        if (leader == 0) continue;
+        if (leader == 0) {
+          ++drawing;
+          continue;
+        }
         Opinion& cell = state_.Lattice[x][y];
         changes += cell != leader;
         cell = leader;
@@ -133,6 +136,7 @@ class RoundStart {
       if (poll != nullptr) (*poll)();
     }
     changes_ += changes;
+    drawing_ += drawing;
   }
 
   void Open() {
@@ -170,15 +174,16 @@ class RoundStart {
   std::atomic<bool> stopped_ = false;
   std::atomic<int> next_ = 1;  // the first cell of the next stretch
   std::atomic<int> changes_ = 0;
+  std::atomic<int> drawing_ = 0;
   std::mutex errorMutex_;
   std::exception_ptr error_;  // a helper's failure
 };
 
 }  // namespace
 
-int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, int threads,
-                          LargeTable<LeaderMask>& leaders, const std::function<void()>& alongside,
-                          const std::function<void()>& poll) {
+RoundStartCounts StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                                       int threads, LargeTable<LeaderMask>& leaders,
+                                       const std::function<void()>& alongside, const std::function<void()>& poll) {
   threads = std::clamp(threads, 1, std::max(state.Lattice.CellCount(), 1));
   RoundStart start(state, neighbourhood, rule, threads, leaders);
 #if VESTREL_THREADS
@@ -210,7 +215,7 @@ int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood,
   poll();
   start.Work(&poll);
 #endif
-  return start.Changes();
+  return start.Counts();
 }
 
 }  // namespace vestrel

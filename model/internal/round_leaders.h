@@ -27,17 +27,25 @@ namespace vestrel {
 // finds its leaders again when it plays (UpdateAtItsTurn).
 inline constexpr LeaderMask kSoleMark = 0b01, kTiedMark = 0b11;
 
+// What a round's start did: how many cells took their opinion at once and
+// changed, and how many are left whose updates draw.
+struct RoundStartCounts {
+  int changes = 0;
+  int drawing = 0;
+};
+
 // Sets state.Snapshot to state.Lattice, makes the kernel mirror it, writes
 // leaders[s] for every cell index s (the mask of its leaders, or with more
 // opinions than a mask holds its mark) and gives each cell whose update takes
 // no draw (UpdateRule::Draws) its opinion in state.Lattice, on `threads` threads, the calling one among
-// them; returns how many of those cells changed. Meanwhile `alongside` runs
+// them; returns how many of those cells changed and how many cells' updates
+// draw. Meanwhile `alongside` runs
 // on the calling thread, which then joins the others; it must touch none of
 // that (the visiting order is drawn there). Calls `poll` on the calling
 // thread after that and between stretches of cells. What any of it throws
 // stops the threads and is thrown from here.
-int StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, int threads,
-                          LargeTable<LeaderMask>& leaders, const std::function<void()>& alongside,
-                          const std::function<void()>& poll);
+RoundStartCounts StartSynchronousRound(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
+                                       int threads, LargeTable<LeaderMask>& leaders,
+                                       const std::function<void()>& alongside, const std::function<void()>& poll);
 
 }  // namespace vestrel

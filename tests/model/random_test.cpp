@@ -26,14 +26,25 @@ TEST(Random, SeededStreamIsFixed) {
     EXPECT_DOUBLE_EQ(reals.Real(), expected);
 }
 
-TEST(Random, PairsDrawWhatBelowsDraw) {
+// Restores the draw path a test found when it ends.
+class EveryDrawPath : public testing::TestWithParam<DrawPath> {
+ protected:
+  void SetUp() override { UseDrawPath(GetParam()); }
+  void TearDown() override { UseDrawPath(before_); }
+
+ private:
+  DrawPath before_ = CurrentDrawPath();
+};
+
+TEST_P(EveryDrawPath, PairsDrawWhatBelowsDraw) {
   // n near 2^31 rejects about half the products, so redraws come in every
   // position and across blocks; an odd Below first leaves a spare half, and
-  // an odd count of outputs leaves one after the pairs.
-  for (std::uint32_t n : {1u, 2u, 2500u, 1000000u, 0x80000001u, 0xFFFFFFFFu})
+  // an odd count of outputs leaves one after the pairs. 50,000 pairs span
+  // a dozen blocks.
+  for (std::uint32_t n : {1u, 2u, 3u, 2500u, 1000000u, 0x80000001u, 0xC0000000u, 0xFFFFFFFEu, 0xFFFFFFFFu})
     for (int lead : {0, 1})
-      for (std::int64_t pairs : {1, 1000, 5000, 20000}) {
-        Random paired = Random::Seeded(n), singles = Random::Seeded(n);
+      for (std::int64_t pairs : {1, 1000, 5000, 20000, 50000}) {
+        Random paired = Random::Seeded(n + static_cast<std::uint64_t>(pairs)), singles = paired;
         for (int i = 0; i < lead; ++i) EXPECT_EQ(paired.Below(n), singles.Below(n));
         std::int64_t seen = 0;
         paired.ForEachPairBelow(n, pairs, [&](std::uint32_t first, std::uint32_t second) {
@@ -42,14 +53,16 @@ TEST(Random, PairsDrawWhatBelowsDraw) {
           ASSERT_EQ(second, singles.Below(n)) << "n " << n << " pair " << seen;
         });
         EXPECT_EQ(seen, pairs);
+        // The stream goes on where the serial draws leave it, in halves and whole.
         EXPECT_EQ(paired.Next32(), singles.Next32()) << "n " << n << ", " << pairs << " pairs";
         EXPECT_EQ(paired.Next32(), singles.Next32()) << "n " << n << ", " << pairs << " pairs";
+        EXPECT_EQ(paired.Real(), singles.Real()) << "n " << n << ", " << pairs << " pairs";
       }
 }
 
 // What `ahead` hears changes nothing `use` sees, and each value it hears is
 // a draw that `use` sees later.
-TEST(Random, LookingAheadHearsDrawsToComeAndChangesNone) {
+TEST_P(EveryDrawPath, LookingAheadHearsDrawsToComeAndChangesNone) {
   for (std::uint32_t n : {2500u, 1000000u, 0x80000001u})
     for (int lead : {0, 1}) {
       Random plain = Random::Seeded(n), looking = Random::Seeded(n);
@@ -64,8 +77,9 @@ TEST(Random, LookingAheadHearsDrawsToComeAndChangesNone) {
           [&](std::uint32_t value) { heard.push_back(value); });
       EXPECT_EQ(usedLooking, used) << "n " << n;
       EXPECT_EQ(looking.Next(), plain.Next()) << "n " << n;
-      // Blocks with redraws (n near 2^31) are taken value by value, unheard.
-      if (n < 0x80000000u) {
+      // Blocks with redraws (n near 2^31) are taken value by value, unheard,
+      // and the serial form makes no blocks.
+      if (n < 0x80000000u && GetParam() != DrawPath::Serial) {
         EXPECT_GT(heard.size(), used.size() / 2) << "n " << n;
       }
       std::multiset<std::uint32_t> toCome(used.begin(), used.end());
@@ -75,6 +89,19 @@ TEST(Random, LookingAheadHearsDrawsToComeAndChangesNone) {
         toCome.erase(found);
       }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, EveryDrawPath, testing::ValuesIn(DrawPathsHere()),
+                         [](const testing::TestParamInfo<DrawPath>& info) { return NameOf(info.param); });
+
+TEST(Random, DrawsTakeTheWidestPathHere) {
+  const std::vector<DrawPath> here = DrawPathsHere();
+  ASSERT_FALSE(here.empty());
+  EXPECT_EQ(here.front(), DrawPath::Serial);
+  EXPECT_EQ(CurrentDrawPath(), here.back());
+#if defined(__x86_64__) && defined(__linux__)
+  EXPECT_GE(here.size(), 2u) << "an x86-64 build draws in SSE2 lanes at least";
+#endif
 }
 
 TEST(Random, SeededGeneratorIgnoresClockReseeds) {

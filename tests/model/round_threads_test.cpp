@@ -10,9 +10,11 @@
 #include <bit>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/internal/round_leaders.h"
+#include "model/null_view.h"
 #include "model/run_driver.h"
 #include "tests/model/model_fixture.h"
 
@@ -50,27 +52,53 @@ ModelParams ParamsOf(const SyncCase& c) {
 }
 
 // Everything a run shows: its log, the lattice and population after the
-// start and every round, and where its random stream ends.
+// start and every round, and where its random stream is at each round end.
 struct Played {
   std::vector<std::string> log;
   std::vector<LatticeGrid> lattices;
   std::vector<std::vector<std::int32_t>> populations;
-  std::uint64_t next = 0;
+  std::vector<std::uint64_t> nexts;
+  std::size_t orderSize = 0;  // of the visiting order the run ends with
 };
 
-Played Play(const SyncCase& c, int threads) {
+// A view that shows no update, as the runner's and the module's: it keeps
+// only the log.
+class QuietView final : public NullView {
+ public:
+  void AppendLog(std::string_view line) override { log.emplace_back(line); }
+  std::vector<std::string> log;
+};
+
+// Plays the case on `threads` threads, for a view that shows each update
+// (the window's) or, `quiet`, one that shows none.
+Played Play(const SyncCase& c, int threads, bool quiet = false) {
   ModelState state;
   state.Rng = Random::Seeded(static_cast<std::uint64_t>(c.width * 1000 + c.height));
   RecordingView view;
+  QuietView quietView;
   Played played;
   view.onRoundEnded = [&](const ModelState& s, const RunState&) {
     played.lattices.push_back(s.Lattice);
     played.populations.push_back(s.Population[1]);
+    Random stream = s.Rng;
+    played.nexts.push_back(stream.Next());
   };
-  RunDriver(state, ParamsOf(c), view, view, {c.method, threads}).Run();
-  played.log = view.log;
-  played.next = state.Rng.Next();
+  const ModelParams params = ParamsOf(c);
+  RunDriver driver(state, params, quiet ? static_cast<RunView&>(quietView) : view, view, {c.method, threads});
+  driver.Run();
+  played.log = quiet ? quietView.log : view.log;
+  played.orderSize = driver.State().VisitOrder.size();
   return played;
+}
+
+void ExpectSamePlay(const Played& played, const Played& one, const std::string& how) {
+  EXPECT_EQ(played.log, one.log) << how;
+  ASSERT_EQ(played.lattices.size(), one.lattices.size()) << how;
+  for (std::size_t round = 0; round < one.lattices.size(); ++round) {
+    EXPECT_EQ(played.lattices[round], one.lattices[round]) << "round " << round << ", " << how;
+    EXPECT_EQ(played.populations[round], one.populations[round]) << "round " << round << ", " << how;
+    EXPECT_EQ(played.nexts[round], one.nexts[round]) << "the draws differ after round " << round << ", " << how;
+  }
 }
 
 class SplitRound : public testing::TestWithParam<SyncCase> {};
@@ -78,16 +106,18 @@ class SplitRound : public testing::TestWithParam<SyncCase> {};
 TEST_P(SplitRound, EveryRoundIsTheOneThreadRunsOnAnyThreads) {
   const Played one = Play(GetParam(), 1);
   ASSERT_GE(one.lattices.size(), 3u) << "the run should play at least two rounds";
-  for (const int threads : kThreadCounts) {
-    const Played split = Play(GetParam(), threads);
-    EXPECT_EQ(split.log, one.log) << threads << " threads";
-    ASSERT_EQ(split.lattices.size(), one.lattices.size()) << threads << " threads";
-    for (std::size_t round = 0; round < one.lattices.size(); ++round) {
-      EXPECT_EQ(split.lattices[round], one.lattices[round]) << "round " << round << ", " << threads << " threads";
-      EXPECT_EQ(split.populations[round], one.populations[round]) << "round " << round << ", " << threads << " threads";
-    }
-    EXPECT_EQ(split.next, one.next) << "the draws differ on " << threads << " threads";
-  }
+  for (const int threads : kThreadCounts)
+    ExpectSamePlay(Play(GetParam(), threads), one, std::to_string(threads) + " threads");
+}
+
+// For a view that shows no update, a round whose start leaves no update
+// drawing plays only the visiting order's draws, and a round that leaves
+// some plays their swaps after all: the rounds and the stream are the
+// window's.
+TEST_P(SplitRound, QuietRoundsAreTheShownOnesOnAnyThreads) {
+  const Played shown = Play(GetParam(), 1);
+  for (const int threads : {1, 2, 7})
+    ExpectSamePlay(Play(GetParam(), threads, true), shown, std::to_string(threads) + " threads, quiet");
 }
 
 // A round's start on several threads: the snapshot; each cell's leaders as
@@ -107,7 +137,7 @@ TEST_P(SplitRound, RoundStartIsTheRingScansOnAnyThreads) {
     const LatticeGrid start = state.Lattice;
     LargeTable<LeaderMask> leaders;
     bool drewOrder = false;
-    const int changes = StartSynchronousRound(
+    const RoundStartCounts counts = StartSynchronousRound(
         state, neighbourhood, UpdateRule::Of(params), threads, leaders, [&] { drewOrder = true; }, [] {});
     EXPECT_TRUE(drewOrder);
     ASSERT_EQ(state.Snapshot, start);
@@ -124,7 +154,8 @@ TEST_P(SplitRound, RoundStartIsTheRingScansOnAnyThreads) {
       ASSERT_EQ(now, tie ? start[x][y] : std::countr_zero(leaders[s]) + 1) << where;
       changed += now != start[x][y];
     }
-    EXPECT_EQ(changes, changed) << threads << " threads";
+    EXPECT_EQ(counts.changes, changed) << threads << " threads";
+    EXPECT_EQ(counts.drawing, tied) << threads << " threads";
     EXPECT_EQ(tied > 0, c.ties) << tied << " cells tied";
   }
 }
@@ -150,6 +181,18 @@ INSTANTIATE_TEST_SUITE_P(
         SyncCase{"weights_past_the_kernel", 30, 30, false, DistanceLaw::Power(1000.5), 5, 4, false, Method::Kernel,
                  true}),
     [](const testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
+
+// The window's default run, synchronous, never ties: quiet, it never lays
+// out the visiting order, and it plays the rounds the window shows.
+TEST(SplitRound, AQuietRunWithoutATieNeverLaysOutTheOrder) {
+  const SyncCase tieFree{"window_default", 50, 50, false, kDefault, 24, 0, true, Method::Kernel, false};
+  for (const int threads : {1, 3}) {
+    const Played quiet = Play(tieFree, threads, true);
+    ASSERT_GE(quiet.lattices.size(), 3u) << "the run should play at least two rounds";
+    EXPECT_EQ(quiet.orderSize, 0u) << threads << " threads";
+    ExpectSamePlay(quiet, Play(tieFree, threads), std::to_string(threads) + " threads");
+  }
+}
 
 // Hooks whose poll throws once the run plays.
 class StoppingView final : public RecordingView {

@@ -143,3 +143,9 @@ def test_version_names_the_runner_and_the_summaries(runner):
     summary = vestrel.sweep(size=12, rings=2, seed=77)
     assert summary["version"].tolist() == [vestrel.__version__]
     assert summary["base_seed"].tolist() == [77]
+
+
+def test_the_module_names_the_instruction_set_its_draws_take():
+    from vestrel import _vestrel
+
+    assert _vestrel.draw_path() in {"serial", "sse2", "avx2", "avx512"}
