@@ -1,11 +1,14 @@
 #pragma once
 // A copy of the lattice inside a frame one cell wide, which holds the cells
 // across the edge on a torus and no opinion (0) on a bounded lattice, so the
-// four nearest neighbours of any cell are four plain lookups.
+// four nearest neighbours of any cell are four plain lookups. It serves the
+// kernel's counts and nearest table alone, of at most kCountedOpinions
+// opinions, so a byte holds each code: half the lines of a full code.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/internal/insides.h"
@@ -22,7 +25,9 @@ class FramedLattice {
     edge_ = edge;
     stride_ = height_ + 2;
     cells_.assign(static_cast<std::size_t>(width_ + 2) * stride_, 0);
-    for (int x = 1; x <= width_; ++x) std::copy(source[x] + 1, source[x] + 1 + height_, &Cell(x, 1));
+    for (int x = 1; x <= width_; ++x)
+      std::transform(source[x] + 1, source[x] + 1 + height_, &Cell(x, 1),
+                     [](Opinion o) { return static_cast<Code>(o); });
     if (edge_) return;
     for (int x = 1; x <= width_; ++x) {
       Cell(x, 0) = Cell(x, height_);
@@ -34,12 +39,13 @@ class FramedLattice {
 
   // Cell (x, y) and, on a torus, its images in the frame.
   void Set(int x, int y, Opinion opinion) {
-    Cell(x, y) = opinion;
+    const auto code = static_cast<Code>(opinion);
+    Cell(x, y) = code;
     if (edge_) return;
-    if (x == 1) Cell(width_ + 1, y) = opinion;
-    if (x == width_) Cell(0, y) = opinion;
-    if (y == 1) Cell(x, height_ + 1) = opinion;
-    if (y == height_) Cell(x, 0) = opinion;
+    if (x == 1) Cell(width_ + 1, y) = code;
+    if (x == width_) Cell(0, y) = code;
+    if (y == 1) Cell(x, height_ + 1) = code;
+    if (y == height_) Cell(x, 0) = code;
   }
 
   Opinion At(int x, int y) const { return cells_[Index(x, y)]; }
@@ -51,12 +57,13 @@ class FramedLattice {
   }
 
  private:
-  Opinion& Cell(int x, int y) { return cells_[Index(x, y)]; }
+  using Code = std::uint8_t;
+  Code& Cell(int x, int y) { return cells_[Index(x, y)]; }
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * stride_ + y; }
 
   int width_ = 0, height_ = 0, stride_ = 0;
   bool edge_ = false;
-  LargeTable<Opinion> cells_;  // column x at x * stride_, x and y from 0 to side + 1
+  LargeTable<Code> cells_;  // column x at x * stride_, x and y from 0 to side + 1
 };
 
 }  // namespace vestrel
