@@ -198,3 +198,19 @@ def test_cluster_sizes_by_opinion_are_scipys(height, width, opinions, seed, toru
             assert numpy.isnan(mean)
     assert f"clusters{int(lattice.max()) + 1}" not in observed
     assert sum(observed[f"clusters{k}"] for k in range(1, int(lattice.max()) + 1)) == observed["clusters"]
+
+
+def test_lattices_of_more_than_255_opinions_are_uint16(runner):
+    # A distinct start of 20 x 18: codes 1 to 360, agent (x, y) opinion x + (y - 1) * 20.
+    settings = dict(start="distinct", size=(20, 18), rings=2, temperature=0.3, rounds=3, seed=8)
+    runner("--start", "distinct", "--size", "20x18", "--rings", 2, "--temperature", 0.3, "--rounds", 3, "--seed", 8,
+           "--final", "final.txt")
+    run = vestrel.run(**settings)
+    assert run.initial.dtype == run.final.dtype == numpy.uint16
+    numpy.testing.assert_array_equal(run.initial, numpy.arange(1, 361).reshape(18, 20))
+    read = vestrel.read_lattice(runner.path("final.txt"))
+    assert read.dtype == numpy.uint16 and read.max() > 255
+    numpy.testing.assert_array_equal(read, run.final)
+    path = pathlib.Path(runner.path("again.txt"))
+    vestrel.write_lattice(path, run.final)
+    assert path.read_bytes() == pathlib.Path(runner.path("final.txt")).read_bytes()
