@@ -1,6 +1,7 @@
 #include "experiment/settings_table.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -91,6 +92,36 @@ Setting Switch(std::string name, std::string help, bool ModelParams::*field, std
       .seedPlace = places.seed};
 }
 
+// A later setting of an enum field that takes one of two values, named by
+// `words` in the order of `values` (the first the default): its flag, its
+// optional column and its seed part (nothing at the default).
+template <typename Enum>
+Setting Either(std::string name, std::string help, Enum ModelParams::*field, std::vector<std::string> words,
+               std::array<Enum, 2> values, Places places) {
+  const SettingText text = [field, words, values](const ModelParams& p) {
+    return words[p.*field == values[0] ? 0 : 1];
+  };
+  return {
+      .name = name,
+      .valueForm = Joined(words, "|"),
+      .help = std::move(help),
+      .read = [flag = "--" + name, field, words, values](std::string_view value) -> Change {
+        const Enum chosen = values[static_cast<std::size_t>(WordIndex(flag.c_str(), words, value))];
+        return [field, chosen](ModelParams& p) { p.*field = chosen; };
+      },
+      .value = text,
+      .columns = {{.name = name, .text = text, .words = words, .since = Publication::Optional, .place = places.column}},
+      .seedKey = name,
+      .seedText = AwayFromDefault(text),
+      .seedPlace = places.seed};
+}
+
+// `setting`, of which only one of it and the settings `names` may be given.
+Setting Excluding(std::vector<std::string> names, Setting setting) {
+  setting.excludes = std::move(names);
+  return setting;
+}
+
 // `setting`, whose flag given alone stands for `value`.
 Setting TakingBare(std::string value, Setting setting) {
   setting.bare = std::move(value);
@@ -147,9 +178,6 @@ Change RingsNamed(std::string_view value) {
   };
 }
 
-const std::vector<std::string> kMetricWords = {"manhattan", "euclidean"};
-std::string MetricText(const ModelParams& p) { return kMetricWords[p.metric == Metric::Manhattan ? 0 : 1]; }
-
 std::string PresetText(const ModelParams& p) {
   const Preset* preset = PresetOf(p);
   return preset == nullptr ? "" : std::string(preset->name);
@@ -173,12 +201,6 @@ double ChanceNamed(const char* flag, std::string_view text) {
     throw InputError(std::string(flag) + ": '" + std::string(text) + "' is not a probability from 0 to 1");
   return chance;
 }
-
-const std::vector<std::string> kStartWords = {"shares", "distinct"};
-std::string StartText(const ModelParams& p) { return kStartWords[p.start == StartKind::Shares ? 0 : 1]; }
-
-const std::vector<std::string> kLawWords = {"power", "one-plus"};
-std::string LawText(const ModelParams& p) { return kLawWords[p.law == LawForm::Power ? 0 : 1]; }
 
 // "equal", "uniform", or the file the strengths were read from.
 std::string StrengthsText(const ModelParams& p) {
@@ -315,22 +337,12 @@ std::vector<Setting> MakeTable() {
        .seedKey = "shares",
        .seedText = [](const ModelParams& p) { return PresetOf(p) == nullptr ? SharesText(p) : ""; },
        .seedPlace = 10},
-      {.name = "start",
-       .valueForm = "shares|distinct",
-       .help = "The start lattice: drawn by the shares (shares, the default), or every agent an opinion of its "
-               "own, agent s = x + (y - 1) W holding opinion s, with no draw (distinct: W x H opinions, up to "
-               "65535), e.g. --start distinct",
-       .read = [](std::string_view value) -> Change {
-         const StartKind kind = WordIndex("--start", kStartWords, value) == 0 ? StartKind::Shares : StartKind::Distinct;
-         return [kind](ModelParams& p) { p.start = kind; };
-       },
-       .value = StartText,
-       .excludes = {"preset", "shares"},
-       .columns =
-           {{.name = "start", .text = StartText, .words = kStartWords, .since = Publication::Optional, .place = 8}},
-       .seedKey = "start",
-       .seedText = AwayFromDefault(StartText),
-       .seedPlace = 17},
+      Excluding({"preset", "shares"},
+                Either("start",
+                       "The start lattice: drawn by the shares (shares, the default), or every agent an opinion of its "
+                       "own, agent s = x + (y - 1) W holding opinion s, with no draw (distinct: W x H opinions, up to "
+                       "65535), e.g. --start distinct",
+                       &ModelParams::start, {"shares", "distinct"}, {StartKind::Shares, StartKind::Distinct}, {8, 17})),
       {.name = "distance",
        .valueForm = "P|nb",
        .help = "Distance weight 1/d^P (see --law) for any exponent P >= 0, or nb: the four nearest neighbours "
@@ -436,34 +448,15 @@ std::vector<Setting> MakeTable() {
        .seedKey = "temperature",
        .seedText = AwayFromDefault(TemperatureText),
        .seedPlace = 12},
-      {.name = "law",
-       .valueForm = "power|one-plus",
-       .help = "How a neighbour's weight falls with the distance exponent P: 1/d^P, the self weight 1/0.84^P "
-               "(power, the default), or 1/(1 + d^P), the self weight 1 (one-plus), e.g. --law one-plus",
-       .read = [](std::string_view value) -> Change {
-         const LawForm form = WordIndex("--law", kLawWords, value) == 0 ? LawForm::Power : LawForm::OnePlus;
-         return [form](ModelParams& p) { p.law = form; };
-       },
-       .value = LawText,
-       .columns = {{.name = "law", .text = LawText, .words = kLawWords, .since = Publication::Optional, .place = 3}},
-       .seedKey = "law",
-       .seedText = AwayFromDefault(LawText),
-       .seedPlace = 13},
-      {.name = "metric",
-       .valueForm = "manhattan|euclidean",
-       .help = "How far apart two agents are: |dx| + |dy| in rings (manhattan, the default) or sqrt(dx^2 + dy^2) "
-               "(euclidean), every agent within R acting with the weight of its distance; nb stays the four "
-               "nearest neighbours, e.g. --metric euclidean or --metric manhattan,euclidean",
-       .read = [](std::string_view value) -> Change {
-         const Metric metric = WordIndex("--metric", kMetricWords, value) == 0 ? Metric::Manhattan : Metric::Euclidean;
-         return [metric](ModelParams& p) { p.metric = metric; };
-       },
-       .value = MetricText,
-       .columns =
-           {{.name = "metric", .text = MetricText, .words = kMetricWords, .since = Publication::Optional, .place = 4}},
-       .seedKey = "metric",
-       .seedText = AwayFromDefault(MetricText),
-       .seedPlace = 14},
+      Either("law",
+             "How a neighbour's weight falls with the distance exponent P: 1/d^P, the self weight 1/0.84^P "
+             "(power, the default), or 1/(1 + d^P), the self weight 1 (one-plus), e.g. --law one-plus",
+             &ModelParams::law, {"power", "one-plus"}, {LawForm::Power, LawForm::OnePlus}, {3, 13}),
+      Either("metric",
+             "How far apart two agents are: |dx| + |dy| in rings (manhattan, the default) or sqrt(dx^2 + dy^2) "
+             "(euclidean), every agent within R acting with the weight of its distance; nb stays the four "
+             "nearest neighbours, e.g. --metric euclidean or --metric manhattan,euclidean",
+             &ModelParams::metric, {"manhattan", "euclidean"}, {Metric::Manhattan, Metric::Euclidean}, {4, 14}),
       {.name = "strengths",
        .valueForm = "equal|uniform|FILE",
        .help = "Agents' persuasiveness (on other opinions) and supportiveness (on their own): all 1 (equal, the "
