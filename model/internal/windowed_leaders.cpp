@@ -65,7 +65,7 @@ WindowedLeaders::WindowedLeaders(ModelState& state, const Neighbourhood& neighbo
 WindowedLeaders::~WindowedLeaders() {
   stopped_ = true;
   window_.fetch_add(1);
-  window_.notify_all();
+  Wake();
 #if VESTREL_THREADS
   for (std::thread& helper : helpers_) helper.join();
 #endif
@@ -87,7 +87,7 @@ void WindowedLeaders::Ahead(const std::int32_t* order, int iteration, int cells)
   // Sequentially consistent, against a helper's going to sleep: either it
   // sees the new window or it is counted among the sleepers here.
   window_.store(window);
-  if (sleepers_.load() > 0) window_.notify_all();
+  if (sleepers_.load() > 0) Wake();
   Find(window, scratch_);
   for (int spins = 0; unfound_.load(std::memory_order_acquire) > 0; ++spins) {
     // A helper descheduled midway holds cells back: give it the core.
@@ -128,10 +128,17 @@ std::uint64_t WindowedLeaders::WaitForWindow(std::uint64_t seen) {
       Pause();
       continue;
     }
+    std::unique_lock<std::mutex> lock(sleep_);
     sleepers_.fetch_add(1);
-    window_.wait(seen);
+    woken_.wait(lock, [&] { return window_.load() != seen || stopped_.load(); });
     sleepers_.fetch_sub(1);
   }
+}
+
+void WindowedLeaders::Wake() {
+  // Under the lock, so that a helper between its test and its sleep hears it.
+  const std::lock_guard<std::mutex> lock(sleep_);
+  woken_.notify_all();
 }
 
 void WindowedLeaders::Help() {

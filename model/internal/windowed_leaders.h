@@ -9,8 +9,10 @@
 // opinion.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "model/internal/influence_kernel.h"
@@ -76,6 +78,8 @@ class WindowedLeaders {
   // Takes chunks of window `window`'s cells until none is left.
   void Find(std::uint64_t window, InfluenceKernel::RingScratch& scratch);
   void Help();
+  // Wakes every sleeping helper.
+  void Wake();
 
   const LatticeGrid& lattice_;
   InfluenceKernel& kernel_;
@@ -93,6 +97,11 @@ class WindowedLeaders {
   std::atomic<int> unfound_{0};
   std::atomic<int> sleepers_{0};
   std::atomic<bool> stopped_{false};
+  // Where helpers sleep between windows. Not std::atomic::wait: MinGW's
+  // library can miss its notifications, which left helpers asleep for good
+  // under Windows.
+  std::mutex sleep_;
+  std::condition_variable woken_;
 #if VESTREL_THREADS
   std::vector<std::thread> helpers_;
 #endif
