@@ -844,6 +844,13 @@ std::string InDir(std::string text, const ScratchDir& dir) {
 }
 
 TEST_P(BadInputs, ExitWithOneLineAndLeaveEveryFileAsItWas) {
+#ifdef _WIN32
+  // A Windows command line holds 32,767 characters: longer arguments never
+  // reach the program (65,536 shares are refused in process, by the shares' tests).
+  std::size_t length = 0;
+  for (const std::string& arg : GetParam().args) length += arg.size() + 1;
+  if (length > 32767) GTEST_SKIP() << "a command line longer than Windows takes";
+#endif
   ScratchDir dir;
   std::filesystem::create_directory(dir.Path("sub"));
   dir.Write("summary.csv", "old summary\n");
