@@ -13,12 +13,25 @@ void SubstituteFonts() {
   QFont::insertSubstitutions("Arial", {"Liberation Sans"});
 }
 
+void UseFreeTypeOnWindows() {
+#ifdef _WIN32
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", kFreeTypePlatform);
+#endif
+}
+
+QFont HintedAsOnLinux(QFont font) {
+#ifdef _WIN32
+  font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
+  return font;
+}
+
 QFont PixelFont(const char* family, int pixels, bool bold, bool underline) {
   QFont font(family);
   font.setPixelSize(pixels);
   font.setBold(bold);
   font.setUnderline(underline);
-  return font;
+  return HintedAsOnLinux(font);
 }
 
 }  // namespace vestrel

@@ -53,6 +53,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   vestrel::PreferSocketFlushes();
+  vestrel::UseFreeTypeOnWindows();
   QApplication application(argc, argv);
   vestrel::SubstituteFonts();
   vestrel::TForm1 form;
