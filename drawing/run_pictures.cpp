@@ -52,6 +52,7 @@ std::shared_ptr<void> StartDrawing(const char* program) {
     static char* argv[] = {nullptr, platformFlag, nullptr, nullptr};
     argv[0] = name.data();
     argv[2] = platform.data();
+    UseFreeTypeOnWindows();
     application = std::make_shared<QGuiApplication>(argc, argv);
     started = application;
   }

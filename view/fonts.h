@@ -23,7 +23,9 @@ void SubstituteFonts();
 inline constexpr const char* kFreeTypePlatform = "windows:fontengine=freetype";
 #endif
 // Unless the environment names a platform, the application will start on
-// kFreeTypePlatform. Called before the application is made.
+// kFreeTypePlatform; in MinGW builds Qt's regular expressions run without
+// their just-in-time compiler (fonts.cpp says why). Called before the
+// application is made.
 void UseFreeTypeOnWindows();
 // `font`, hinted vertically only on Windows.
 QFont HintedAsOnLinux(QFont font);
