@@ -9,6 +9,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/windows_qt.sh"
 WIN="$ROOT/build-win"  # where the mingw-cross preset builds
 WINDOWS_PACKAGES=(wine wine64 xvfb xauth xdotool imagemagick zip)
+# The one test that does not pass under Wine: form1_test holds the client
+# area to 712 x 655 below the menu bar, and Windows' menu bar there ends a
+# pixel lower than its size hint says (no control reaches that last row).
+WINDOWS_LEFT_OUT='^form1_test$'
 
 # GoogleTest built from Debian's sources and CLI11's headers, in a prefix for
 # the target; the host's include directory stays out of the cross build.
@@ -26,11 +30,13 @@ stage_windows_dependencies() {
 }
 
 # Wine as the toolchain runs it, in a prefix made once and without a display.
+# A program that crashes ends at once, with no dialog waiting on the screen.
 use_wine() {
   export WINEPREFIX="$WIN/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  [ -f "$WINEPREFIX/system.reg" ] && return
+  grep -qs ShowCrashDialog "$WINEPREFIX/user.reg" && return
   say "Creating the Wine prefix $WINEPREFIX"
   DISPLAY='' wine wineboot --init </dev/null >/dev/null 2>&1
+  DISPLAY='' wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
   wineserver -w  # the prefix is complete once its server has written it out
 }
 
@@ -71,9 +77,7 @@ compare_with_linux() {
     (cd "$out/linux" && "$linux" $args --summary s.csv --csv r.csv --final f.txt >stdout.txt)
     # shellcheck disable=SC2086
     (cd "$out/windows" && wine "$WIN/vestrel-windows/vestrel-batch.exe" $args --summary s.csv --csv r.csv --final f.txt >stdout.txt)
-    # Text in the charts and movies is drawn by each system's font rasteriser
-    # and differs yet; the maps, tables and lattices must not.
-    diff -r -x '*-chart.png' -x '*.gif' "$out/linux" "$out/windows" || { say "FAILED: the files above differ for: $args"; return 1; }
+    diff -r "$out/linux" "$out/windows" || { say "FAILED: the files above differ for: $args"; return 1; }
   done
   say "Same bytes from both systems in every case"
 }
@@ -110,8 +114,8 @@ deploy_windows_folder() {
   say "Gathering the Windows program in $folder"
   rm -rf "$folder" "$folder.zip" && mkdir -p "$folder/platforms" "$folder/styles"
   cp "$WIN/vestrel.exe" "$WIN/batch/vestrel-batch.exe" "$WIN/batch/vestrel-batch-drawing.dll" "$folder/"
-  # The window's platform, and the runner's, which draws without a screen.
-  cp "$QT_WINDOWS/plugins/platforms/qwindows.dll" "$QT_WINDOWS/plugins/platforms/qoffscreen.dll" "$folder/platforms/"
+  # The platform of the window and of the runner's pictures (view/fonts.h).
+  cp "$QT_WINDOWS/plugins/platforms/qwindows.dll" "$folder/platforms/"
   cp "$QT_WINDOWS/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
   local added=1 file name dir
   while [ "$added" = 1 ]; do
@@ -146,13 +150,16 @@ test_windows() {
   cmake --build "$WIN" -j "$JOBS"
   use_wine
   use_windows_libraries
-  say "Running the Windows tests under Wine"
+  say "Running the Windows tests under Wine, on a virtual X screen"
+  # The Qt tests run on Windows' own platform (tests/CMakeLists.txt), whose
+  # windows Wine shows on X. Wine's server keeps the display it started
+  # with, so one is started for this screen and stopped with it.
   # A Wine process now and then fails to start on a loaded machine (no output
   # at all); a real failure fails every time.
-  # Text is drawn by Windows' rasteriser under Wine's fonts there, and the
-  # tests that measure text or pin pixels around it do not pass yet.
-  ctest --test-dir "$WIN" --output-on-failure -j "$JOBS" --repeat until-pass:3 \
-    -E '^(canvas_test|canvas_box_test|chart_view_test|form1_test|appearance_test)$'
+  wineserver -k || true
+  xvfb-run -a -s '-screen 0 1280x1024x24' bash -c 'status=0
+    ctest --test-dir "$1" --output-on-failure -j "$2" --repeat until-pass:3 -E "$3" || status=$?
+    wineserver -k || true; exit $status' - "$WIN" "$JOBS" "$WINDOWS_LEFT_OUT"
 
   deploy_windows_folder
   compare_with_linux "$1"
