@@ -24,9 +24,9 @@ inline constexpr const char* kDrawingPlatform = "offscreen";
 
 // Makes sure a Qt application runs, with the window's fonts, while the
 // handle returned is held. Unless one runs already, starts one on
-// kDrawingPlatform, its messages quiet but for a
-// fatal one, which ends `program` with one line; the last handle's release
-// ends it. Called on the main thread before any picture is drawn.
+// kDrawingPlatform, its messages quiet but for a fatal one, which ends
+// `program` with one line; the last handle's release ends it. Called on the
+// main thread before any picture is drawn.
 std::shared_ptr<void> StartDrawing(const char* program);
 
 // The map of `lattice` (MapSize: 400 x 400 at 50 x 50, as the window shows
