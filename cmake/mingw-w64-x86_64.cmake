@@ -15,9 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Programs and modules that need no MinGW runtime DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(CMAKE_MODULE_LINKER_FLAGS_INIT -static)
+# MinGW's C++ runtime is linked as DLLs, which Qt's DLLs load too: one runtime
+# in a process, shared by the programs, the runner's drawing module and Qt.
+# Programs run beside the runtime's DLLs (scripts/windows.sh's WINEPATH, the
+# deployed folder).
 
 # Tests run on this machine through Wine, in a Wine prefix of the build's
 # own, and are listed when CTest runs rather than when they are built, so

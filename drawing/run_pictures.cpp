@@ -18,7 +18,7 @@ namespace {
 // The program named in Qt's last words.
 const char* gProgram = "vestrel";
 
-// Qt's offscreen platform warns about desktop settings it starts without
+// Qt's platforms warn about desktop settings they start without
 // (no runtime directory, for one); none of that concerns drawing into
 // images. A fatal message ends the program with one line, as any failure.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -47,9 +47,12 @@ std::shared_ptr<void> StartDrawing(const char* program) {
     static std::string name;
     name = program;
     static char platformFlag[] = "-platform";
-    static char offscreen[] = "offscreen";
-    static char* argv[] = {nullptr, platformFlag, offscreen, nullptr};
+    static std::string platform;
+    platform = kDrawingPlatform;
+    static char* argv[] = {nullptr, platformFlag, nullptr, nullptr};
     argv[0] = name.data();
+    argv[2] = platform.data();
+    UseFreeTypeOnWindows();
     application = std::make_shared<QGuiApplication>(argc, argv);
     started = application;
   }

@@ -8,14 +8,25 @@
 #include <memory>
 
 #include "experiment/batch_run.h"
+#include "view/fonts.h"
 
 namespace vestrel {
 
+// The Qt platform pictures are drawn on: one that needs no display and draws
+// with the system's fonts as the window does. On Windows the offscreen one
+// looks for fonts in Qt's own folder only, which no deployed program has,
+// and draws boxes for letters; Windows' own needs no display there.
+#ifdef _WIN32
+inline constexpr const char* kDrawingPlatform = kFreeTypePlatform;
+#else
+inline constexpr const char* kDrawingPlatform = "offscreen";
+#endif
+
 // Makes sure a Qt application runs, with the window's fonts, while the
-// handle returned is held. Unless one runs already, starts one on the
-// offscreen platform, which needs no display, its messages quiet but for a
-// fatal one, which ends `program` with one line; the last handle's release
-// ends it. Called on the main thread before any picture is drawn.
+// handle returned is held. Unless one runs already, starts one on
+// kDrawingPlatform, its messages quiet but for a fatal one, which ends
+// `program` with one line; the last handle's release ends it. Called on the
+// main thread before any picture is drawn.
 std::shared_ptr<void> StartDrawing(const char* program);
 
 // The map of `lattice` (MapSize: 400 x 400 at 50 x 50, as the window shows

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "view/fonts.h"
 #include "view/opinion_colors.h"
 
 namespace vestrel {
@@ -23,7 +24,7 @@ constexpr int kTextPixels = 14;
 QFont TextFont() {
   QFont font("Arial");  // Liberation Sans, its metric twin, on Debian
   font.setPixelSize(kTextPixels);
-  return font;
+  return HintedAsOnLinux(font);
 }
 
 // Each opinion's share, 1..opinions (index 0 unused), at round position `t`

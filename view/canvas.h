@@ -14,6 +14,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "view/fonts.h"
+
 namespace vestrel {
 
 class Canvas {
@@ -51,7 +53,7 @@ class Canvas {
   QImage& image_;
   QRgb pen_ = qRgb(0, 0, 0);
   QRgb brush_ = qRgb(255, 255, 255);
-  QFont font_;
+  QFont font_ = HintedAsOnLinux(QFont());
   QColor fontColor_ = Qt::black;
   QPoint position_;
   std::function<void(const QRect&)> changed_;

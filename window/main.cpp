@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
   }
 #endif
   vestrel::PreferSocketFlushes();
+  vestrel::UseFreeTypeOnWindows();
   QApplication application(argc, argv);
   vestrel::SubstituteFonts();
   vestrel::TForm1 form;

@@ -30,7 +30,17 @@ const EuclideanDisk& DiskFor(const Neighbourhood& neighbourhood, int width, int 
     int width, height;
     std::unique_ptr<EuclideanDisk> disk;
   };
+#ifdef __MINGW32__
+  // MinGW-w64 may free a thread_local's storage before running its destructor
+  // when the thread ends, and the destructor then frees garbage. There the
+  // cache is reached through a pointer, which needs no destructor: an ended
+  // thread leaves its last disk behind.
+  thread_local Built* cache = nullptr;
+  if (cache == nullptr) cache = new Built{{}, 0, 0, nullptr};
+  Built& last = *cache;
+#else
   thread_local Built last{{}, 0, 0, nullptr};
+#endif
   if (last.disk == nullptr || !(last.neighbourhood == neighbourhood) || last.width != width || last.height != height) {
     // A bounded lattice's other cells lie up to a side less one away; a
     // torus's nearest images from -(side - 1) / 2 to side / 2.

@@ -82,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, SameAsTheWindow,
                              WindowRun{"ThreeOpinionsWrapTheChart", 2, 2, 0, true, 9753551079159975941u, 150}),
                          [](const auto& info) { return info.param.name; });
 
+// Every letter of the charts' text is in its font, not drawn as a box as on
+// a platform without the system's fonts.
+TEST(ChartText, EveryLetterIsInItsFont) {
+  for (const char* family : {"Times New Roman", "Arial"})
+    for (QChar letter : QString("Evolution Process frequency Round 0123456789%"))
+      EXPECT_TRUE(QFontMetrics(QFont(family)).inFont(letter)) << family << " " << letter.toLatin1();
+}
+
 TEST(PngFiles, ShowTheRunsFinalLatticeAndChart) {
   ScratchDir dir;
   const std::vector<std::string> settings{"--preset", "4:3:3", "--distance", "nb", "--remove-self", "--rounds", "120"};
@@ -339,7 +347,8 @@ TEST(PngFiles, ADirectoryThatCannotBeMadeStopsBeforeAnyRun) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed
+  // The runner's platform, so that its pictures and the ones drawn here match.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", vestrel::kDrawingPlatform);
   QApplication application(argc, argv);
   vestrel::SubstituteFonts();
   return RUN_ALL_TESTS();

@@ -125,6 +125,7 @@ class CanvasTest : public QObject {
     Canvas canvas(image_);
     canvas.SetBrushColor(kBlue);
     canvas.SetFontColor(Qt::black);
+    canvas.Font().setFamily("Noto Sans");  // Linux's default, named: Wine has no default font for Qt's own engine
     canvas.Font().setPixelSize(13);
     canvas.TextOut(10, 5, "Round");
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "view/fonts.h"
 #include "view/opinion_colors.h"
 
 namespace vestrel {
@@ -55,6 +56,7 @@ class ChartViewTest : public QObject {
   }
 
  private slots:
+  void initTestCase() { SubstituteFonts(); }  // as the programs do, so the title's font is found everywhere
   void init() { chart_.ProcessFrame(QSize(712, 700)); }
 
   void FrameIsWhiteWithAxesAndTexts() {

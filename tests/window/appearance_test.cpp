@@ -183,6 +183,8 @@ class AppearanceTest : public QObject {
   // anything stay as they are.
   void CaptionsAndItemsFitTheirBoxes() {
     const QList<QWidget*> hidden{form_->RadioGroup2, form_->RadioGroup5};
+    // A focus frame is no caption, and Windows' style dots it in the text's colour.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     int checked = 0;
     for (QWidget* control : form_->findChildren<QWidget*>()) {
       if (!control->isVisible() || hidden.contains(control) || hidden.contains(control->parentWidget())) continue;
