@@ -67,6 +67,8 @@ compare_with_linux() {
     "--seed 6 --runs 2 --rounds 15 --size 30 --rings 5 --shares 1:1:1:1:1:1:1:1:1:1:1:1 --update async,sync"
     "--seed 8 --runs 2 --rounds 20 --size 30 --rings 6 --temperature 0.3,2.5 --law power,one-plus --distance 1.5 --update sync,random-sequential"
     "--seed 9 --runs 2 --rounds 12 --size 24 --rings 4 --strengths uniform --field 1:0.25 --temperature 0,0.6 --fraction --measure-from 3"
+    "--seed 25 --start distinct --size 21 --rings all --edge --law one-plus --distance 2 --temperature 0.5 --ratchet --rounds 60"
+    "--seed 26 --start distinct --size 30 --rings 4 --sync --ratchet --noise 0.02 --rounds 40 --threads 2"
     "--seed 5 --preset 4:3:3 --rounds 20 --png pictures --movie movies"
     "--seed 10 --runs 2 --rounds 10 --size 37x23 --rings 5 --shares 1:1:1:1 --sync --png pictures --movie movies"
   )
