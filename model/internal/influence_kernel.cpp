@@ -21,7 +21,7 @@ constexpr int kMaxPatchedCells = 48;
 }  // namespace
 
 void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neighbourhood,
-                            const std::function<void()>& poll, const AgentStrengths* strengths) {
+                            const std::function<void()>& poll, const AgentStrengths* strengths, SharedParts* parts) {
   Neighbourhood wanted = neighbourhood;
   wanted.rings = ReachableRings(wanted.rings, source.Width(), source.Height(), wanted.bounded);
   const bool sameResults = wanted == neighbourhood_;
@@ -88,14 +88,19 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
       return;
     }
   }
-  // Not tracking until the counts are whole: a poll may end their building.
-  counts_.Clear();
   mirror_ = source;
   framed_.Copy(source, wanted.bounded);
-  if (source.CellCount() == 0) return;  // nothing to count before the first lattice
-  // Room for the results now, so that the first round does not wait for it.
-  results_.Shape(source.Width(), source.Height(), wanted.bounded, poll);
-  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded, poll);
+  if (source.CellCount() == 0) return counts_.Clear();  // nothing to count before the first lattice
+  // Not tracking until the counts are whole: a poll may end their building.
+  try {
+    // Room for the results now, so that the first round does not wait for it.
+    results_.Shape(source.Width(), source.Height(), wanted.bounded, poll);
+  } catch (...) {
+    counts_.Clear();
+    throw;
+  }
+  PartsInTurn inTurn(poll);
+  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded, parts != nullptr ? *parts : inTurn);
 }
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {
