@@ -6,6 +6,7 @@
 #include "model/internal/early_heat_bath.h"
 #include "model/internal/early_leader.h"
 #include "model/internal/heat_bath.h"
+#include "model/internal/lattice_copy.h"
 #include "model/internal/opinion_table.h"
 #include "model/internal/ring_sums.h"
 
@@ -88,19 +89,20 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
       return;
     }
   }
-  mirror_ = source;
-  framed_.Copy(source, wanted.bounded);
-  if (source.CellCount() == 0) return counts_.Clear();  // nothing to count before the first lattice
+  PartsInTurn inTurn(poll);
+  SharedParts& shared = parts != nullptr ? *parts : inTurn;
   // Not tracking until the counts are whole: a poll may end their building.
   try {
+    CopyLattice(source, mirror_, shared);
+    framed_.Copy(source, wanted.bounded, shared);
+    if (source.CellCount() == 0) return counts_.Clear();  // nothing to count before the first lattice
     // Room for the results now, so that the first round does not wait for it.
     results_.Shape(source.Width(), source.Height(), wanted.bounded, poll);
   } catch (...) {
     counts_.Clear();
     throw;
   }
-  PartsInTurn inTurn(poll);
-  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded, parts != nullptr ? *parts : inTurn);
+  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded, shared);
 }
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "model/internal/influence.h"
+#include "model/internal/lattice_copy.h"
 #include "model/internal/shared_parts.h"
 #include "model/internal/thread_support.h"
 
@@ -100,8 +101,8 @@ class RoundStart final : public SharedParts {
 
  private:
   void Prepare(const std::function<void()>& poll) {
-    state_.Snapshot = state_.Lattice;
     preparersPoll_ = &poll;
+    CopyLattice(state_.Lattice, state_.Snapshot, *this);
     SyncInfluence(state_, neighbourhood_, state_.Snapshot, poll, this);
     kernel_ = KernelServes(state_);
     cells_ = state_.Snapshot.CellCount();
