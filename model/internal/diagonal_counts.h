@@ -34,9 +34,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "model/internal/insides.h"
+#include "model/internal/shared_parts.h"
 #include "model/large_table.h"
 #include "model/lattice.h"
 
@@ -66,15 +68,28 @@ class DiagonalTable {
     }
   }
 
-  // Adds `value` at position i of `row`, whose positions before i were
-  // added before, or hold nothing and never will (a new table is empty).
+  // Adds `value` at position i of `row`, whose positions before i in its
+  // block were added before, or hold nothing and never will. Distinct
+  // blocks may be added at once, on distinct threads; the sums of the
+  // blocks before each are SumBlocks' once the row's blocks are added.
   void Append(std::size_t row, int i, Word value) {
-    const Word before = i == 0 ? Word{0} : Prefix(row, i - 1);
+    Word* at = &prefix_[row * static_cast<std::size_t>(span_) + static_cast<std::size_t>(i)];
+    bool first = i == 0;
+    if constexpr (BlockSize != 0) first = i % BlockSize == 0;
+    *at = static_cast<Word>((first ? Word{0} : at[-1]) + value);
+  }
+
+  // Sets the sums of the blocks before each block of rows [first, end)
+  // from the prefixes Append left at the blocks' ends. A row's positions
+  // past its last added one are never read, nor are the sums of their blocks.
+  void SumBlocks(std::size_t first, std::size_t end) {
     if constexpr (BlockSize != 0) {
-      if (i % BlockSize == 0 && i > 0) blockSums_[row * static_cast<std::size_t>(blocks_) + BlockOf(i)] = before;
+      for (std::size_t row = first; row < end; ++row) {
+        const Word* local = &prefix_[row * static_cast<std::size_t>(span_)];
+        Word* sums = &blockSums_[row * static_cast<std::size_t>(blocks_)];
+        for (int b = 1; b < blocks_; ++b) sums[b] = static_cast<Word>(sums[b - 1] + local[b * BlockSize - 1]);
+      }
     }
-    prefix_[row * static_cast<std::size_t>(span_) + static_cast<std::size_t>(i)] =
-        static_cast<Word>(before + value - BlockBase(row, i));
   }
 
   // Adds `delta` to the prefixes of positions i to i + n - 1 of `row`.
@@ -92,13 +107,6 @@ class DiagonalTable {
 
  private:
   static std::size_t BlockOf(int i) { return BlockSize == 0 ? 0 : static_cast<std::size_t>(i / BlockSize); }
-  Word BlockBase(std::size_t row, int i) const {
-    if constexpr (BlockSize == 0) {
-      return Word{0};
-    } else {
-      return blockSums_[row * static_cast<std::size_t>(blocks_) + BlockOf(i)];
-    }
-  }
 
   int span_ = 0;
   int blocks_ = 1;
@@ -144,35 +152,34 @@ class DiagonalCounts {
 
   // Fills the tables from lane(px, py), the lane word at each padded
   // position of the lattice; positions outside the padded lattice hold
-  // nothing. Calls poll() between stretches of positions, so that a host
-  // may stop a large lattice's start (by throwing, which leaves the tables
-  // part filled).
-  template <typename LaneAt, typename Poll>
-  void Rebuild(LaneAt lane, Poll poll) {
+  // nothing. The tables may be new or filled before for another lattice of
+  // the same shape. The work is shared in `parts`, whose polls are called
+  // between stretches of positions, so that a host may stop a large
+  // lattice's start (by throwing, which leaves the tables part filled).
+  template <typename LaneAt>
+  void Rebuild(LaneAt lane, SharedParts& parts) {
     // Column by column of the tables: the position before (tx, ty) on
-    // either diagonal is in column tx - 1. Clamped, every diagonal is filled
-    // to its end, past the padded lattice's y.
+    // either diagonal is in column tx - 1, and in the same block unless tx
+    // starts one, so each block's columns are a part of their own. Then
+    // the rows' sums of the blocks before, a stretch of rows a part.
     const int lastX = ClampedX ? spanX_ - 1 : spanX_ - 2;
-    const int beyondY = ClampedX ? reach_ + spanX_ : 0;
-    const int firstY = 1 - beyondY, endY = spanY_ - 1 + beyondY;
-    const auto rows = static_cast<std::size_t>(spanX_ + spanY_ - 1 + 2 * reach_);
-    constexpr int kPositionsBetweenPolls = 1 << 20;
-    int untilPoll = kPositionsBetweenPolls;
-    for (int tx = 1; tx <= lastX; ++tx)
-      for (int ty = firstY; ty < endY;) {
-        // A thin lattice's column is all of it: the stretches cross columns.
-        const int stretch = std::min(endY - ty, untilPoll);
-        for (const int end = ty + stretch; ty < end; ++ty) {
-          const bool inside = !ClampedX || (ty >= 1 && ty < spanY_ - 1);
-          const Word here = !inside ? Word{0} : transposed_ ? lane(ty, tx) : lane(tx, ty);
-          if (const std::size_t row = DownRow(tx, ty); !ClampedX || row < rows) down_.Append(row, tx, here);
-          if (const std::size_t row = UpRow(tx, ty); !ClampedX || row < rows) up_.Append(row, tx, here);
-        }
-        if ((untilPoll -= stretch) == 0) {
-          untilPoll = kPositionsBetweenPolls;
-          poll();
-        }
+    const int columnParts = BlockSize == 0 ? 1 : lastX / BlockSize + 1;
+    parts.Run(columnParts, [&](int part, const std::function<void()>& poll) {
+      if constexpr (BlockSize == 0) {
+        FillColumns(lane, 1, lastX, poll);
+      } else {
+        FillColumns(lane, std::max(1, part * BlockSize), std::min(lastX, (part + 1) * BlockSize - 1), poll);
       }
+    });
+    if constexpr (BlockSize != 0) {
+      constexpr std::size_t kRowsAPart = 256;
+      const std::size_t rows = Rows();
+      parts.Run(static_cast<int>((rows + kRowsAPart - 1) / kRowsAPart), [&](int part, const std::function<void()>&) {
+        const std::size_t first = static_cast<std::size_t>(part) * kRowsAPart, end = std::min(rows, first + kRowsAPart);
+        down_.SumBlocks(first, end);
+        up_.SumBlocks(first, end);
+      });
+    }
   }
 
   // Adds `delta` (modulo the word) to the lattice's padded position (px, py):
@@ -199,6 +206,36 @@ class DiagonalCounts {
   }
 
  private:
+  std::size_t Rows() const { return static_cast<std::size_t>(spanX_ + spanY_ - 1 + 2 * reach_); }
+
+  // Rebuild's filling of the tables' columns first..last, each before the
+  // next, calling poll() between stretches of positions.
+  template <typename LaneAt>
+  void FillColumns(LaneAt& lane, int first, int last, const std::function<void()>& poll) {
+    // Clamped, every diagonal is filled to its end, past the padded
+    // lattice's y.
+    const int beyondY = ClampedX ? reach_ + spanX_ : 0;
+    const int firstY = 1 - beyondY, endY = spanY_ - 1 + beyondY;
+    const std::size_t rows = Rows();
+    constexpr int kPositionsBetweenPolls = 1 << 20;
+    int untilPoll = kPositionsBetweenPolls;
+    for (int tx = first; tx <= last; ++tx)
+      for (int ty = firstY; ty < endY;) {
+        // A thin lattice's column is all of it: the stretches cross columns.
+        const int stretch = std::min(endY - ty, untilPoll);
+        for (const int end = ty + stretch; ty < end; ++ty) {
+          const bool inside = !ClampedX || (ty >= 1 && ty < spanY_ - 1);
+          const Word here = !inside ? Word{0} : transposed_ ? lane(ty, tx) : lane(tx, ty);
+          if (const std::size_t row = DownRow(tx, ty); !ClampedX || row < rows) down_.Append(row, tx, here);
+          if (const std::size_t row = UpRow(tx, ty); !ClampedX || row < rows) up_.Append(row, tx, here);
+        }
+        if ((untilPoll -= stretch) == 0) {
+          untilPoll = kPositionsBetweenPolls;
+          poll();
+        }
+      }
+  }
+
   // In the tables' coordinates: Down(px, py) sums (px - t, py - t) over
   // t >= 0, in row px - py of its table; Up(px, py) sums (px - t, py + t),
   // in row px + py. Clamped, px may lie up to reach_ past either end of x.

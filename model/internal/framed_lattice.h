@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "model/internal/insides.h"
+#include "model/internal/lattice_copy.h"
+#include "model/internal/shared_parts.h"
 #include "model/large_table.h"
 #include "model/lattice.h"
 
@@ -19,15 +21,22 @@ namespace vestrel {
 
 class FramedLattice {
  public:
-  void Copy(const LatticeGrid& source, bool edge) {
-    width_ = source.Width();
-    height_ = source.Height();
-    edge_ = edge;
-    stride_ = height_ + 2;
-    cells_.assign(static_cast<std::size_t>(width_ + 2) * stride_, 0);
-    for (int x = 1; x <= width_; ++x)
-      std::transform(source[x] + 1, source[x] + 1 + height_, &Cell(x, 1),
-                     [](Opinion o) { return static_cast<Code>(o); });
+  // Copies `source` into the frame, the columns shared in `parts`.
+  void Copy(const LatticeGrid& source, bool edge, SharedParts& parts) {
+    // A frame of the same shape and edge is filled again: a bounded one's
+    // frame holds no opinion still.
+    if (source.Width() != width_ || source.Height() != height_ || edge != edge_ || cells_.empty()) {
+      width_ = source.Width();
+      height_ = source.Height();
+      edge_ = edge;
+      stride_ = height_ + 2;
+      cells_.assign(static_cast<std::size_t>(width_ + 2) * stride_, 0);
+    }
+    InColumnStretches(width_, height_, parts, [&](int first, int last) {
+      for (int x = first; x <= last; ++x)
+        std::transform(source[x] + 1, source[x] + 1 + height_, &Cell(x, 1),
+                       [](Opinion o) { return static_cast<Code>(o); });
+    });
     if (edge_) return;
     for (int x = 1; x <= width_; ++x) {
       Cell(x, 0) = Cell(x, height_);
@@ -35,6 +44,10 @@ class FramedLattice {
     }
     std::copy(&Cell(width_, 0), &Cell(width_, 0) + stride_, &Cell(0, 0));
     std::copy(&Cell(1, 0), &Cell(1, 0) + stride_, &Cell(width_ + 1, 0));
+  }
+  void Copy(const LatticeGrid& source, bool edge) {
+    PartsInTurn inTurn;
+    Copy(source, edge, inTurn);
   }
 
   // Cell (x, y) and, on a torus, its images in the frame.

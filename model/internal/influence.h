@@ -76,11 +76,11 @@ inline LeaderMask LeadersAt(ModelState& state, const Neighbourhood& neighbourhoo
 }
 
 // Makes the fast kernel mirror `source` and work in `neighbourhood`; needed
-// after anything but UpdateCell writes to the source lattice. `poll` as in
-// InfluenceKernel::Track.
+// after anything but UpdateCell writes to the source lattice. `poll` and
+// `parts` as in InfluenceKernel::Track.
 inline void SyncInfluence(ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
-                          const std::function<void()>& poll = {}) {
-  state.Kernel->Track(source, neighbourhood, poll, &state.Strengths);
+                          const std::function<void()>& poll = {}, SharedParts* parts = nullptr) {
+  state.Kernel->Track(source, neighbourhood, poll, &state.Strengths, parts);
 }
 
 }  // namespace vestrel

@@ -6,6 +6,7 @@
 #include "model/internal/early_heat_bath.h"
 #include "model/internal/early_leader.h"
 #include "model/internal/heat_bath.h"
+#include "model/internal/lattice_copy.h"
 #include "model/internal/opinion_table.h"
 #include "model/internal/ring_sums.h"
 
@@ -21,7 +22,7 @@ constexpr int kMaxPatchedCells = 48;
 }  // namespace
 
 void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neighbourhood,
-                            const std::function<void()>& poll, const AgentStrengths* strengths) {
+                            const std::function<void()>& poll, const AgentStrengths* strengths, SharedParts* parts) {
   Neighbourhood wanted = neighbourhood;
   wanted.rings = ReachableRings(wanted.rings, source.Width(), source.Height(), wanted.bounded);
   const bool sameResults = wanted == neighbourhood_;
@@ -88,14 +89,20 @@ void InfluenceKernel::Track(const LatticeGrid& source, const Neighbourhood& neig
       return;
     }
   }
+  PartsInTurn inTurn(poll);
+  SharedParts& shared = parts != nullptr ? *parts : inTurn;
   // Not tracking until the counts are whole: a poll may end their building.
-  counts_.Clear();
-  mirror_ = source;
-  framed_.Copy(source, wanted.bounded);
-  if (source.CellCount() == 0) return;  // nothing to count before the first lattice
-  // Room for the results now, so that the first round does not wait for it.
-  results_.Shape(source.Width(), source.Height(), wanted.bounded, poll);
-  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded, poll);
+  try {
+    CopyLattice(source, mirror_, shared);
+    framed_.Copy(source, wanted.bounded, shared);
+    if (source.CellCount() == 0) return counts_.Clear();  // nothing to count before the first lattice
+    // Room for the results now, so that the first round does not wait for it.
+    results_.Shape(source.Width(), source.Height(), wanted.bounded, poll);
+  } catch (...) {
+    counts_.Clear();
+    throw;
+  }
+  counts_.Rebuild(mirror_, wanted.opinionCount, wanted.rings, wanted.bounded, shared);
 }
 
 void InfluenceKernel::Set(int x, int y, Opinion opinion) {

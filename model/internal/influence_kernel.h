@@ -35,6 +35,7 @@
 #include "model/internal/neighbourhood.h"
 #include "model/internal/ring_counts.h"
 #include "model/internal/ring_weights.h"
+#include "model/internal/shared_parts.h"
 #include "model/internal/stored_results.h"
 #include "model/internal/strength_sums.h"
 #include "model/lattice.h"
@@ -57,8 +58,10 @@ class InfluenceKernel {
   // stop there (by throwing, which leaves the kernel not tracking). Agents
   // of their own strengths, `strengths` (which must outlive the tracking),
   // it sums ring by ring (strength_sums.h), every result computed anew.
+  // With `parts`, the threads they name share the building of the counts,
+  // each with its own poll.
   void Track(const LatticeGrid& source, const Neighbourhood& neighbourhood, const std::function<void()>& poll = {},
-             const AgentStrengths* strengths = nullptr);
+             const AgentStrengths* strengths = nullptr, SharedParts* parts = nullptr);
   // With `only`, every Track leaves the kernel not tracking: the literal
   // ring scan serves every influence, as a host may ask.
   void LeaveToTheRingScan(bool only) { ringScanOnly_ = only; }

@@ -4,12 +4,17 @@
 
 namespace vestrel {
 
-void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded,
-                         const std::function<void()>& poll) {
-  width_ = lattice.Width();
-  height_ = lattice.Height();
+void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded, SharedParts& parts) {
+  const int width = lattice.Width(), height = lattice.Height();
+  // Tables of the same shape are filled again: new ones would be cleared
+  // and their pages found anew, on this thread alone.
+  const bool sameTables = Counting() && width == width_ && height == height_ && opinionCount == opinionCount_ &&
+                          rings == rings_ && bounded == bounded_;
+  width_ = width;
+  height_ = height;
+  opinionCount_ = opinionCount;
+  rings_ = rings;
   bounded_ = bounded;
-  const int width = width_, height = height_;
   // The narrowest lanes that hold the opinions and the widest ring.
   const auto lanes = [&]<int BlockSize, bool ClampedX>() {
     const auto fits = [&]<typename Counts>() {
@@ -33,10 +38,12 @@ void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings
   // shorter padded side.
   const int shorterSpan = std::min(width, height) + (clamped ? 1 : 2 * rings + 2);
   const bool blocked = shorterSpan > kLongestWholeDiagonal;
-  if (clamped)
-    blocked ? lanes.template operator()<kBlockSize, true>() : lanes.template operator()<0, true>();
-  else
-    blocked ? lanes.template operator()<kBlockSize, false>() : lanes.template operator()<0, false>();
+  if (!sameTables) {
+    if (clamped)
+      blocked ? lanes.template operator()<kBlockSize, true>() : lanes.template operator()<0, true>();
+    else
+      blocked ? lanes.template operator()<kBlockSize, false>() : lanes.template operator()<0, false>();
+  }
   auto fill = [&](auto& counts) {
     using Word = typename std::decay_t<decltype(counts)>::Word;
     // The lattice's column or row at padded position p of a side, 0 off a
@@ -55,9 +62,7 @@ void RingCounts::Rebuild(const LatticeGrid& lattice, int opinionCount, int rings
           const int x = along(px, padX, width), y = along(py, padY, height);
           return x == 0 || y == 0 ? Word{0} : counts.LaneOf(lattice[x][y]);
         },
-        [&] {
-          if (poll) poll();
-        });
+        parts);
   };
   try {
     VisitIn(*this, fill);

@@ -11,6 +11,7 @@
 
 #include "model/internal/diagonal_counts.h"
 #include "model/internal/insides.h"
+#include "model/internal/shared_parts.h"
 #include "model/lattice.h"
 
 namespace vestrel {
@@ -22,12 +23,12 @@ inline constexpr int kCountedOpinions = DiagonalCounts<std::uint64_t, 16>::kOpin
 class RingCounts {
  public:
   // Counts the opinions 1..opinionCount of `lattice` on rings 1..rings,
-  // rings >= 1, across the edges unless `bounded`. Counts nothing when no
-  // lanes hold that many opinions and agents. Calls `poll`, when given,
-  // while it counts a large lattice; what that throws leaves nothing
-  // counted.
-  void Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded,
-               const std::function<void()>& poll = {});
+  // rings >= 1, across the edges unless `bounded`, in the tables of the
+  // counts before when they have the shape. Counts nothing when no lanes
+  // hold that many opinions and agents. Shares the work in `parts`, whose
+  // polls it calls while it counts a large lattice; what they throw leaves
+  // nothing counted.
+  void Rebuild(const LatticeGrid& lattice, int opinionCount, int rings, bool bounded, SharedParts& parts);
   void Clear() { counts_.emplace<std::monostate>(); }
   bool Counting() const { return !std::holds_alternative<std::monostate>(counts_); }
 
@@ -64,7 +65,7 @@ class RingCounts {
   static constexpr int kBlockSize = 64;
   static constexpr int kLongestWholeDiagonal = 4 * kBlockSize;
 
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0, opinionCount_ = 0, rings_ = 0;
   bool bounded_ = false;
   // Each word's lanes, whole or in blocks, the shorter side padded or, on a
   // bounded lattice thinner than its padding, clamped (diagonal_counts.h).

@@ -8,6 +8,8 @@
 #include <mutex>
 
 #include "model/internal/influence.h"
+#include "model/internal/lattice_copy.h"
+#include "model/internal/shared_parts.h"
 #include "model/internal/thread_support.h"
 
 #if VESTREL_THREADS
@@ -24,8 +26,9 @@ struct Stopped {};
 
 // The round's start, shared by its threads: the first to come prepares the
 // snapshot and the kernel (so no thread waits for one that has yet to be
-// scheduled), then all take stretches of cells until none is left.
-class RoundStart {
+// scheduled), the others taking parts of the kernel's tables while they
+// wait, then all take stretches of cells until none is left.
+class RoundStart final : public SharedParts {
  public:
   RoundStart(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule, int threads,
              LargeTable<LeaderMask>& leaders)
@@ -38,15 +41,17 @@ class RoundStart {
     const std::function<void()> stopped = [this] {
       if (stopped_) throw Stopped{};
     };
-    if (!claimed_.exchange(true)) Prepare(poll != nullptr ? poll : &stopped);
-    FindLeaders(poll);
+    const std::function<void()>& own = poll != nullptr ? *poll : stopped;
+    if (!claimed_.exchange(true)) Prepare(own);
+    FindLeaders(poll, own);
   }
 
   // A helper's part: its failure stops the others and is kept for
-  // RethrowHelpersError.
+  // RethrowHelpersError; a stop is the others' doing.
   void Help() {
     try {
       Work(nullptr);
+    } catch (const Stopped&) {
     } catch (...) {
       const std::lock_guard lock(errorMutex_);
       if (!error_) error_ = std::current_exception();
@@ -66,10 +71,39 @@ class RoundStart {
 
   RoundStartCounts Counts() const { return {changes_, drawing_}; }
 
+  // The preparing thread's share of the kernel's tables: the threads
+  // waiting for the round to open take parts too.
+  void Run(int count, const PartWork& work) override {
+    {
+      const std::lock_guard lock(openMutex_);
+      job_ = &work;
+      jobParts_ = count;
+      nextPart_ = 0;
+      jobFailed_ = false;
+      ++jobNumber_;
+    }
+    opened_.notify_all();
+    std::exception_ptr failure;
+    try {
+      TakeParts(work, *preparersPoll_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    {
+      // Every helper that took the work leaves it before it goes.
+      std::unique_lock lock(openMutex_);
+      left_.wait(lock, [this] { return helpersAtWork_ == 0; });
+      job_ = nullptr;
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (jobFailed_) throw Stopped{};  // another thread's failure, which it reports
+  }
+
  private:
-  void Prepare(const std::function<void()>* poll) {
-    state_.Snapshot = state_.Lattice;
-    SyncInfluence(state_, neighbourhood_, state_.Snapshot, poll != nullptr ? *poll : std::function<void()>{});
+  void Prepare(const std::function<void()>& poll) {
+    preparersPoll_ = &poll;
+    CopyLattice(state_.Lattice, state_.Snapshot, *this);
+    SyncInfluence(state_, neighbourhood_, state_.Snapshot, poll, this);
     kernel_ = KernelServes(state_);
     cells_ = state_.Snapshot.CellCount();
     leaders_.resize(static_cast<std::size_t>(cells_) + 1);
@@ -80,10 +114,27 @@ class RoundStart {
     Open();
   }
 
+  // Takes the parts of the work Run shares until none is left, calling
+  // `poll` between them.
+  void TakeParts(const PartWork& work, const std::function<void()>& poll) {
+    try {
+      for (int taken = 0, part;
+           !jobFailed_.load(std::memory_order_relaxed) && (part = nextPart_.fetch_add(1)) < jobParts_; ++taken) {
+        if (taken > 0) poll();
+        work(part, poll);
+      }
+    } catch (...) {
+      jobFailed_ = true;
+      throw;
+    }
+  }
+
   // Takes stretches of cells, in index order (the order of the kernel's
   // stored results), once prepared; calls `poll` after each, when given.
-  void FindLeaders(const std::function<void()>* poll) {
-    WaitUntilOpen(poll);
+  // Takes parts of the preparer's work meanwhile with `own`, its poll or
+  // its check for a stop.
+  void FindLeaders(const std::function<void()>* poll, const std::function<void()>& own) {
+    WaitUntilOpen(poll, own);
     if (stopped_) return;  // perhaps before anything was prepared
     const LatticeGrid& source = state_.Snapshot;
     if (!rule_.ChoosesAmongLeaders()) {
@@ -146,17 +197,39 @@ class RoundStart {
     }
     opened_.notify_all();
   }
-  // With `poll`, on the calling thread, polls while another thread
-  // prepares, which takes long on a large lattice.
-  void WaitUntilOpen(const std::function<void()>* poll) {
+  // Takes parts of the work Run shares, with `own`, while another thread
+  // prepares. With `poll`, on the calling thread, polls meanwhile too,
+  // since preparing takes long on a large lattice.
+  void WaitUntilOpen(const std::function<void()>* poll, const std::function<void()>& own) {
     std::unique_lock lock(openMutex_);
     constexpr auto kBetweenPolls = std::chrono::milliseconds(20);
-    while (!opened_.wait_for(lock, kBetweenPolls, [this] { return open_; }))
-      if (poll != nullptr) {
+    int joined = 0;  // the number of the last work this thread took
+    for (;;) {
+      const bool woken =
+          opened_.wait_for(lock, kBetweenPolls, [&] { return open_ || (job_ != nullptr && jobNumber_ != joined); });
+      if (open_) return;
+      if (woken) {
+        joined = jobNumber_;
+        ++helpersAtWork_;
+        const PartWork& work = *job_;
+        lock.unlock();
+        const auto leave = [&] {
+          lock.lock();
+          if (--helpersAtWork_ == 0) left_.notify_all();
+        };
+        try {
+          TakeParts(work, own);
+        } catch (...) {
+          leave();
+          throw;
+        }
+        leave();
+      } else if (poll != nullptr) {
         lock.unlock();
         (*poll)();
         lock.lock();
       }
+    }
   }
 
   ModelState& state_;
@@ -171,6 +244,15 @@ class RoundStart {
   std::mutex openMutex_;
   std::condition_variable opened_;
   bool open_ = false;  // prepared, or stopped
+  // The work Run shares: the threads that wait take its parts.
+  const std::function<void()>* preparersPoll_ = nullptr;
+  const PartWork* job_ = nullptr;  // while Run shares it
+  int jobParts_ = 0;
+  int jobNumber_ = 0;  // counts the works shared
+  int helpersAtWork_ = 0;
+  std::condition_variable left_;  // the last helper left the work
+  std::atomic<int> nextPart_ = 0;
+  std::atomic<bool> jobFailed_ = false;
   std::atomic<bool> stopped_ = false;
   std::atomic<int> next_ = 1;  // the first cell of the next stretch
   std::atomic<int> changes_ = 0;
@@ -206,6 +288,7 @@ RoundStartCounts StartSynchronousRound(ModelState& state, const Neighbourhood& n
   } catch (...) {
     start.Stop();
     joinHelpers();
+    start.RethrowHelpersError();  // a helper's failure is what stopped this thread's shared work
     throw;
   }
   joinHelpers();

@@ -20,7 +20,8 @@ void StrengthSums::Rebuild(const LatticeGrid& lattice, const AgentStrengths& str
   if (neighbourhood.bounded && 2 * rings + 1 > std::min(width_, height_)) return;
   if (std::int64_t{width_} * height_ > kLargestSummed) return;
   try {
-    counts_.Rebuild(lattice, neighbourhood.opinionCount, rings, neighbourhood.bounded, poll);
+    PartsInTurn inTurn(poll);
+    counts_.Rebuild(lattice, neighbourhood.opinionCount, rings, neighbourhood.bounded, inTurn);
     if (!counts_.Counting()) return;
     tables_.reserve(2 * static_cast<std::size_t>(neighbourhood.opinionCount));
     for (Opinion k = 1; k <= neighbourhood.opinionCount; ++k)
@@ -40,9 +41,7 @@ void StrengthSums::Rebuild(const LatticeGrid& lattice, const AgentStrengths& str
               if (x == 0 || y == 0 || lattice[x][y] != k) return std::uint64_t{0};
               return of[static_cast<std::size_t>(lattice.IndexOf(x, y) - 1)];
             },
-            [&] {
-              if (poll) poll();
-            });
+            inTurn);
       }
   } catch (...) {
     Clear();  // part-filled sums must not be patched later

@@ -1,6 +1,6 @@
 // The diagonal prefix counts, whole and in blocks, padded and clamped,
-// against counting each ring's positions one by one, after a rebuild and
-// after many patches.
+// against counting each ring's positions one by one, after a rebuild, after
+// many patches and after a rebuild over them in parts taken out of order.
 
 #include "model/internal/diagonal_counts.h"
 
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include "model/random.h"
@@ -57,6 +58,15 @@ struct Padded {
   }
 };
 
+// Parts as threads might take them: the last first.
+class PartsBackwards final : public SharedParts {
+ public:
+  void Run(int count, const PartWork& work) override {
+    const std::function<void()> none = [] {};
+    for (int part = count - 1; part >= 0; --part) work(part, none);
+  }
+};
+
 template <typename Counts>
 void ExpectEveryRingCounted(const Counts& counts, Padded& lattice, const char* when) {
   for (int X = counts.PadX() + 1; X <= counts.PadX() + lattice.width; ++X)
@@ -81,10 +91,15 @@ void CheckCounts(Shape shape, bool bounded) {
       if (lattice.Holds(px, py)) return std::pair{px, py};
     }
   };
-  for (int px = -kPad; px < lattice.spanX; ++px)
-    for (int py = -kPad; py < lattice.spanY; ++py)
-      if (lattice.Holds(px, py)) lattice.At(px, py) = static_cast<Opinion>(random.Below(3u));
-  counts.Rebuild([&](int px, int py) { return Counts::LaneOf(lattice.Holds(px, py) ? lattice.At(px, py) : 0); }, [] {});
+  const auto fill = [&] {
+    for (int px = -kPad; px < lattice.spanX; ++px)
+      for (int py = -kPad; py < lattice.spanY; ++py)
+        if (lattice.Holds(px, py)) lattice.At(px, py) = static_cast<Opinion>(random.Below(3u));
+  };
+  const auto lane = [&](int px, int py) { return Counts::LaneOf(lattice.Holds(px, py) ? lattice.At(px, py) : 0); };
+  fill();
+  PartsInTurn inTurn;
+  counts.Rebuild(lane, inTurn);
   ExpectEveryRingCounted(counts, lattice, "rebuilt");
   for (int change = 0; change < 3000; ++change) {
     const auto [px, py] = anywhere();
@@ -94,6 +109,11 @@ void CheckCounts(Shape shape, bool bounded) {
     lattice.At(px, py) = opinion;
   }
   ExpectEveryRingCounted(counts, lattice, "patched");
+  // Filled again over the patched tables, the parts in another order.
+  fill();
+  PartsBackwards backwards;
+  counts.Rebuild(lane, backwards);
+  ExpectEveryRingCounted(counts, lattice, "rebuilt over the patches, its parts backwards");
 }
 
 template <typename Counts>

@@ -23,7 +23,8 @@ TEST(RingCounts, TakeAFewWordsAnAgentInEveryShape) {
         Shape{20000, 10, 3, true}, Shape{20000, 10, 3, false}}) {
     LatticeGrid lattice(shape.width, shape.height);
     RingCounts counts;
-    counts.Rebuild(lattice, 2, shape.rings, shape.bounded);
+    PartsInTurn inTurn;
+    counts.Rebuild(lattice, 2, shape.rings, shape.bounded, inTurn);
     ASSERT_TRUE(counts.Counting());
     const double agents = static_cast<double>(shape.width) * shape.height;
     // Two tables of two-byte words, each about twice the agents at worst

@@ -178,6 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
         SyncCase{"ring_scan_nearest_bounded", 20, 20, true, kNearest, 1, 0, false, Method::RingScan, true},
         SyncCase{"fewer_cells_than_threads", 3, 2, true, kSquare, 3, 2, false, Method::Kernel, true},
         SyncCase{"one_row", 64, 1, true, kFlat, 2, 0, false, Method::Kernel, true},
+        // Counts in blocks, whose columns the round's threads build apart.
+        SyncCase{"counts_in_blocks", 230, 210, false, kDefault, 24, 0, true, Method::Kernel, false},
+        SyncCase{"counts_in_blocks_bounded", 250, 300, true, kSquare, 9, 2, true, Method::Kernel, false},
+        // Copies of the lattice in several stretches of columns.
+        SyncCase{"copies_in_stretches", 530, 520, false, kSquare, 3, 0, true, Method::Kernel, false},
         SyncCase{"weights_past_the_kernel", 30, 30, false, DistanceLaw::Power(1000.5), 5, 4, false, Method::Kernel,
                  true}),
     [](const testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
@@ -199,6 +204,39 @@ class StoppingView final : public RecordingView {
  public:
   void Poll() override { throw std::runtime_error("stopped"); }
 };
+
+// Hooks whose poll throws from its given call of the rounds on.
+class LateStoppingView final : public RecordingView {
+ public:
+  explicit LateStoppingView(int pollsBeforeTheStop) : pollsLeft_(pollsBeforeTheStop) {
+    onRoundEnded = [this](const ModelState&, const RunState&) { started_ = true; };
+  }
+  void Poll() override {
+    if (started_ && pollsLeft_-- <= 0) throw std::runtime_error("stopped");
+  }
+
+ private:
+  bool started_ = false;  // the start has ended
+  int pollsLeft_;
+};
+
+// A stop at any poll of the first rounds' starts, while the lattice is
+// copied and the kernel's counts are built in parts on the round's threads
+// or the leaders found, ends the run with the host's error.
+TEST(SplitRound, AStopWhileTheCountsAreBuiltEndsTheRunOnAnyThreads) {
+  ModelParams params;
+  params.width = 600;
+  params.height = 500;
+  params.order = UpdateOrder::Synchronous;
+  for (const int threads : {1, 2, 7})
+    for (const int polls : {0, 1, 2, 5, 12, 40}) {
+      ModelState state;
+      state.Rng = Random::Seeded(3);
+      LateStoppingView view(polls);
+      EXPECT_THROW(RunDriver(state, params, view, view, {.threads = threads}).Run(), std::runtime_error)
+          << threads << " threads, " << polls << " polls";
+    }
+}
 
 TEST(SplitRound, AStopWhileLeadersAreWorkedOutEndsTheRunOnAnyThreads) {
   ModelParams params;
