@@ -24,24 +24,24 @@ InfluenceTable RingScanInfluence(const ModelState& state, const Neighbourhood& n
 Opinion ChooseFromInfluences(ModelState& state, const Neighbourhood& neighbourhood, const UpdateRule& rule,
                              const LatticeGrid& source, int x, int y) {
   const Opinion own = state.Lattice[x][y];
-  if (rule.ratchet) {
-    // Among the opinions held now, which a synchronous round's counts keep
-    // at its start: every influence, by the kernel's exact sums or the scan.
-    InfluenceTable influence(state.OpinionCount);
-    ComputeInfluence(state, neighbourhood, source, x, y, influence);
-    return rule.ChooseFrom(influence.data(), own, state.Rng, HeldOpinion{state.Population[1].data()});
-  }
-  if (KernelServes(state) && rule.temperature > 0.0) {
+  // The kernel's heat bath mostly settles the draw from the inner rings;
+  // the ratchet's needs every influence, to leave out the opinions gone.
+  if (KernelServes(state) && rule.temperature > 0.0 && !rule.ratchet) {
     const double u = state.Rng.Real();  // the heat bath's draw, then the noise's
     return rule.WithNoise(state.Kernel->HeatBathAt(x, y, rule.temperature, u), state.Rng);
   }
-  if (KernelServes(state)) {
-    InfluenceTable influence(state.OpinionCount);
-    TallyTable tally(state.OpinionCount);
+  // Every influence, by the kernel's exact sums or the scan, into tables of
+  // this update's own (state.Tally keeps the counts the host is shown).
+  InfluenceTable influence(state.OpinionCount);
+  TallyTable tally(state.OpinionCount);
+  if (KernelServes(state))
     state.Kernel->Compute(x, y, influence.data(), tally.data());
-    return rule.ChooseFrom(influence.data(), own, state.Rng);
-  }
-  return rule.ChooseFrom(RingScanInfluence(state, neighbourhood, source, x, y).data(), own, state.Rng);
+  else
+    RingScan(neighbourhood, state.OpinionCount, source, state.Strengths, x, y, influence, tally.data());
+  // With the ratchet, among the opinions held now, which a synchronous
+  // round's counts keep at its start.
+  if (rule.ratchet) return rule.ChooseFrom(influence.data(), own, state.Rng, HeldOpinion{state.Population[1].data()});
+  return rule.ChooseFrom(influence.data(), own, state.Rng);
 }
 
 LeaderMask RingScanLeadersAt(const ModelState& state, const Neighbourhood& neighbourhood, const LatticeGrid& source,
